@@ -1,0 +1,153 @@
+// Radio data model, value tables and the EPROM image codec shared by the whole program.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+enum RadioType : uint8_t { Z273 = 0, RT85 = 2 };
+
+enum AuxKind : uint8_t { AUX_INVALID = 0, AUX_RT85 = 1, AUX_CTCSS = 2, AUX_CDCSS = 3 };
+
+constexpr uint8_t SCAN_EMPTY = 99;
+constexpr int IMAGE_SIZE = 2048;
+constexpr int NUM_CHANNELS = 80;
+constexpr int SCAN_SLOTS = 64;
+constexpr int RT85_SCAN_SLOTS = 32;
+
+// Elements of storeFunc1.
+enum Func1Element : uint8_t { txTimeOut = 0, intA = 1, intB = 2, scanHoldRx = 3, scanHoldTx = 4, bclo = 5 };
+
+// Directions for the aux byte coding.
+constexpr uint8_t DIR_RECEIVE = 0;
+constexpr uint8_t DIR_TRANSMIT = 1;
+
+struct ChannelRecord {
+    double rxFreq;
+    double txFreq;
+    double rxAux;
+    double txAux;
+};
+
+struct Func2Record {
+    uint8_t priorityMonitor;
+    uint16_t scanMode;
+};
+
+// Each text is NUL-terminated within its field.
+struct HeadingRecord {
+    char serialNo[9];
+    char cust1No[4];
+    char cust2No[8];
+    char day[3];
+    char month[3];
+    char year[3];
+    char modelNo[5];
+};
+
+struct CenterRecord {
+    double rxCenter;
+    double txCenter;
+    uint8_t centerBand;  // 0 none, 1 A band, 2 B band
+};
+
+struct FunctionName {
+    char name[21];
+    uint8_t code;
+};
+
+struct BandEntry {
+    uint8_t band;
+    uint8_t modifier;
+    uint16_t lowMHz;
+    uint16_t highMHz;
+    double rxIF;
+    double txIF;
+    double refKHz;
+    uint8_t highInjection;
+    uint8_t bandCode;
+};
+
+struct CtcssEntry {
+    uint8_t wordCode;
+    double freq;
+    uint8_t auxCode;
+};
+
+struct CdcssEntry {
+    int16_t code;
+    uint8_t auxCode;
+};
+
+struct CenterPair {
+    double rxCenter;
+    double txCenter;
+};
+
+// ---- The model ----
+extern ChannelRecord channelData[NUM_CHANNELS];
+extern uint8_t scanArrayA[SCAN_SLOTS];
+extern uint8_t scanArrayB[SCAN_SLOTS];
+extern uint8_t storeFunc1[6];
+extern Func2Record storeFunc2;
+extern HeadingRecord storeHeading;
+extern uint8_t RTdata[3];
+extern uint8_t freqStorage[2];  // band number, modifier number
+extern CenterRecord centerVal;
+extern uint8_t currentEprom;    // a RadioType
+extern uint8_t DataChanged;     // model differs from the last file loaded, read or saved
+extern uint8_t updated;         // overview windows show stale texts
+extern uint8_t FileBuffer[IMAGE_SIZE];
+// Full path of the current image file, empty for none.
+extern std::string currentFileName;
+
+// ---- Value tables ----
+extern const BandEntry frequencyBand[26];
+extern const BandEntry RTfreqBand[14];
+extern const CtcssEntry ctcssFreq[39];
+extern const CdcssEntry cdcssCodes[84];
+extern const FunctionName functionBCLO[3];
+extern const FunctionName functionTXTime[8];
+extern const FunctionName functionIntA[5];
+extern const FunctionName functionIntB[4];
+extern const FunctionName functionScanSquelch[4];
+extern const FunctionName functionScanPTT[4];
+extern const FunctionName functionPriority[5];
+extern const FunctionName functionScanMode[12];
+extern const FunctionName functionBand[5];
+extern const FunctionName functionModifier[6];
+// Indexed by modifier number 1..5 (element 0 is modifier 1).
+extern const CenterPair centerFreqA[5];
+extern const CenterPair centerFreqB[5];
+
+// ---- Model, validation and lookups ----
+void DT_InitAllData();
+uint8_t DT_CheckAuxVals(double aux);
+uint8_t DT_CheckFreqBand(double freqMHz);
+uint8_t DT_CheckScanVals(const char* text);
+const char* DT_GetFunctionName(uint8_t table, uint8_t index);
+void DT_SetCenterValues(int bandChoice);
+void DT_GetCenterValues();
+double DT_GetFRefData();
+double DT_GetIFData(uint8_t selector);
+uint8_t DT_GetLocalData();
+uint8_t DT_GetBandCodeMem();
+
+// ---- Decoding ----
+uint8_t DT_ReadFile();
+void DT_ReadBandCode(uint8_t bandCode);
+double DT_ConvertAuxValue(uint8_t auxByte, uint8_t direction, uint8_t highInjection);
+uint8_t DT_ConvertNumberBack(uint8_t bcd);
+char DT_ConvertToChar(uint8_t nibble);
+
+// ---- Encoding ----
+uint8_t DT_ConvertFile();
+uint8_t DT_ExchangeNumber(uint8_t value);
+uint32_t DT_AppendAuxVal(uint32_t word, double aux);
+uint8_t DT_GetCTCSSAux(double freq);
+uint8_t DT_GetParity(uint32_t word);
+uint8_t DT_CalculateAuxData(double aux, uint8_t direction, uint8_t highInjection);
+
+// ---- Reports ----
+void DT_PrintData(FILE* out);
+void DT_PrintHexData(FILE* out);
