@@ -122,9 +122,16 @@ extern const CenterPair centerFreqB[5];
 
 // ---- Model, validation and lookups ----
 void DT_InitAllData();
+// Writes the heading date texts for a calendar date (DT_InitAllData uses today's).
+void DT_SetHeadingDate(int year, int month, int day);
+// Table entry for a tone frequency (exact match) or for a code (truncated, sign ignored); null when none.
+const CtcssEntry* DT_FindCtcss(double freq);
+const CdcssEntry* DT_FindCdcss(double aux);
 uint8_t DT_CheckAuxVals(double aux);
 uint8_t DT_CheckFreqBand(double freqMHz);
 uint8_t DT_CheckScanVals(const char* text);
+// Name of entry index of name table 1..12; "MOD F" for modifier 6, "Undefined" past the end of a
+// table (foreign images carry such codes); null for any other table number.
 const char* DT_GetFunctionName(uint8_t table, uint8_t index);
 void DT_SetCenterValues(int bandChoice);
 void DT_GetCenterValues();
@@ -142,6 +149,8 @@ char DT_ConvertToChar(uint8_t nibble);
 
 // ---- Encoding ----
 uint8_t DT_ConvertFile();
+// Builds the image of the model into image; 0 (image untouched) when no band row matches.
+uint8_t DT_EncodeImage(uint8_t image[IMAGE_SIZE]);
 uint8_t DT_ExchangeNumber(uint8_t value);
 uint32_t DT_AppendAuxVal(uint32_t word, double aux);
 uint8_t DT_GetCTCSSAux(double freq);
@@ -149,5 +158,9 @@ uint8_t DT_GetParity(uint32_t word);
 uint8_t DT_CalculateAuxData(double aux, uint8_t direction, uint8_t highInjection);
 
 // ---- Reports ----
+// A number as gcvt gives it with 9 significant digits.
+std::string DT_NumberText(double value);
+// The report's text for one channel, without line break.
+std::string DT_ChannelLine(int channel);
 void DT_PrintData(FILE* out);
 void DT_PrintHexData(FILE* out);

@@ -1,0 +1,184 @@
+// Full-chip read and full-chip programming against tarvo-unit pacing at 9600 baud, driven the
+// way the Communications dialog drives them. Prints each run's time over the line-time floor:
+// every byte both sides put on the wire, at 10 bits a byte, at 9600 baud.
+#include "data/data.h"
+#include "link/pcserial.h"
+#include "link/serprtcl.h"
+#include "link/tarvotest.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double LINE_BYTES_PER_SECOND = 9600.0 / 10.0;
+constexpr unsigned TIMEOUT_SECS = 5;
+constexpr int PASS_WAIT_US = 500;
+constexpr unsigned char SET_TYPE = 5, READ = 2, PROGRAM = 3;
+
+struct Unit {
+    pid_t pid = -1;
+    std::string link;
+};
+
+bool startUnit(const std::string& dir, const std::vector<std::string>& extra, Unit& unit)
+{
+    unit.link = dir + "/com1";
+    std::vector<std::string> args = {TARVO_UNIT, "--link", unit.link};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const int failed = posix_spawn(&unit.pid, TARVO_UNIT, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed)
+        return false;
+    for (int tries = 0; tries < 500; ++tries) {
+        if (access(unit.link.c_str(), F_OK) == 0)
+            return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+void stopUnit(Unit& unit)
+{
+    if (unit.pid > 0) {
+        kill(unit.pid, SIGTERM);
+        waitpid(unit.pid, nullptr, 0);
+    }
+    unit.pid = -1;
+}
+
+// One exchange as the dialog runs it: a pass waits about half a millisecond for the link,
+// then takes every waiting byte up to the reply that ends the exchange.
+bool exchange(unsigned char option)
+{
+    beginExchange(option);
+    pollfd wake{serialEventFd(), POLLIN, 0};
+    const timespec passWait{0, PASS_WAIT_US * 1000};
+    for (;;) {
+        ppoll(&wake, 1, &passWait, nullptr);
+        const uint32_t now = linkClock();
+        if (now - Start > TIMEOUT_SECS)
+            return false;
+        if (checkWaitingMessages(now))
+            return true;
+    }
+}
+
+struct Run {
+    double seconds = 0;
+    unsigned long wireBytes = 0;
+    bool good = false;
+};
+
+Run operation(unsigned char option)
+{
+    Run run;
+    SE_Init(1);
+    const auto begin = Clock::now();
+    Start = linkClock();
+    run.good = exchange(SET_TYPE) && replyEnd == ReplyEnd::TypeSet && exchange(option);
+    run.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    const SerialCounts counts = serialCounts();
+    run.wireBytes = counts.sent + counts.received;
+    SE_Close();
+    return run;
+}
+
+void fillPattern(uint8_t* image, unsigned salt)
+{
+    for (unsigned i = 0; i < IMAGE_SIZE; ++i)
+        image[i] = static_cast<uint8_t>((i * 29 + salt) ^ (i >> 5));
+}
+
+bool writeFile(const std::string& path, const uint8_t* bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes), IMAGE_SIZE);
+    return bool(out);
+}
+
+bool fileEquals(const std::string& path, const uint8_t* bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return got.size() == IMAGE_SIZE && std::memcmp(got.data(), bytes, IMAGE_SIZE) == 0;
+}
+
+void report(const char* name, const Run& run, bool verified)
+{
+    const double floor = run.wireBytes / LINE_BYTES_PER_SECOND;
+    std::printf("%-18s %5lu bytes on the wire, floor %.3f s, took %.3f s, ratio %.3f%s\n", name, run.wireBytes, floor,
+                run.seconds, run.seconds / floor, run.good && verified ? "" : "  (FAILED)");
+}
+
+}  // namespace
+
+int main()
+{
+    char pattern[] = "/tmp/tarvo-bench-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::string dir = pattern;
+    const std::string source = dir + "/source.dat";
+    const std::string chip = dir + "/chip.dat";
+    uint8_t image[IMAGE_SIZE];
+    bool allGood = true;
+
+    fillPattern(image, 3);
+    Unit unit;
+    if (!writeFile(source, image) || !startUnit(dir, {"--load", source}, unit)) {
+        std::fprintf(stderr, "link_bench: cannot start %s\n", TARVO_UNIT);
+        return 1;
+    }
+    setenv("TARVO_COM1", unit.link.c_str(), 1);
+    std::memset(FileBuffer, 0xFF, IMAGE_SIZE);
+    const Run read = operation(READ);
+    const bool readVerified = read.good && replyEnd == ReplyEnd::ReadComplete && std::memcmp(FileBuffer, image, IMAGE_SIZE) == 0;
+    report("full-chip read", read, readVerified);
+    stopUnit(unit);
+    allGood = allGood && readVerified;
+
+    fillPattern(FileBuffer, 11);
+    if (!startUnit(dir, {"--save", chip}, unit)) {
+        std::fprintf(stderr, "link_bench: cannot start %s\n", TARVO_UNIT);
+        return 1;
+    }
+    setenv("TARVO_COM1", unit.link.c_str(), 1);
+    const Run program = operation(PROGRAM);
+    stopUnit(unit);  // the unit writes its chip on the way out
+    const bool programVerified = program.good && replyEnd == ReplyEnd::ProgramComplete && fileEquals(chip, FileBuffer);
+    report("full-chip program", program, programVerified);
+    allGood = allGood && programVerified;
+
+    std::remove(source.c_str());
+    std::remove(chip.c_str());
+    rmdir(dir.c_str());
+    return allGood ? 0 : 1;
+}

@@ -1,0 +1,46 @@
+// Files of any length through the image load: the first 2048 bytes land in FileBuffer, whatever
+// the file lacks keeps its old value, and the result decodes without fault.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "data/data.h"
+#include "shell/fileops.h"
+
+namespace {
+
+const std::string& scratchFile() {
+    static const std::string path = "/tmp/tarvo-fuzz-load-" + std::to_string(getpid()) + ".dat";
+    return path;
+}
+
+void removeScratchFile() { std::remove(scratchFile().c_str()); }
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool cleanup = std::atexit(removeScratchFile) == 0;
+    (void)cleanup;
+    FILE* file = std::fopen(scratchFile().c_str(), "wb");
+    require(file && std::fwrite(data, 1, size, file) == size && std::fclose(file) == 0);
+
+    uint8_t before[IMAGE_SIZE];
+    for (int i = 0; i < IMAGE_SIZE; ++i) before[i] = FileBuffer[i] = static_cast<uint8_t>(i * 31 + size);
+    require(FL_LoadImageFile(scratchFile()));
+    const size_t loaded = std::min(size, size_t{IMAGE_SIZE});
+    require(std::memcmp(FileBuffer, data, loaded) == 0);
+    require(std::memcmp(FileBuffer + loaded, before + loaded, IMAGE_SIZE - loaded) == 0);
+
+    currentEprom = Z273;
+    DT_ReadFile();
+    return 0;
+}

@@ -1,0 +1,103 @@
+// Synthesizer arithmetic and word access shared by decoding and encoding.
+#include "data/codec.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace codec {
+
+void headingFields(HeadingField fields[HEADING_FIELDS]) {
+    HeadingRecord& h = storeHeading;
+    fields[0] = {0x5F0, 4, h.modelNo, sizeof h.modelNo - 1};
+    fields[1] = {0x5F2, 8, h.serialNo, sizeof h.serialNo - 1};
+    fields[2] = {0x5F6, 4, h.cust1No, sizeof h.cust1No - 1};
+    fields[3] = {0x5F8, 8, h.cust2No, sizeof h.cust2No - 1};
+    fields[4] = {0x5FC, 2, h.month, sizeof h.month - 1};
+    fields[5] = {0x5FD, 2, h.day, sizeof h.day - 1};
+    fields[6] = {0x5FE, 2, h.year, sizeof h.year - 1};
+}
+
+Arrangement arrangementFor(uint8_t band, uint8_t modifier, uint8_t highInjection) {
+    switch (band) {
+    case 0:
+        return Arrangement::split32;
+    case 1:
+        return modifier == 4 ? Arrangement::split64 : Arrangement::split32;
+    case 2:
+        return modifier == 5 ? Arrangement::plain : Arrangement::split64;
+    case 3:
+        return highInjection == 0 && modifier != 4 ? Arrangement::split64 : Arrangement::plain;
+    default:
+        return Arrangement::plain;
+    }
+}
+
+// Low part width of each arrangement; the high part always starts at bit 7.
+static uint32_t lowPartSize(Arrangement arrangement) { return arrangement == Arrangement::split32 ? 32 : 64; }
+
+uint32_t arrangeDivider(uint32_t divider, Arrangement arrangement) {
+    if (arrangement == Arrangement::plain) return divider;
+    const uint32_t low = lowPartSize(arrangement);
+    return (divider / low) * 128 + divider % low;
+}
+
+uint32_t dividerFromArranged(uint32_t arranged, Arrangement arrangement) {
+    if (arrangement == Arrangement::plain) return arranged;
+    const uint32_t low = lowPartSize(arrangement);
+    return (arranged / 128) * low + arranged % low;
+}
+
+double frequencyFromDivider(uint32_t divider, double refKHz, double ifMHz, uint8_t highInjection) {
+    const long double synth = static_cast<long double>(divider) * refKHz / 1000.0L;
+    return static_cast<double>(highInjection ? synth - ifMHz : synth + ifMHz);
+}
+
+// Truncation toward zero that stays defined for values no 32-bit divider can hold.
+static uint32_t truncateDivider(double quotient) {
+    constexpr double lowest = std::numeric_limits<int32_t>::min();
+    constexpr double highest = std::numeric_limits<int32_t>::max();
+    if (!(quotient >= lowest && quotient <= highest)) return 0;
+    return static_cast<uint32_t>(static_cast<int32_t>(quotient));
+}
+
+uint32_t dividerFromFrequency(double freqMHz, double refKHz, double ifMHz, uint8_t highInjection) {
+    const long double offset = highInjection ? static_cast<long double>(freqMHz) + ifMHz
+                                             : static_cast<long double>(freqMHz) - ifMHz;
+    const long double scaled = offset * 1000.0L;
+    const long double quotient = scaled / refKHz;
+    return truncateDivider(static_cast<double>(quotient));
+}
+
+uint32_t readWord(const uint8_t* image, int offset) {
+    return (uint32_t{image[offset]} << 16) | (uint32_t{image[offset + 1]} << 8) | image[offset + 2];
+}
+
+void writeWord(uint8_t* image, int offset, uint32_t word) {
+    image[offset] = static_cast<uint8_t>(word >> 16);
+    image[offset + 1] = static_cast<uint8_t>(word >> 8);
+    image[offset + 2] = static_cast<uint8_t>(word);
+}
+
+bool isBlankWord(const uint8_t* image, int offset) {
+    return image[offset] == BLANK && image[offset + 1] == BLANK && image[offset + 2] == BLANK;
+}
+
+BandParameters bandParameters(const BandEntry& row) {
+    return {row.refKHz, row.rxIF, row.txIF, row.highInjection,
+            arrangementFor(row.band, row.modifier, row.highInjection)};
+}
+
+const BandEntry* findBandRow(const BandEntry* table, int rows, uint8_t band, uint8_t modifier) {
+    for (int i = 0; i < rows; ++i)
+        if (table[i].band == band && table[i].modifier == modifier) return &table[i];
+    return nullptr;
+}
+
+const BandEntry* z273BandRow() { return findBandRow(frequencyBand, 26, freqStorage[0], freqStorage[1]); }
+
+const BandEntry* currentBandRow() {
+    if (currentEprom == RT85) return findBandRow(RTfreqBand, 14, freqStorage[0], freqStorage[1]);
+    return z273BandRow();
+}
+
+}  // namespace codec

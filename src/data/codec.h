@@ -1,0 +1,88 @@
+// Pieces of the image layout and the synthesizer arithmetic shared by decoding and encoding.
+#pragma once
+
+#include <cstdint>
+
+#include "data/data.h"
+
+namespace codec {
+
+// Areas of the image, each holding 128 four-byte slots.
+constexpr int RX_AREA = 0x000;
+constexpr int RX_COPY_AREA = 0x200;
+constexpr int TX_AREA = 0x400;
+constexpr int TX_COPY_AREA = 0x600;
+
+constexpr int SCAN_A_BASE = 0x000;
+constexpr int SCAN_B_BASE = 0x100;
+constexpr int SCAN_STRIDE = 4;
+
+constexpr int OPTION_BYTES = 0x3F0;  // four bytes: 0x3F0..0x3F3
+constexpr int RT85_HIGHEST_CHANNEL = 0x3F0;
+constexpr int DELAY_CODE = 0x3F4;
+constexpr int RX_CENTRE_WORD = 0x3FA;
+constexpr int TX_CENTRE_WORD = 0x3FD;
+constexpr int FIXED_00 = 0x400;
+constexpr int FIXED_72 = 0x404;
+constexpr int Z273_HIGHEST_CHANNEL = 0x408;
+constexpr int FIXED_56 = 0x40C;
+constexpr int BAND_CODE = 0x410;
+constexpr int HEADING_MARKER = 0x5FF;
+constexpr uint8_t HEADING_PRESENT = 0x07;
+constexpr int DELAY_MARKER = 0x7F0;
+
+constexpr uint8_t BLANK = 0xFF;
+
+// Placement of one heading text in the image.
+struct HeadingField {
+    int offset;
+    int nibbles;
+    char* text;
+    int capacity;  // characters the model's field holds
+};
+
+// The heading fields in image order of decoding and encoding.
+constexpr int HEADING_FIELDS = 7;
+void headingFields(HeadingField fields[HEADING_FIELDS]);
+
+// Offset of channel i's slot within an area.
+inline int slotOffset(int channel) { return 64 * (channel / 10) + 4 * (channel % 10); }
+
+enum class Arrangement { split32, split64, plain };
+Arrangement arrangementFor(uint8_t band, uint8_t modifier, uint8_t highInjection);
+uint32_t arrangeDivider(uint32_t divider, Arrangement arrangement);
+uint32_t dividerFromArranged(uint32_t arranged, Arrangement arrangement);
+
+// N × ref / 1000 ± IF in extended precision.
+double frequencyFromDivider(uint32_t divider, double refKHz, double ifMHz, uint8_t highInjection);
+// (f ∓ IF) × 1000 / ref in extended precision, rounded to a double, then truncated.
+uint32_t dividerFromFrequency(double freqMHz, double refKHz, double ifMHz, uint8_t highInjection);
+
+constexpr uint32_t DIVIDER_MASK = 0x1FFFF;  // bits 0-16 of a channel word
+// Centre words carry no aux field; the split64 centre of band 2 modifier E needs bit 17 too.
+constexpr uint32_t CENTRE_DIVIDER_MASK = 0x3FFFF;
+constexpr int AUX_SHIFT = 17;
+constexpr uint32_t AUX_FIELD_MASK = 0x1F;
+constexpr uint32_t PARITY_BIT = 1u << 22;
+
+uint32_t readWord(const uint8_t* image, int offset);
+void writeWord(uint8_t* image, int offset, uint32_t word);
+bool isBlankWord(const uint8_t* image, int offset);
+
+// What one band row gives every conversion of a run.
+struct BandParameters {
+    double refKHz;
+    double rxIF;
+    double txIF;
+    uint8_t highInjection;
+    Arrangement arrangement;
+};
+BandParameters bandParameters(const BandEntry& row);
+
+// Row of the table for the band and modifier in freqStorage, or null.
+const BandEntry* findBandRow(const BandEntry* table, int rows, uint8_t band, uint8_t modifier);
+const BandEntry* z273BandRow();
+// The row that reference, IF and injection come from for the current radio type.
+const BandEntry* currentBandRow();
+
+}  // namespace codec

@@ -1,0 +1,160 @@
+#include "editors/channels.h"
+
+#include "editors/listrows.h"
+#include "shell/commands.h"
+#include "shell/msgbox.h"
+#include "shell/numinp.h"
+#include "shell/tarvomain.h"
+
+int16_t currentChannel = 0;
+uint8_t channelInvalid = 0;
+uint16_t choice = 0;
+
+namespace {
+
+constexpr unsigned hcChannelWindow = 53;
+constexpr unsigned hcChannelDialog = 54;
+constexpr Bounds CHANNEL_WINDOW{0, 11, 60, 23};
+constexpr Bounds CHANNEL_ROWS{1, 2, 59, 11};
+constexpr Bounds CHANNEL_DIALOG{2, 2, 70, 12};
+constexpr int FREQUENCY_LENGTH = 10;
+constexpr int AUX_LENGTH = 8;
+
+// The record's fields in the insertion order of the dialog's input lines.
+constexpr double ChannelDialogRecord::*RECORD_FIELDS[] = {
+    &ChannelDialogRecord::rxAux, &ChannelDialogRecord::txFreq, &ChannelDialogRecord::txAux,
+    &ChannelDialogRecord::rxFreq};
+
+}  // namespace
+
+// ---- The list ----
+
+TTestList::TTestList(TDataWindow* window) : TDataList(window, CHANNEL_ROWS, NUM_CHANNELS) {
+    currentChannel = 0;
+    SetUpList();
+    reloadRows();
+}
+
+std::string TTestList::getText(int item, std::size_t maxChars) const {
+    return rowText(progFreq, NUM_CHANNELS, item, maxChars);
+}
+
+void TTestList::openFocused() {
+    channelInvalid = 0;
+    currentChannel = static_cast<int16_t>(focusedItem());
+    putEvent(cmEditChannel);
+}
+
+void TTestList::receiveCommand(int cmd) {
+    switch (cmd) {
+        case cmEditChannel:
+            editChannel();
+            break;
+        case cmNextItem:
+            choice = 0;
+            // After a refused input the same channel opens again.
+            if (!channelInvalid) focusItem(nextChannel(focusedItem()));
+            reopen();
+            break;
+        case cmPrevItem:
+            choice = 0;
+            focusItem(previousChannel(focusedItem()));
+            reopen();
+            break;
+        case cmRefreshData:
+            SetUpList();
+            reloadRows();
+            break;
+        default:
+            break;
+    }
+}
+
+void TTestList::reopen() {
+    currentChannel = static_cast<int16_t>(focusedItem());
+    channelInvalid = 0;
+    putEvent(cmEditChannel);
+}
+
+void TTestList::editChannel() {
+    {
+        TVChan dialog(CHANNEL_DIALOG, "Channel Settings");
+        dialog.setData(toDialogRecord(channelData[currentChannel]));
+        if (dialog.execute() != cmCancel) {
+            checkAndStore(fromDialogRecord(dialog.getData()));
+            currentChannel = static_cast<int16_t>(focusedItem());
+        }
+    }
+    if (channelInvalid || choice == cmNextItem) {
+        choice = 0;
+        putEvent(cmNextItem);
+    } else if (choice == cmPrevItem) {
+        choice = 0;
+        putEvent(cmPrevItem);
+    }
+}
+
+void TTestList::checkAndStore(const ChannelRecord& typed) {
+    if (const char* fault = firstChannelFault(typed)) {
+        channelInvalid = 1;
+        showInformation(fault);
+        redraw();
+        return;
+    }
+    channelInvalid = 0;
+    storeChannel(currentChannel, typed);
+    reloadRows();
+}
+
+// ---- The dialog ----
+
+TVChan::TVChan(const Bounds& bounds, const std::string& title) : TModalDialog(title, bounds) {
+    setHelpCtx(hcChannelDialog);
+    lines[0] = addValueLine({25, 3, 34, 4}, AUX_LENGTH, 10, "RX ~A~ux", {25, 2, 33, 3});
+    lines[1] = addValueLine({40, 3, 52, 4}, FREQUENCY_LENGTH, 11, "~T~X Freq", {40, 2, 49, 3});
+    lines[2] = addValueLine({55, 3, 64, 4}, AUX_LENGTH, 12, "TX A~u~x", {55, 2, 63, 3});
+    addButton("~O~K", cmOK, {10, 6, 20, 8}, true);
+    addButton("~C~ancel", cmCancel, {23, 6, 33, 8});
+    addButton("~N~ext", cmNextItem, {36, 6, 46, 8});
+    addButton("~P~revious", cmPrevItem, {49, 6, 60, 8});
+    addStaticText(this, "Chan", {3, 2, 7, 3});
+    lines[3] = addValueLine({10, 3, 22, 4}, FREQUENCY_LENGTH, 13, "~R~X Freq", {10, 2, 19, 3});
+    addStaticText(this, std::to_string(currentChannel), {4, 3, 6, 4});
+    lines[0]->setFocus();
+}
+
+DoubleInputLine* TVChan::addValueLine(const Bounds& b, int lengthArg, int historyId,
+                                      const std::string& label, const Bounds& labelBounds) {
+    auto* line = new DoubleInputLine(this, lengthArg, 'f', historyId);
+    place(*line, b);
+    line->unsetShadow();
+    new THistory(this, line);  // places itself right of the line
+    addLabel(this, label, labelBounds, line);
+    return line;
+}
+
+void TVChan::setData(const ChannelDialogRecord& record) {
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->setData(&(record.*RECORD_FIELDS[i]));
+}
+
+ChannelDialogRecord TVChan::getData() const {
+    ChannelDialogRecord record{};
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->getData(&(record.*RECORD_FIELDS[i]));
+    return record;
+}
+
+void TVChan::handleCommand(int cmd) {
+    if (cmd == cmNextItem || cmd == cmPrevItem) {
+        choice = static_cast<uint16_t>(cmd);
+        cmd = cmOK;
+    }
+    TModalDialog::handleCommand(cmd);
+}
+
+// ---- The window ----
+
+void TVDemo::setupData() {
+    auto* window = new TDataWindow("Program Channels", CHANNEL_WINDOW, hcChannelWindow,
+                                   "Chan   RX Freq      RX Aux     TX Freq       TX Aux");
+    new TTestList(window);
+}

@@ -1,0 +1,52 @@
+// The channel editor: the "Program Channels" list and the "Channel Settings" dialog.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "editors/chanrules.h"
+#include "editors/datalist.h"
+
+class DoubleInputLine;
+
+// The channel that the dialog edits (0..79).
+extern int16_t currentChannel;
+// 1 while the last dialog input failed a check: the next cmNextItem reopens the same channel.
+extern uint8_t channelInvalid;
+// The button that closed the dialog: cmNextItem, cmPrevItem, or 0.
+extern uint16_t choice;
+
+class TTestList : public TDataList {
+public:
+    explicit TTestList(TDataWindow* window);
+
+    std::string getText(int item, std::size_t maxChars) const override;
+    void receiveCommand(int cmd) override;
+
+protected:
+    void openFocused() override;
+
+private:
+    void editChannel();
+    void checkAndStore(const ChannelRecord& typed);
+    void reopen();
+};
+
+class TVChan : public TModalDialog {
+public:
+    TVChan(const Bounds& bounds, const std::string& title);
+
+    void setData(const ChannelDialogRecord& record);
+    ChannelDialogRecord getData() const;
+
+    // Next and Previous close the dialog as OK does, so their input is checked the same way.
+    void handleCommand(int cmd) override;
+
+private:
+    DoubleInputLine* addValueLine(const Bounds& b, int lengthArg, int historyId,
+                                  const std::string& label, const Bounds& labelBounds);
+
+    // In insertion order, which is the order of the record's fields.
+    std::array<DoubleInputLine*, 4> lines{};
+};

@@ -1,0 +1,98 @@
+#include "editors/chanrules.h"
+
+#include <cstdio>
+
+char progFreq[NUM_CHANNELS][CHANNEL_ROW_SIZE];
+
+namespace {
+
+constexpr int ROW_DIGITS = 9;
+constexpr std::size_t FREQUENCY_TEXT_LENGTH = 8;
+constexpr std::size_t CTCSS_TEXT_LENGTH = 5;
+constexpr std::size_t NUMBER_COLUMN = 6;
+constexpr std::size_t RX_FREQ_COLUMN = 13;
+constexpr std::size_t RX_AUX_COLUMN = 11;
+constexpr std::size_t TX_FREQ_COLUMN = 14;
+
+// A point if there is none yet, then zeros up to the given length.
+void padDecimals(std::string& text, std::size_t length) {
+    if (text.find('.') == std::string::npos) text += '.';
+    if (text.size() < length) text.append(length - text.size(), '0');
+}
+
+void appendColumn(std::string& row, const std::string& text, std::size_t width) {
+    row += text;
+    if (text.size() < width) row.append(width - text.size(), ' ');
+}
+
+}  // namespace
+
+std::string significantText(double value, int digits) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    return text;
+}
+
+std::string frequencyText(double freqMHz) {
+    std::string text = significantText(freqMHz, ROW_DIGITS);
+    if (freqMHz != 0) padDecimals(text, FREQUENCY_TEXT_LENGTH);
+    return text;
+}
+
+std::string auxText(double aux, uint8_t auxKind) {
+    std::string text = significantText(aux, ROW_DIGITS);
+    if (auxKind == AUX_CDCSS && text.size() == 2) text.insert(0, "0");
+    if (aux != 0 && auxKind == AUX_CTCSS) padDecimals(text, CTCSS_TEXT_LENGTH);
+    return text;
+}
+
+std::string channelRowText(int index, const ChannelRecord& channel, uint8_t rxKind,
+                           uint8_t txKind) {
+    std::string row;
+    appendColumn(row, std::to_string(index), NUMBER_COLUMN);
+    appendColumn(row, frequencyText(channel.rxFreq), RX_FREQ_COLUMN);
+    appendColumn(row, auxText(channel.rxAux, rxKind), RX_AUX_COLUMN);
+    appendColumn(row, frequencyText(channel.txFreq), TX_FREQ_COLUMN);
+    row += auxText(channel.txAux, txKind);
+    return row;
+}
+
+void SetUpList() {
+    for (int i = 0; i < NUM_CHANNELS; ++i) {
+        const ChannelRecord& channel = channelData[i];
+        const std::string row = channelRowText(i, channel, DT_CheckAuxVals(channel.rxAux),
+                                               DT_CheckAuxVals(channel.txAux));
+        std::snprintf(progFreq[i], CHANNEL_ROW_SIZE, "%s", row.c_str());
+    }
+}
+
+ChannelDialogRecord toDialogRecord(const ChannelRecord& channel) {
+    return {channel.rxAux, channel.txFreq, channel.txAux, channel.rxFreq};
+}
+
+ChannelRecord fromDialogRecord(const ChannelDialogRecord& record) {
+    return {record.rxFreq, record.txFreq, record.rxAux, record.txAux};
+}
+
+const char* firstChannelFault(const ChannelRecord& channel) {
+    if (DT_CheckAuxVals(channel.rxAux) == AUX_INVALID) return "Incorrect RX Auxilary Code";
+    if (DT_CheckAuxVals(channel.txAux) == AUX_INVALID) return "Incorrect TX Auxilary Code";
+    if (!DT_CheckFreqBand(channel.rxFreq)) return "Incorrect RX Frequency Band";
+    if (!DT_CheckFreqBand(channel.txFreq)) return "Incorrect TX Frequency Band";
+    return nullptr;
+}
+
+bool sameChannelValues(const ChannelRecord& a, const ChannelRecord& b) {
+    return a.rxFreq == b.rxFreq && a.txFreq == b.txFreq && a.rxAux == b.rxAux &&
+           a.txAux == b.txAux;
+}
+
+void storeChannel(int index, const ChannelRecord& channel) {
+    if (!sameChannelValues(channelData[index], channel)) DataChanged = 1;
+    channelData[index] = channel;
+    SetUpList();
+}
+
+int nextChannel(int index) { return (index + 1) % NUM_CHANNELS; }
+
+int previousChannel(int index) { return (index + NUM_CHANNELS - 1) % NUM_CHANNELS; }

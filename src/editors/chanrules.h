@@ -1,0 +1,49 @@
+// Channel list rules without a screen: row texts, input checks, walking the channels.
+#pragma once
+
+#include <string>
+
+#include "data/data.h"
+
+constexpr int CHANNEL_ROW_SIZE = 80;
+
+// Row texts of the channel list, one NUL-terminated row per channel.
+extern char progFreq[NUM_CHANNELS][CHANNEL_ROW_SIZE];
+
+// Shortest decimal text with at most `digits` significant digits (the gcvt form).
+std::string significantText(double value, int digits);
+
+// Texts of one value as the channel list prints it, without the column padding.
+std::string frequencyText(double freqMHz);
+std::string auxText(double aux, uint8_t auxKind);
+
+// One row: number, RX frequency, RX aux, TX frequency, TX aux in their columns.
+std::string channelRowText(int index, const ChannelRecord& channel, uint8_t rxKind,
+                           uint8_t txKind);
+
+// Rebuilds every row of progFreq from channelData.
+void SetUpList();
+
+// The dialog's data record: the values in the order of the dialog's input lines.
+struct ChannelDialogRecord {
+    double rxAux;
+    double txFreq;
+    double txAux;
+    double rxFreq;
+};
+
+ChannelDialogRecord toDialogRecord(const ChannelRecord& channel);
+ChannelRecord fromDialogRecord(const ChannelDialogRecord& record);
+
+// The message of the first value the current radio type and band refuse, or null.
+const char* firstChannelFault(const ChannelRecord& channel);
+
+bool sameChannelValues(const ChannelRecord& a, const ChannelRecord& b);
+
+// Stores an accepted channel and rebuilds its rows; marks the data changed only when a
+// value differs.
+void storeChannel(int index, const ChannelRecord& channel);
+
+// Next and Previous wrap around the 80 channels.
+int nextChannel(int index);
+int previousChannel(int index);

@@ -1,0 +1,124 @@
+#include "editors/datalist.h"
+
+#include "shell/commands.h"
+
+using finalcut::FKey;
+using finalcut::FPoint;
+using finalcut::FSize;
+using finalcut::FString;
+
+namespace {
+
+bool isBrowsingKey(FKey key) {
+    return key == FKey::Up || key == FKey::Down || key == FKey::Page_up ||
+           key == FKey::Page_down || key == FKey::Home || key == FKey::End;
+}
+
+}  // namespace
+
+TDataList::TDataList(TDataWindow* window, const Bounds& rowBounds, int count)
+    : TListBox(window), textColumns(static_cast<std::size_t>(rowBounds.width() - 1)),
+      itemCount(count) {
+    // The list's own border cells fall on the window's frame and header row, which it leaves
+    // undrawn; counted from the window's corner, column c is x = c + 1.
+    ignorePadding();
+    setGeometry(FPoint{rowBounds.left, rowBounds.top},
+                FSize{static_cast<std::size_t>(rowBounds.width() + 2),
+                      static_cast<std::size_t>(rowBounds.height() + 2)});
+    window->list = this;
+}
+
+int TDataList::focusedItem() const { return static_cast<int>(currentItem()) - 1; }
+
+void TDataList::focusItem(int item) {
+    const int now = focusedItem();
+    if (item == now + 1)
+        sendKey(FKey::Down);
+    else if (item == now - 1)
+        sendKey(FKey::Up);
+    else if (item == 0)
+        sendKey(FKey::Home);
+    else if (item == itemCount - 1)
+        sendKey(FKey::End);
+    else if (item != now)
+        setCurrentItem(static_cast<std::size_t>(item + 1));
+}
+
+void TDataList::reloadRows() {
+    for (int i = 0; i < itemCount; ++i) {
+        const FString text{getText(i, textColumns)};
+        if (static_cast<int>(getCount()) <= i)
+            insert(text);
+        else
+            getItem(static_cast<std::size_t>(i + 1)).setText(text);
+    }
+    redraw();
+}
+
+void TDataList::putEvent(int cmd) { postCommand(cmd, this); }
+
+void TDataList::onKeyPress(finalcut::FKeyEvent* ev) {
+    if (!acceptsInput()) return;
+    const FKey key = ev->key();
+    if (finalcut::isEnterKey(key)) {
+        ev->accept();
+        openFocused();
+    } else if (isBrowsingKey(key)) {
+        FListBox::onKeyPress(ev);
+    }
+}
+
+void TDataList::onMouseDown(finalcut::FMouseEvent* ev) {
+    if (acceptsInput()) TListBox::onMouseDown(ev);
+}
+
+void TDataList::onMouseUp(finalcut::FMouseEvent* ev) {
+    if (acceptsInput()) TListBox::onMouseUp(ev);
+}
+
+void TDataList::onMouseMove(finalcut::FMouseEvent* ev) {
+    if (acceptsInput()) TListBox::onMouseMove(ev);
+}
+
+void TDataList::onMouseDoubleClick(finalcut::FMouseEvent* ev) {
+    if (!acceptsInput()) return;
+    passLeftButton(ev, [this](finalcut::FMouseEvent* e) {
+        const int before = focusedItem();
+        // The second press lands as a single one would: a row other than the focused one
+        // only takes the focus.
+        FListBox::onMouseDown(e);
+        if (onRow(e->getPos()) && focusedItem() == before) openFocused();
+    });
+}
+
+void TDataList::onWheel(finalcut::FWheelEvent* ev) {
+    if (acceptsInput()) FListBox::onWheel(ev);
+}
+
+void TDataList::updateInputState() {
+    for (auto* child : getChildren())
+        if (auto* bar = dynamic_cast<finalcut::FScrollbar*>(child))
+            bar->setEnable(acceptsInput());
+}
+
+void TDataList::sendKey(FKey key) {
+    finalcut::FKeyEvent ev{finalcut::Event::KeyPress, key};
+    FListBox::onKeyPress(&ev);
+}
+
+bool TDataList::onRow(const FPoint& pos) const {
+    return pos.getX() > 1 && pos.getX() < static_cast<int>(getWidth()) && pos.getY() > 1 &&
+           pos.getY() < static_cast<int>(getHeight());
+}
+
+TDataWindow::TDataWindow(const std::string& title, const Bounds& onDesktop, unsigned helpCtx,
+                         const std::string& header)
+    : TFixedWindow(title, onDesktop, helpCtx) {
+    const int headerRow = 1;
+    addStaticText(this, header,
+                  Bounds{1, headerRow, onDesktop.width() - 1, headerRow + 1});
+}
+
+void TDataWindow::refreshData() {
+    if (list != nullptr) list->receiveCommand(cmRefreshData);
+}

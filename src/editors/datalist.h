@@ -1,0 +1,66 @@
+// The list of rows inside a data window (channels, scan entries). It lies over the window's
+// frame so that the frame carries its scroll bar and the rows fill the bounds given for them;
+// Enter and a double click on the focused row open the row's editor.
+#pragma once
+
+#include <string>
+
+#include "shell/cmdtable.h"
+#include "shell/dialogs.h"
+
+class TDataWindow;
+
+class TDataList : public TListBox, public CommandReceiver {
+public:
+    // rowBounds: the visible rows, in the window's layout coordinates; the scroll bar stands in
+    // the column right of them. The list becomes the window's list.
+    TDataList(TDataWindow* window, const Bounds& rowBounds, int itemCount);
+
+    // The text of row `item`, cut to maxChars; empty for an item outside the list.
+    virtual std::string getText(int item, std::size_t maxChars) const = 0;
+
+    int focusedItem() const;
+    // Moves the focus to the item and brings it into view, scrolling as little as needed.
+    void focusItem(int item);
+    // Takes every row's text anew and redraws.
+    void reloadRows();
+
+    // Posts cmd to this list (run after the current handler and its dialogs have returned).
+    void putEvent(int cmd);
+
+    void onKeyPress(finalcut::FKeyEvent* ev) override;
+    void onMouseDown(finalcut::FMouseEvent* ev) override;
+    void onMouseUp(finalcut::FMouseEvent* ev) override;
+    void onMouseMove(finalcut::FMouseEvent* ev) override;
+    void onMouseDoubleClick(finalcut::FMouseEvent* ev) override;
+    void onWheel(finalcut::FWheelEvent* ev) override;
+
+protected:
+    // Enter, or a double click on the focused row.
+    virtual void openFocused() = 0;
+    // False while the list ignores keys and the mouse (it still refreshes).
+    virtual bool acceptsInput() const { return true; }
+    // Call when acceptsInput may have changed: the scroll bar follows it.
+    void updateInputState();
+
+private:
+    void drawBorder() override {}
+    void sendKey(finalcut::FKey key);
+    bool onRow(const finalcut::FPoint& pos) const;
+
+    std::size_t textColumns;
+    int itemCount;
+};
+
+// A permanent data window: a header row above one data list, which gets cmRefreshData.
+class TDataWindow : public TFixedWindow {
+public:
+    TDataWindow(const std::string& title, const Bounds& onDesktop, unsigned helpCtx,
+                const std::string& header);
+
+    void refreshData() override;
+
+private:
+    friend class TDataList;
+    TDataList* list = nullptr;
+};

@@ -1,0 +1,21 @@
+// Checks and storing rules of the heading entry: numbers and date are hexadecimal texts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/data.h"
+
+// One warning per character that is not a hexadecimal digit, in the order the fields are
+// checked: model, serial, customer 1, customer 2, then day, month and year.
+std::vector<std::string> headingWarnings(const HeadingRecord& entered);
+
+// The form in which an accepted heading is kept: every field in upper case.
+HeadingRecord upperCaseHeading(const HeadingRecord& entered);
+
+bool sameHeading(const HeadingRecord& a, const HeadingRecord& b);
+
+// The whole OK step: when the entry passes every check it is stored in storeHeading,
+// DataChanged is raised if it differs and updated is set. Returns the warnings to show;
+// when there are any, nothing was stored.
+std::vector<std::string> enterHeading(const HeadingRecord& entered);

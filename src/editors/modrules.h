@@ -1,0 +1,40 @@
+// Band, modifier and centre-channel choices by radio type, and the reset that a new pair needs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int kNoButton = -1;
+
+// ---- Band ----
+std::vector<const char*> bandChoices(uint8_t radioType);
+// The radio button that stands for a band number, kNoButton when none does.
+int bandButtonOf(uint8_t radioType, uint8_t band);
+// The band number a chosen button stands for; no button keeps the stored band.
+uint8_t chosenBand(uint8_t radioType, int button, uint8_t storedBand);
+// The RT 85 resets on every OK; the Z-273 only when the band changes.
+bool bandChoiceResets(uint8_t radioType, uint8_t newBand, uint8_t storedBand);
+
+// ---- Modifier ----
+struct ModifierChoice {
+    const char* text;
+    uint8_t number;  // modifier number stored for this choice
+};
+std::vector<ModifierChoice> modifierChoices(uint8_t radioType, uint8_t band);
+int modifierButtonOf(const std::vector<ModifierChoice>& choices, uint8_t modifier);
+// A band without a list has no modifier, so it gets 0; no button keeps the stored number.
+uint8_t chosenModifier(const std::vector<ModifierChoice>& choices, int button, uint8_t stored);
+bool modifierChoiceResets(uint8_t radioType, uint8_t newModifier, uint8_t storedModifier);
+
+// ---- Centre channel ----
+// Only the Z-273 in band 2 with a modifier has centre channels.
+bool centreFrequencyAllowed(uint8_t band, uint8_t modifier);
+enum class CentreAccess { Open, NotForThisEprom, WrongBandOrModifier };
+CentreAccess centreAccess(uint8_t radioType, uint8_t band, uint8_t modifier);
+// "~N~o BAND" and the A and B pairs that DT_SetCenterValues stores for this modifier.
+std::vector<std::string> centreChoiceTexts(uint8_t modifier);
+
+// ---- Reset ----
+// Defaults everywhere, no current file, no centre band, then the given pair.
+void resetForBandAndModifier(uint8_t band, uint8_t modifier);

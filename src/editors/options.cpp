@@ -1,0 +1,270 @@
+#include "editors/options.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "data/data.h"
+#include "editors/dlgparts.h"
+#include "editors/overview.h"
+#include "editors/rt85bits.h"
+#include "shell/commands.h"
+#include "shell/tarvomain.h"
+
+using finalcut::FKey;
+using finalcut::FPoint;
+using finalcut::FSize;
+using finalcut::FString;
+
+namespace {
+
+constexpr unsigned hcOptions = 58;
+constexpr unsigned hcChannels = 57;
+constexpr unsigned hcRtOptions = 40;
+constexpr unsigned hcTxCarrier = 42;
+constexpr unsigned hcScanInterval = 44;
+
+// How often the overview windows look at the stale flag.
+constexpr int kStaleCheckMs = 100;
+
+// What a heading label's hot key selects: a focus stop without size that issues its command
+// on Enter or Space.
+class TInvisibleButton : public finalcut::FWidget {
+public:
+    TInvisibleButton(finalcut::FWidget* parent, int cmd) : FWidget(parent), command(cmd) {
+        setGeometry(FPoint{1, 1}, FSize{0, 0}, false);
+        unsetVisibleCursor();
+    }
+
+    void onKeyPress(finalcut::FKeyEvent* ev) override {
+        const FKey key = ev->key();
+        if (!finalcut::isEnterKey(key) && key != FKey::Space)
+            return;
+        ev->accept();
+        if (isEnabled())
+            postCommand(command);
+    }
+
+private:
+    int command;
+};
+
+// A heading word: its hot key focuses the invisible button, a double click goes to its window.
+class THeadingLabel : public finalcut::FLabel {
+public:
+    THeadingLabel(finalcut::FWidget* parent, const std::string& tildeText)
+        : FLabel(hotText(tildeText), parent) {}
+
+    void onMouseDoubleClick(finalcut::FMouseEvent* ev) override {
+        auto* window = getParentWidget();
+        if (window == nullptr)
+            return;
+        finalcut::FMouseEvent forwarded(finalcut::Event::MouseDoubleClick,
+                                        window->termToWidgetPos(ev->getTermPos()),
+                                        ev->getTermPos(), ev->getButton());
+        finalcut::FApplication::sendEvent(window, &forwarded);
+    }
+};
+
+std::vector<class TOverviewWindow*>& overviewWindows() {
+    static std::vector<TOverviewWindow*> windows;
+    return windows;
+}
+
+class TOverviewWindow : public TFixedWindow {
+public:
+    using ValueTexts = std::vector<ValueText> (*)();
+
+    TOverviewWindow(const std::string& title, const Bounds& at, unsigned helpCtx, Overview which,
+                    ValueTexts texts)
+        : TFixedWindow(title, at, helpCtx), kind(which), valueTexts(texts) {
+        overviewWindows().push_back(this);
+        addTimer(kStaleCheckMs);
+    }
+
+    ~TOverviewWindow() override {
+        delAllTimers();
+        auto& windows = overviewWindows();
+        windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+    }
+
+    // Puts the current values of the model into the value texts.
+    void drawIt() {
+        const std::vector<ValueText> texts = valueTexts();
+        if (values.empty())
+            for (const ValueText& t : texts)
+                values.push_back(addStaticText(this, "", {t.column, t.row, t.column + t.width, t.row + 1}));
+        for (std::size_t i = 0; i < texts.size() && i < values.size(); ++i)
+            values[i]->setText(FString(texts[i].text));
+        redraw();
+    }
+
+    void refreshData() override {
+        updated = 1;
+        refreshOverviews();
+    }
+
+    void onTimer(finalcut::FTimerEvent*) override { refreshOverviews(); }
+
+    // A left double click on a heading word runs its command, enabled or not.
+    void onMouseDoubleClick(finalcut::FMouseEvent* ev) override {
+        bool onHeading = false;
+        passLeftButton(ev, [this, &onHeading](finalcut::FMouseEvent* e) {
+            const FPoint at = e->getTermPos() - getTermPos();
+            const int cmd = overviewHotSpot(kind, at.getY(), at.getX());
+            onHeading = cmd != 0;
+            if (onHeading)
+                postCommand(cmd);
+        });
+        if (!onHeading)
+            TFixedWindow::onMouseDoubleClick(ev);
+    }
+
+protected:
+    // TV-style labels keep one blank column before their text, where the heading's hot spot
+    // starts; the text is placed there.
+    void addHeading(const std::string& tildeText, int column, int row, int cmd) {
+        auto* button = new TInvisibleButton(this, cmd);
+        auto* label = new THeadingLabel(this, tildeText);
+        place(*label, textBounds(column + 1, row, tildeText));
+        label->setAccelWidget(button);
+        bindings.push_back(std::make_unique<CommandBinding>(*button, cmd));
+    }
+
+    void addFixedText(const std::string& text, int column, int row) {
+        addStaticText(this, text, textBounds(column, row, text));
+    }
+
+private:
+    Overview kind;
+    ValueTexts valueTexts;
+    std::vector<finalcut::FLabel*> values;
+    std::vector<std::unique_ptr<CommandBinding>> bindings;
+};
+
+class TOptions : public TOverviewWindow {
+public:
+    TOptions()
+        : TOverviewWindow("Options", {32, 0, 80, 11}, hcOptions, Overview::Options,
+                          optionsValueTexts) {
+        addHeading("~H~eading", 1, 1, cmHeadingInput);
+        addFixedText("Model:", 1, 2);
+        addFixedText("S/N:", 1, 3);
+        addFixedText("Cust. 1:", 1, 4);
+        addFixedText("Cust. 2:", 1, 5);
+        addFixedText("Date:", 1, 6);
+        addHeading("Func ~2~", 1, 7, cmFunctionCodes2);
+        addFixedText("PRI MON:", 1, 8);
+        addFixedText("SCAN MODE:", 1, 9);
+        addHeading("Func ~1~", 20, 1, cmFunctionCodes1);
+        addFixedText("BCLO:", 20, 2);
+        addFixedText("TX TOT:", 20, 3);
+        addFixedText("INT A:", 20, 4);
+        addFixedText("INT B:", 20, 5);
+        addFixedText("SCAN HOLD RX:", 20, 6);
+        addFixedText("SCAN HOLD TX:", 20, 7);
+        drawIt();
+    }
+};
+
+class TChannels : public TOverviewWindow {
+public:
+    TChannels()
+        : TOverviewWindow("Channels", {60, 11, 80, 23}, hcChannels, Overview::Channels,
+                          channelsValueTexts) {
+        addHeading("~B~and", 1, 1, cmBand);
+        addHeading("~M~odifier", 1, 4, cmModifierCodes);
+        addHeading("Cen~T~er Freq", 1, 7, cmCentreFrequency);
+        addFixedText("RX :", 1, 8);
+        addFixedText("TX :", 1, 9);
+        drawIt();
+    }
+};
+
+// ---- RT 85 dialogs ----
+
+const std::vector<std::string> kRtOptionTexts{
+    "CTCSS UNIT",      "Busy Lamp Delay",   "Sel - Call Unit",  "Status Control Function",
+    "Busy TX Inhibit", "Silent TX Inhibit", "Silent SW Inhibit"};
+const std::vector<std::string> kTimeOutTexts{"Infintite", "0 secs",   "30 secs",
+                                             "60 secs",   "90 secs",  "120 secs",
+                                             "150 secs",  "180 secs", "210 secs"};
+const std::vector<std::string> kCarrierReleaseTexts{"0 ms",   "50 ms",  "100 ms", "150 ms",
+                                                    "200 ms", "250 ms", "300 ms", "350 ms"};
+const std::vector<std::string> kHoldTimerTexts{"1.3 sec", "2.5 sec", "5.0 sec", "7.5 sec"};
+const std::vector<std::string> kHoldConditionTexts{"Tone Detected", "Busy",
+                                                   "Home Chn Tone Detected"};
+const std::vector<std::string> kIntervalTexts{"0.2 sec/ch", "0.4 sec/ch"};
+
+}  // namespace
+
+void refreshOverviews() {
+    if (!updated)
+        return;
+    for (TOverviewWindow* window : overviewWindows())
+        window->drawIt();
+    updated = 0;
+}
+
+void TVDemo::setupDataOptions() {
+    new TOptions();
+    updated = 0;
+}
+
+void TVDemo::setupChannels() { new TChannels(); }
+
+void TVDemo::RTOptions() {
+    toRecord(portRec, optionsWordOf(RTdata[0]));
+    TModalDialog dialog("RT 85 Eprom Options", Bounds{15, 2, 54, 15});
+    dialog.setHelpCtx(hcRtOptions);
+    finalcut::FButton* ok = addOkCancel(dialog, 10, 23, 10);
+    auto* options = new TCheckBoxes(&dialog, kRtOptionTexts, {2, 2, 33, 9});
+    addLabel(&dialog, "RT 85 ~O~ptions", textBounds(3, 1, "RT 85 ~O~ptions"), options);
+    options->setValue(fromRecord<uint16_t>(portRec));
+    ok->setFocus();
+    if (dialog.execute() != cmOK)
+        return;
+    toRecord(portRec, options->value());
+    enterOptionsWord(fromRecord<uint16_t>(portRec));
+}
+
+void TVDemo::RTTxCarrier() {
+    toRecord(txCarrierRec, txCarrierOf(RTdata[1]));
+    TModalDialog dialog("RT 85 Eprom TX Carrier", Bounds{10, 2, 56, 17});
+    dialog.setHelpCtx(hcTxCarrier);
+    auto* timeOut =
+        addLabelledRadios(&dialog, "~T~ime Out", 22, 1, kTimeOutTexts, {22, 2, 40, 11});
+    addOkCancel(dialog, 12, 25, 12);
+    auto* release = addLabelledRadios(&dialog, "TX ~C~arrier Release", 1, 1,
+                                      kCarrierReleaseTexts, {2, 2, 17, 10});
+    const auto rec = fromRecord<TxCarrierRecord>(txCarrierRec);
+    timeOut->setValue(rec.timeOut);
+    release->setValue(rec.carrierRelease);
+    timeOut->setFocus();
+    if (dialog.execute() != cmOK)
+        return;
+    toRecord(txCarrierRec, TxCarrierRecord{timeOut->value(), release->value()});
+    enterTxCarrier(fromRecord<TxCarrierRecord>(txCarrierRec));
+}
+
+void TVDemo::RTScanInt() {
+    toRecord(scanIntRec, scanIntervalOf(RTdata[2]));
+    TModalDialog dialog("RT 85 Eprom Scan Interval", Bounds{15, 2, 56, 16});
+    dialog.setHelpCtx(hcScanInterval);
+    auto* timer = addLabelledRadios(&dialog, "Scan Hold ~T~imer", 19, 1, kHoldTimerTexts,
+                                    {20, 2, 35, 6});
+    auto* condition = addLabelledRadios(&dialog, "Scan Hold ~C~ondition", 1, 6,
+                                        kHoldConditionTexts, {2, 7, 32, 10});
+    addOkCancel(dialog, 12, 25, 11);
+    auto* interval = addLabelledRadios(&dialog, "Scan ~I~nterval", 1, 1, kIntervalTexts,
+                                       {2, 2, 18, 4});
+    const auto rec = fromRecord<ScanIntervalRecord>(scanIntRec);
+    timer->setValue(rec.holdTimer);
+    condition->setValue(rec.holdCondition);
+    interval->setValue(rec.interval);
+    timer->setFocus();
+    if (dialog.execute() != cmOK)
+        return;
+    toRecord(scanIntRec, ScanIntervalRecord{timer->value(), condition->value(), interval->value()});
+    enterScanInterval(fromRecord<ScanIntervalRecord>(scanIntRec));
+}

@@ -1,0 +1,90 @@
+#include "editors/scanrules.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+const char* const SCAN_ACCESS_MESSAGE = "ERROR: Unable to access this item";
+
+namespace {
+
+constexpr int LAST_ENTRY = SCAN_SLOTS - 1;
+constexpr int RT85_LAST_EDITABLE = 30;
+constexpr int INERT = -1;
+constexpr std::size_t CHANNEL_COLUMN = 9;
+
+bool asksToEmpty(const char* text) {
+    return std::strcmp(text, "") == 0 || std::strcmp(text, " ") == 0;
+}
+
+// The channel number as the entry check reads it: a leading decimal number, low 8 bits.
+uint8_t typedChannel(const char* text) {
+    return static_cast<uint8_t>(std::strtol(text, nullptr, 10) & 0xFF);
+}
+
+// The last entry has none after it, so it can always be emptied.
+bool followedByEmpty(const uint8_t* list, int index) {
+    return index == LAST_ENTRY || list[index + 1] == SCAN_EMPTY;
+}
+
+}  // namespace
+
+ScanListRules scanRulesFor(ScanListId list, uint8_t radioType) {
+    if (radioType != RT85) return {LAST_ENTRY, true};
+    if (list == ScanListId::A) return {RT85_LAST_EDITABLE, false};
+    return {INERT, true};
+}
+
+bool scanListInert(const ScanListRules& rules) { return rules.lastEditable == INERT; }
+
+std::string scanRowText(int index, uint8_t entry) {
+    std::string row = std::to_string(index + 1);
+    row.append(CHANNEL_COLUMN - row.size(), ' ');
+    return row + (entry == SCAN_EMPTY ? std::string(" ") : std::to_string(entry));
+}
+
+void buildScanRows(const uint8_t* list, char rows[SCAN_SLOTS][SCAN_ROW_SIZE]) {
+    for (int k = 0; k < SCAN_SLOTS; ++k)
+        std::snprintf(rows[k], SCAN_ROW_SIZE, "%s", scanRowText(k, list[k]).c_str());
+}
+
+std::string scanEntryText(uint8_t entry) {
+    return entry == SCAN_EMPTY ? std::string() : std::to_string(entry);
+}
+
+bool scanEntryOpens(const ScanListRules& rules, int index) {
+    return index >= 0 && index <= rules.lastEditable;
+}
+
+bool scanEntryAccessible(const ScanListRules& rules, const uint8_t* list, int index) {
+    return !rules.fillInOrder || index == 0 || list[index - 1] != SCAN_EMPTY;
+}
+
+int nextScanEntry(const ScanListRules& rules, int index) {
+    return index < rules.lastEditable ? index + 1 : -1;
+}
+
+int previousScanEntry(int index) { return index > 0 ? index - 1 : -1; }
+
+ScanEditResult applyScanText(uint8_t* list, int index, const char* text) {
+    if (!DT_CheckScanVals(text)) return ScanEditResult::NotProgrammed;
+    if (asksToEmpty(text)) {
+        if (!followedByEmpty(list, index)) return ScanEditResult::CannotDelete;
+        list[index] = SCAN_EMPTY;
+        DataChanged = 1;
+        return ScanEditResult::Deleted;
+    }
+    const uint8_t channel = typedChannel(text);
+    if (list[index] == channel) return ScanEditResult::Unchanged;
+    list[index] = channel;
+    DataChanged = 1;
+    return ScanEditResult::Stored;
+}
+
+const char* scanEditMessage(ScanEditResult result) {
+    switch (result) {
+        case ScanEditResult::NotProgrammed: return "Incorrect Program Channel";
+        case ScanEditResult::CannotDelete: return "Cannot Delete This Scan Channel";
+        default: return nullptr;
+    }
+}

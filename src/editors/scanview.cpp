@@ -1,0 +1,120 @@
+#include "editors/scanview.h"
+
+#include "editors/listrows.h"
+#include "shell/commands.h"
+#include "shell/history.h"
+#include "shell/msgbox.h"
+
+namespace {
+
+constexpr unsigned hcScanWindow = 51;
+constexpr unsigned hcScanDialog = 52;
+constexpr Bounds SCAN_ROWS{1, 2, 15, 10};
+constexpr Bounds SCAN_DIALOG{5, 12, 45, 19};
+constexpr int ENTRY_TEXT_LENGTH = 2;
+
+}  // namespace
+
+void setUpScanRows(const ScanListSpec& spec) { buildScanRows(spec.entries, spec.rows); }
+
+TDataWindow* newScanWindow(const ScanListSpec& spec) {
+    return new TDataWindow(spec.title, spec.window, hcScanWindow, "Scan No.  Chn");
+}
+
+// ---- The list ----
+
+TScanList::TScanList(TDataWindow* window, const ScanListSpec& listSpec)
+    : TDataList(window, SCAN_ROWS, SCAN_SLOTS), spec(listSpec) {
+    setUpScanRows(spec);
+    reloadRows();
+    updateInputState();
+}
+
+std::string TScanList::getText(int item, std::size_t maxChars) const {
+    return rowText(spec.rows, SCAN_SLOTS, item, maxChars);
+}
+
+ScanListRules TScanList::rules() const { return scanRulesFor(spec.id, currentEprom); }
+
+bool TScanList::acceptsInput() const { return !scanListInert(rules()); }
+
+void TScanList::openFocused() {
+    *spec.focus = static_cast<uint16_t>(focusedItem());
+    if (scanEntryOpens(rules(), *spec.focus)) putEvent(spec.editCommand);
+}
+
+void TScanList::receiveCommand(int cmd) {
+    if (cmd == cmRefreshData) {
+        setUpScanRows(spec);
+        updateInputState();
+        reloadRows();
+        return;
+    }
+    if (!acceptsInput()) return;
+    if (cmd == spec.editCommand) {
+        editEntry();
+    } else if (cmd == cmNextItem) {
+        *spec.choice = 0;
+        stepTo(nextScanEntry(rules(), *spec.focus));
+    } else if (cmd == cmPrevItem) {
+        *spec.choice = 0;
+        stepTo(previousScanEntry(*spec.focus));
+    }
+}
+
+void TScanList::stepTo(int entry) {
+    if (entry < 0) return;  // no wrap-around: the dialog stays closed
+    focusItem(entry);
+    *spec.focus = static_cast<uint16_t>(entry);
+    putEvent(spec.editCommand);
+}
+
+void TScanList::editEntry() {
+    const int entry = *spec.focus;
+    if (!scanEntryAccessible(rules(), spec.entries, entry)) {
+        showError(SCAN_ACCESS_MESSAGE);
+        return;
+    }
+    {
+        TVScan dialog(spec, scanEntryText(spec.entries[entry]));
+        if (dialog.execute() != cmCancel) {
+            const ScanEditResult result = applyScanText(spec.entries, entry, dialog.text().c_str());
+            if (const char* refusal = scanEditMessage(result)) showError(refusal);
+            setUpScanRows(spec);
+            reloadRows();
+        }
+    }
+    const uint8_t pressed = *spec.choice;
+    *spec.choice = 0;
+    if (pressed == cmNextItem || pressed == cmPrevItem) putEvent(pressed);
+}
+
+// ---- The entry dialog ----
+
+TVScan::TVScan(const ScanListSpec& spec, const std::string& text)
+    : TModalDialog(spec.title, SCAN_DIALOG), choice(spec.choice) {
+    setHelpCtx(hcScanDialog);
+    auto* next = addButton("~N~ext", cmNextItem, {2, 4, 12, 6});
+    addButton("~P~revious", cmPrevItem, {14, 4, 25, 6});
+    addButton("~O~K", cmOK, {25, 1, 35, 3}, true);
+    addButton("~C~ancel", cmCancel, {25, 3, 35, 5});
+    addStaticText(this, "Scan", {3, 1, 7, 2});
+    line = new TInputLine(this);
+    place(*line, {11, 2, 16, 3});
+    line->unsetShadow();
+    line->setMaxLength(ENTRY_TEXT_LENGTH);
+    line->setText(finalcut::FString{text});
+    addLabel(this, "~C~hannel", {10, 1, 18, 2}, line);
+    addStaticText(this, std::to_string(*spec.focus + 1), {3, 2, 5, 3});
+    next->setFocus();
+}
+
+std::string TVScan::text() const { return line->getText().toString(); }
+
+void TVScan::handleCommand(int cmd) {
+    if (cmd == cmNextItem || cmd == cmPrevItem) {
+        *choice = static_cast<uint8_t>(cmd);
+        cmd = cmOK;
+    }
+    TModalDialog::handleCommand(cmd);
+}

@@ -1,0 +1,21 @@
+#include "editors/scrollvi.h"
+
+#include "shell/commands.h"
+#include "shell/tarvomain.h"
+
+char scanA[SCAN_SLOTS][SCAN_ROW_SIZE];
+uint16_t focusScanA = 0;
+uint8_t ScanAChoice = 0;
+
+namespace {
+
+const ScanListSpec SCAN_LIST_A{ScanListId::A, "Scan A",      {0, 0, 16, 11}, scanArrayA,
+                               scanA,         &focusScanA,   &ScanAChoice,   cmEditScanA};
+
+}  // namespace
+
+void SetUpScanA() { setUpScanRows(SCAN_LIST_A); }
+
+TScanListA::TScanListA(TDataWindow* window) : TScanList(window, SCAN_LIST_A) {}
+
+void TVDemo::setupDataScrollA() { new TScanListA(newScanWindow(SCAN_LIST_A)); }

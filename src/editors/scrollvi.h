@@ -1,0 +1,17 @@
+// Scan list A: its window, row texts and entry editing.
+#pragma once
+
+#include "editors/scanview.h"
+
+extern char scanA[SCAN_SLOTS][SCAN_ROW_SIZE];
+// The entry being edited (0..63).
+extern uint16_t focusScanA;
+// The button that closed the entry dialog: cmNextItem, cmPrevItem, or 0.
+extern uint8_t ScanAChoice;
+
+void SetUpScanA();
+
+class TScanListA : public TScanList {
+public:
+    explicit TScanListA(TDataWindow* window);
+};

@@ -1,0 +1,302 @@
+#include "link/eprom.h"
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "data/data.h"
+#include "link/pcserial.h"
+#include "link/serprtcl.h"
+#include "platform/clock.h"
+#include "shell/cluster.h"
+#include "shell/cmdtable.h"
+#include "shell/commands.h"
+#include "shell/fileflows.h"
+#include "shell/fileops.h"
+#include "shell/tarvomain.h"
+
+namespace {
+
+// While an exchange runs the loop turns about every millisecond, so that replies are taken as
+// they arrive; afterwards the keyboard blocks for its usual time again.
+constexpr uint64_t FAST_READ_BLOCKING_US = 500;
+constexpr int PASS_WAIT_NS = 500'000;
+// A lone ESC counts as the key once nothing followed it for this long.
+constexpr uint64_t FAST_ESC_TIMEOUT_US = 40'000;
+
+class FastPasses {
+public:
+    explicit FastPasses(std::function<void()> pass)
+        : blocking{finalcut::FKeyboard::getReadBlockingTime()},
+          escTimeout{finalcut::FKeyboard::getKeypressTimeout()} {
+        finalcut::FKeyboard::setReadBlockingTime(FAST_READ_BLOCKING_US);
+        finalcut::FKeyboard::setKeypressTimeout(FAST_ESC_TIMEOUT_US);
+        setPassHook(std::move(pass));
+    }
+    ~FastPasses() {
+        setPassHook({});
+        finalcut::FKeyboard::setReadBlockingTime(blocking);
+        finalcut::FKeyboard::setKeypressTimeout(escTimeout);
+    }
+    FastPasses(const FastPasses&) = delete;
+    FastPasses& operator=(const FastPasses&) = delete;
+
+private:
+    uint64_t blocking;
+    uint64_t escTimeout;
+};
+
+// Sleeps until a key or a received byte may be waiting, at most half a millisecond.
+void waitForInput() {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {serialEventFd(), POLLIN, 0}};
+    const nfds_t count = fds[1].fd < 0 ? 1 : 2;
+    const timespec wait{0, PASS_WAIT_NS};
+    ppoll(fds, count, &wait, nullptr);
+}
+
+std::string centred(const std::string& text, int width) {
+    const int pad = std::max(0, (width - int(text.size())) / 2);
+    return std::string(std::size_t(pad), ' ') + text;
+}
+
+constexpr Bounds PROGRESS_BOUNDS{3, 2, 45, 3};
+
+}  // namespace
+
+// ---- The Communications dialog ----
+
+TComms::TComms(const Bounds& bounds, int phase, const std::string& title)
+    : TModalDialog{title, bounds}, phase{phase} {
+    PhaseLine line{};
+    if (phaseLine(phase, line)) addStaticText(this, line.text, Bounds{line.left, 1, 45, 2});
+    addStaticText(this, "Press ESC or CANCEL to Exit Communications", Bounds{3, 3, 45, 4});
+    addButton("~C~ancel", cmCancel, Bounds{18, 4, 28, 6});
+    progressLine = addStaticText(this, "", PROGRESS_BOUNDS);
+    Start = linkClock();
+    timedOut = 0;
+}
+
+TComms::~TComms() = default;
+
+void TComms::runExchange() {
+    outcome = PassOutcome::Running;
+    finished = false;
+    progressDrawn = false;
+    showProgress();
+    FastPasses fast{[this] { pass(); }};
+    execute();
+}
+
+void TComms::onShow(finalcut::FShowEvent* ev) {
+    TModalDialog::onShow(ev);
+    // From the second exchange on the controls still count as shown, so drawing the dialog
+    // again would leave them blank.
+    for (auto* child : getChildren()) {
+        auto* widget = static_cast<finalcut::FWidget*>(child);
+        if (child->isWidget() && !widget->isHidden()) widget->redraw();
+    }
+}
+
+void TComms::pass() {
+    if (finished) return;
+    waitForInput();
+    // A window opened over the dialog (help) must not end under it; the link is still served.
+    if (outcome == PassOutcome::Running) {
+        outcome = commsPass(linkClock(), Start, timeoutSecs, [] { return checkWaitingMessages(linkClock()); });
+        showProgress();
+    }
+    if (outcome != PassOutcome::Running && topDialog() == this) finish();
+}
+
+void TComms::finish() {
+    finished = true;
+    if (outcome == PassOutcome::TimedOut) {
+        stringbuffer.clear();
+        timedOut = 1;
+        endModal(cmCancel);
+        return;
+    }
+    endModal(cmOK);
+}
+
+void TComms::showProgress() {
+    if (progressDrawn && linkProgress == shownProgress) return;
+    const std::string text = progressText(phase, linkProgress);
+    if (text.empty()) return;
+    shownProgress = linkProgress;
+    progressDrawn = true;
+    progressLine->setText(centred(text, PROGRESS_BOUNDS.width()));
+    progressLine->redraw();
+}
+
+// ---- The host of the operations on this screen ----
+
+namespace {
+
+constexpr Bounds TYPE_DIALOG_BOUNDS{20, 5, 60, 15};
+constexpr unsigned TYPE_DIALOG_HELP = 28;
+constexpr Bounds PORT_DIALOG_BOUNDS{25, 5, 55, 13};
+constexpr unsigned PORT_DIALOG_HELP = 6;
+
+struct RadioDialogLayout {
+    const char* title;
+    Bounds bounds;
+    unsigned helpCtx;
+    Bounds ok, cancel, buttons, label;
+    std::vector<std::string> items;
+    const char* labelText;
+};
+
+const RadioDialogLayout TYPE_DIALOG{"EPROM TYPE",
+                                    TYPE_DIALOG_BOUNDS,
+                                    TYPE_DIALOG_HELP,
+                                    {4, 7, 14, 9},
+                                    {17, 7, 27, 9},
+                                    {4, 2, 36, 4},
+                                    {8, 1, 21, 2},
+                                    {"Midland ~M~obile (Z-273)", "~A~WA Mobile (RT 85)"},
+                                    "~T~ype"};
+
+const RadioDialogLayout PORT_DIALOG{"Com Port",
+                                    PORT_DIALOG_BOUNDS,
+                                    PORT_DIALOG_HELP,
+                                    {5, 5, 15, 7},
+                                    {18, 5, 28, 7},
+                                    {6, 2, 17, 4},
+                                    {10, 1, 21, 2},
+                                    {"COM 1", "COM 2"},
+                                    "~P~ort"};
+
+// OK, Cancel, the radio buttons and their label, in that order; false after Cancel.
+bool runRadioDialog(const RadioDialogLayout& layout, uint16_t& record) {
+    TModalDialog dialog{layout.title, layout.bounds};
+    dialog.setHelpCtx(layout.helpCtx);
+    auto* ok = dialog.addButton("~O~K", cmOK, layout.ok, true);
+    dialog.addButton("Cancel", cmCancel, layout.cancel);
+    auto* buttons = new TRadioButtons{&dialog, layout.items, layout.buttons};
+    addLabel(&dialog, layout.labelText, layout.label, buttons);
+    buttons->setValue(record);
+    ok->setFocus();
+    if (dialog.execute() != cmOK) return false;
+    record = buttons->value();
+    return true;
+}
+
+bool pathExists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+class ScreenHost : public EpromHost {
+public:
+    void information(const std::string& text) override { showInformation(text); }
+    void warning(const std::string& text) override { showWarning(text); }
+    void error(const std::string& text) override { showError(text); }
+    Answer askYesNoCancel(const std::string& text) override { return ::askYesNoCancel(MsgKind::Warning, text); }
+    Answer askYesNo(const std::string& text) override { return ::askYesNo(MsgKind::Warning, text); }
+
+    bool offerToSaveFirst(const std::string& question) override { return ::offerToSaveFirst(question); }
+    std::string chooseFile(const FileDialogSpec& spec) override {
+        std::string path;
+        return runFileDialog(spec, path) ? path : std::string{};
+    }
+    bool openImageFile(const std::string& path) override { return loadImageFile(path); }
+    bool fileExists(const std::string& path) override { return pathExists(path); }
+    bool openTarget(const std::string& path) override {
+        // Append mode creates a missing file and leaves an existing one as it is until the
+        // read has succeeded.
+        FILE* file = std::fopen(path.c_str(), "ab");
+        if (file == nullptr) return false;
+        return std::fclose(file) == 0;
+    }
+    void removeFile(const std::string& path) override { std::remove(path.c_str()); }
+    bool saveImage(const std::string& path) override {
+        return FL_SaveImageFile(path, FileBuffer) == SaveResult::Saved;
+    }
+    bool decodeImage() override { return DT_ReadFile() == 1; }
+    void clearImage() override { std::memset(FileBuffer, 0xFF, sizeof FileBuffer); }
+    void adoptReadImage(const std::string& path) override {
+        currentFileName = path;
+        broadcastRefresh();
+        DataChanged = 0;
+    }
+    void resetModel() override {
+        DT_InitAllData();
+        currentFileName.clear();
+        DataChanged = 0;
+    }
+    void applyTypeRule() override { applyRadioTypeRule(currentEprom); }
+    void refreshWindows() override { broadcastRefresh(); }
+    void writeConfiguration(uint8_t port) override {
+        currentPort = port;
+        FL_WriteConfigFile();
+    }
+
+    void openLink() override { SE_Init(currentPort); }
+    void closeLink() override { SE_Close(); }
+    void newDialog(int phase) override {
+        comms.reset();
+        comms = std::make_unique<TComms>(COMMS_BOUNDS, phase, COMMS_TITLE);
+    }
+    ExchangeResult exchange(uint8_t option) override {
+        timeoutSecs = EXCHANGE_TIMEOUT_SECS;
+        beginExchange(option);
+        comms->runExchange();
+        ExchangeResult result;
+        result.text = stringbuffer;
+        result.timedOut = timedOut != 0;
+        result.end = replyEnd;
+        return result;
+    }
+    void pause(int milliseconds) override { sleepMilliseconds(milliseconds); }
+
+    bool runTypeDialog(uint16_t& record) override { return runRadioDialog(TYPE_DIALOG, record); }
+    bool runPortDialog(uint16_t& record) override { return runRadioDialog(PORT_DIALOG, record); }
+
+    PrinterStatus printerState() override { return printerStatus(); }
+    bool print(PrintKind kind) override {
+        PrinterJob job;
+        if (!job.open()) return false;
+        if (kind == PrintKind::Report) {
+            DT_PrintData(job.stream());
+        } else {
+            DT_PrintHexData(job.stream());
+        }
+        return job.close();
+    }
+
+private:
+    std::unique_ptr<TComms> comms;
+};
+
+template <typename Operation>
+void runOnScreen(Operation operation) {
+    ScreenHost host;
+    operation(host);
+}
+
+}  // namespace
+
+// ---- The commands ----
+
+void TVDemo::getEpromVersion() { runOnScreen(runEpromVersion); }
+void TVDemo::getEpromBlankCheck() { runOnScreen(runEpromBlankCheck); }
+void TVDemo::getEpromRead() { runOnScreen(runEpromRead); }
+void TVDemo::getEpromProgramCheck() { runOnScreen(runEpromProgram); }
+void TVDemo::getEpromAutoCheck() { runOnScreen(runEpromAuto); }
+void TVDemo::getEpromType() { runOnScreen(runEpromType); }
+void TVDemo::setComPort() {
+    runOnScreen([](EpromHost& host) { runComPort(host, currentPort); });
+}
+void TVDemo::printDetails() {
+    runOnScreen([](EpromHost& host) { runPrint(host, PrintKind::Report); });
+}
+void TVDemo::printHexDetails() {
+    runOnScreen([](EpromHost& host) { runPrint(host, PrintKind::Hex); });
+}

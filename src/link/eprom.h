@@ -1,0 +1,38 @@
+// The programmer operations on the screen: the Communications dialog that runs each exchange
+// with the unit, and the TVDemo commands of the Eprom menu, the port dialog and the printouts.
+#pragma once
+
+#include <string>
+
+#include "link/epromflow.h"
+#include "shell/dialogs.h"
+
+// Every operation places its dialog here.
+constexpr Bounds COMMS_BOUNDS{12, 4, 60, 11};
+constexpr const char* COMMS_TITLE = "Communications";
+
+class TComms : public TModalDialog {
+public:
+    // Starts the time-out clock and clears the time-out flag.
+    TComms(const Bounds& bounds, int phase, const std::string& title);
+    ~TComms() override;
+
+    // Runs the dialog for one exchange whose request has gone out: every pass of its loop
+    // polls the link, until a reply, the time-out, ESC or Cancel ends it.
+    void runExchange();
+
+protected:
+    void onShow(finalcut::FShowEvent* ev) override;
+
+private:
+    void pass();
+    void finish();
+    void showProgress();
+
+    int phase;
+    finalcut::FLabel* progressLine = nullptr;
+    unsigned shownProgress = 0;
+    bool progressDrawn = false;
+    PassOutcome outcome = PassOutcome::Running;
+    bool finished = false;
+};

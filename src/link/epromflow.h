@@ -1,0 +1,127 @@
+// The programmer operations, the type and port choices and the print commands as sequences of
+// steps against a host that owns the screen, the files and the link. Keeping the order of the
+// steps and the choice of every message here lets them be checked without a terminal or a unit.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "link/tarvotest.h"
+#include "platform/printer.h"
+#include "shell/filedlg.h"
+#include "shell/msgbox.h"
+
+// Request options of callOption.
+constexpr uint8_t OPTION_BLANK = 1;
+constexpr uint8_t OPTION_READ = 2;
+constexpr uint8_t OPTION_PROGRAM = 3;
+constexpr uint8_t OPTION_VERSION = 4;
+constexpr uint8_t OPTION_SET_TYPE = 5;
+
+// Phase numbers of the Communications dialog.
+constexpr int PHASE_BLANK = 1;
+constexpr int PHASE_READ = 2;
+constexpr int PHASE_PROGRAM = 3;
+constexpr int PHASE_VERSION = 4;
+
+constexpr uint8_t EXCHANGE_TIMEOUT_SECS = 5;
+constexpr int AUTO_PAUSE_MS = 200;
+
+// Time-out of the exchange in progress, in seconds; set before every request.
+extern uint8_t timeoutSecs;
+// Set when the Communications dialog ended an exchange by time-out; cleared by a new dialog.
+extern uint8_t timedOut;
+
+// How an exchange ended, as the operations judge it.
+struct ExchangeResult {
+    std::string text;  // result text of the reply handling, empty when no reply gave one
+    bool timedOut = false;
+    ReplyEnd end = ReplyEnd::None;
+};
+
+// The file dialogs the commands open.
+extern const FileDialogSpec READ_TARGET_DIALOG;
+extern const FileDialogSpec PROGRAM_SOURCE_DIALOG;
+extern const FileDialogSpec PRINT_SOURCE_DIALOG;
+
+enum class PrintKind { Report, Hex };
+
+
+class EpromHost {
+public:
+    virtual ~EpromHost() = default;
+
+    // Message boxes (warning questions).
+    virtual void information(const std::string& text) = 0;
+    virtual void warning(const std::string& text) = 0;
+    virtual void error(const std::string& text) = 0;
+    virtual Answer askYesNoCancel(const std::string& text) = 0;
+    virtual Answer askYesNo(const std::string& text) = 0;
+
+    // Files and the model.
+    // With unsaved changes asks the question and saves on Yes; false when the command stops.
+    virtual bool offerToSaveFirst(const std::string& question) = 0;
+    virtual std::string chooseFile(const FileDialogSpec& spec) = 0;  // empty when cancelled
+    // Loads, decodes and adopts a file as the Open command does, with its messages.
+    virtual bool openImageFile(const std::string& path) = 0;
+    virtual bool fileExists(const std::string& path) = 0;
+    virtual bool openTarget(const std::string& path) = 0;  // creates it, keeps what it holds
+    virtual void removeFile(const std::string& path) = 0;
+    virtual bool saveImage(const std::string& path) = 0;   // the image buffer as it stands
+    virtual bool decodeImage() = 0;
+    virtual void clearImage() = 0;                          // every byte 0xFF
+    // The path becomes the current file, the windows are refreshed, the changed flag cleared.
+    virtual void adoptReadImage(const std::string& path) = 0;
+    virtual void resetModel() = 0;        // defaults, no current file, changed flag clear
+    virtual void applyTypeRule() = 0;
+    virtual void refreshWindows() = 0;
+    virtual void writeConfiguration(uint8_t port) = 0;
+
+    // The programmer link.
+    virtual void openLink() = 0;
+    virtual void closeLink() = 0;
+    virtual void newDialog(int phase) = 0;
+    virtual ExchangeResult exchange(uint8_t option) = 0;
+    virtual void pause(int milliseconds) = 0;
+
+    // Dialogs of the settings; false when cancelled.
+    virtual bool runTypeDialog(uint16_t& record) = 0;
+    virtual bool runPortDialog(uint16_t& record) = 0;
+
+    // The printer.
+    virtual PrinterStatus printerState() = 0;  // read once, before any output
+    virtual bool print(PrintKind kind) = 0;  // false when a write or the close failed
+};
+
+std::string withContinueSuffix(const std::string& text);
+bool typeExchangeFailed(const ExchangeResult& result);
+bool readCompleted(const ExchangeResult& result);
+bool blankPassed(const ExchangeResult& result);
+const char* printerMessage(PrinterStatus state);
+
+void runEpromVersion(EpromHost& host);
+void runEpromBlankCheck(EpromHost& host);
+void runEpromRead(EpromHost& host);
+void runEpromProgram(EpromHost& host);
+void runEpromAuto(EpromHost& host);
+void runEpromType(EpromHost& host);
+// currentPort is passed in and out so that this logic stays free of the shell.
+void runComPort(EpromHost& host, uint8_t& currentPort);
+void runPrint(EpromHost& host, PrintKind kind);
+
+// One pass of the Communications dialog's loop.
+enum class PassOutcome { Running, TimedOut, ReplyEnded };
+// The time-out first, then the waiting bytes through takeWaiting (true when a reply ended
+// the exchange).
+PassOutcome commsPass(uint32_t now, uint32_t start, uint8_t limitSecs, const std::function<bool()>& takeWaiting);
+
+// The phase line of the dialog: its text and left column; false for a phase without one.
+struct PhaseLine {
+    int left;
+    const char* text;
+};
+bool phaseLine(int phase, PhaseLine& line);
+
+// The progress line of the dialog: bytes read or programmed of the image, empty for the other phases.
+std::string progressText(int phase, unsigned bytes);

@@ -1,0 +1,154 @@
+#include "link/reply.h"
+
+#include "data/data.h"
+#include "link/codes.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+std::string formatted(const char* format, unsigned value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+unsigned word(const uint8_t* payload, unsigned at)
+{
+    return payload[at] * 256u + payload[at + 1];
+}
+
+bool withinImage(unsigned address, unsigned count)
+{
+    return address + count <= IMAGE_SIZE;
+}
+
+ReplyEffect ending(ReplyEnd end, std::string text)
+{
+    ReplyEffect effect;
+    effect.ended = true;
+    effect.end = end;
+    effect.text = std::move(text);
+    return effect;
+}
+
+ReplyEffect errorAt(ReplyEnd end, unsigned address)
+{
+    return ending(end, formatted("Error at %#4x", address));
+}
+
+ReplyEffect invalid(uint8_t code)
+{
+    return ending(ReplyEnd::Invalid, formatted("\n\nReceived Invalid Message Cmd = %d", code));
+}
+
+// Shortest payload each reply needs for its fields; 0 for an unknown code.
+unsigned fieldsNeeded(uint8_t code)
+{
+    switch (code) {
+    case REP_VERSION:
+    case REP_BLANK:
+    case REP_ERROR:
+        return 3;
+    case REP_BLOCK_REQUEST:
+    case REP_READ_BLOCK:
+        return BLOCK_HEADER;
+    case REP_SET_TYPE:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+ReplyEffect versionReply(const uint8_t* p)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "Tarvo V%d.%d", p[1], p[2]);
+    return ending(ReplyEnd::Version, text);
+}
+
+ReplyEffect blankReply(const uint8_t* p)
+{
+    const unsigned address = word(p, 1);
+    if (address == 0xFFFF)
+        return ending(ReplyEnd::BlankPass, "Blank Check PASS");
+    return ending(ReplyEnd::BlankFail, formatted("Blank Check FAIL Addr %04X hex ", address));
+}
+
+ReplyEffect blockRequest(const uint8_t* p)
+{
+    const unsigned address = word(p, 1);
+    const unsigned count = p[4];
+    if (count == 0)
+        return ending(ReplyEnd::ProgramComplete, "Programming Complete!");
+    if (!withinImage(address, count))
+        return errorAt(ReplyEnd::BadBlock, address);
+    ReplyEffect effect;
+    effect.blockTraffic = true;
+    effect.sendBlock = true;
+    effect.address = static_cast<uint16_t>(address);
+    effect.count = static_cast<uint16_t>(count);
+    effect.progress = count;
+    return effect;
+}
+
+ReplyEffect readBlock(const uint8_t* p, unsigned length, uint8_t* image)
+{
+    const unsigned address = word(p, 1);
+    const unsigned count = word(p, 3);
+    if (count == 0)
+        return ending(ReplyEnd::ReadComplete, "EPROM Read");
+    if (count > length - BLOCK_HEADER || !withinImage(address, count))
+        return errorAt(ReplyEnd::BadBlock, address);
+    std::memcpy(image + address, p + BLOCK_HEADER, count);
+    ReplyEffect effect;
+    effect.blockTraffic = true;
+    effect.progress = count;
+    return effect;
+}
+
+ReplyEffect setTypeReply(const uint8_t* p)
+{
+    if (p[1] != 0)
+        return ending(ReplyEnd::TypeSet, "");
+    return ending(ReplyEnd::TypeRefused, "Unable to Set EPROM Type");
+}
+
+}  // namespace
+
+unsigned buildDataBlock(const uint8_t* image, unsigned address, unsigned count, const uint8_t* request,
+                        uint8_t* out)
+{
+    if (!withinImage(address, count) || count > DATA_BLOCK_ROOM - BLOCK_HEADER)
+        return 0;
+    out[0] = REQ_DATA_BLOCK;
+    std::memcpy(out + 1, request + 1, BLOCK_HEADER - 1);
+    std::memcpy(out + BLOCK_HEADER, image + address, count);
+    return BLOCK_HEADER + count;
+}
+
+ReplyEffect interpretReply(const uint8_t* payload, unsigned length, uint8_t* image)
+{
+    if (length == 0)
+        return {};  // an empty frame carries no code: taken as noise
+    const uint8_t code = payload[0];
+    const unsigned needed = fieldsNeeded(code);
+    if (needed == 0 || length < needed)
+        return invalid(code);
+    switch (code) {
+    case REP_VERSION:
+        return versionReply(payload);
+    case REP_BLANK:
+        return blankReply(payload);
+    case REP_BLOCK_REQUEST:
+        return blockRequest(payload);
+    case REP_READ_BLOCK:
+        return readBlock(payload, length, image);
+    case REP_ERROR:
+        return errorAt(ReplyEnd::UnitError, word(payload, 1));
+    default:
+        return setTypeReply(payload);
+    }
+}

@@ -1,0 +1,42 @@
+// What the program does with each reply of the programmer unit: pure logic on the payload
+// and the image, so that any reply can be checked without a line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// How the last exchange was ended by a reply.
+enum class ReplyEnd : uint8_t {
+    None,             // no reply ended it (running, cancelled or timed out)
+    Version,          // "Tarvo V%d.%d"
+    BlankPass,        // "Blank Check PASS"
+    BlankFail,        // "Blank Check FAIL Addr %04X hex "
+    ProgramComplete,  // "Programming Complete!"
+    ReadComplete,     // "EPROM Read": the only ending of a read that read the chip
+    TypeSet,          // set-type success, no text
+    TypeRefused,      // "Unable to Set EPROM Type"
+    UnitError,        // error reply: "Error at %#4x"
+    BadBlock,         // a block outside its frame or the image: "Error at %#4x" with its address
+    Invalid,          // unknown code, or a reply too short for its fields
+};
+
+// What one received reply does.
+struct ReplyEffect {
+    bool ended = false;
+    ReplyEnd end = ReplyEnd::None;
+    std::string text;
+    bool blockTraffic = false;  // block request or read block: pushes the time-out on
+    unsigned progress = 0;      // bytes stored into or requested from the image
+    bool sendBlock = false;     // answer with the data block of address and count
+    uint16_t address = 0;
+    uint16_t count = 0;
+};
+// Acts on a reply payload of the given length; read data goes into the 2048-byte image.
+// Never reads past the payload or touches the image outside its bounds.
+ReplyEffect interpretReply(const uint8_t* payload, unsigned length, uint8_t* image);
+
+constexpr unsigned DATA_BLOCK_ROOM = 2048;  // the buffer buildDataBlock writes into
+// Builds the data block for a block request into out (DATA_BLOCK_ROOM bytes); its length,
+// or 0 when the block does not lie within the image.
+unsigned buildDataBlock(const uint8_t* image, unsigned address, unsigned count, const uint8_t* request,
+                        uint8_t* out);

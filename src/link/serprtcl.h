@@ -1,0 +1,18 @@
+// Message layer over the serial driver: opens the link, sends framed messages, receives frames.
+#pragma once
+
+#include "link/frame.h"
+
+#include <cstdint>
+
+// Opens COM port 1 or 2 at 9600 8N1 with an empty ring and the receiver hunting for a frame.
+void SE_Init(unsigned char port);
+void SE_Close();
+// Sends the payload as one frame; the result of sending the checksum byte (0 sent, -1 not).
+int SE_SendMsg(const uint8_t* data, unsigned n);
+// Takes at most one received byte; the payload when that byte completed a frame, otherwise null.
+const uint8_t* SE_GetMsg();
+// Takes waiting bytes up to the one that completes a frame; the payload, or null once none wait.
+const uint8_t* SE_NextMsg();
+// Payload length of the frame returned last.
+unsigned SE_MsgLength();

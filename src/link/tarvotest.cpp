@@ -1,0 +1,105 @@
+#include "link/tarvotest.h"
+
+#include "data/data.h"
+#include "link/codes.h"
+#include "link/serprtcl.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+uint8_t SerialData[DATA_BLOCK_ROOM];
+std::string stringbuffer;
+uint32_t Start = 0;
+uint8_t blankFailed = 0;
+ReplyEnd replyEnd = ReplyEnd::None;
+unsigned linkProgress = 0;
+
+namespace {
+
+struct Request {
+    uint8_t bytes[BLOCK_HEADER];
+    unsigned length;
+};
+
+// Indexed by option - 1.
+const Request requests[] = {
+    {{REQ_BLANK}, 1},
+    {{REQ_READ, 0x00, 0x00, 0x08, 0x00}, BLOCK_HEADER},
+    {{REQ_PROGRAM, 0x00, 0x00, 0x08, 0x00}, BLOCK_HEADER},
+    {{REQ_VERSION}, 1},
+    {{REQ_SET_TYPE, EPROM_TYPE}, 2},
+};
+
+void apply(const ReplyEffect& effect, const uint8_t* payload, uint32_t now)
+{
+    if (effect.blockTraffic)
+        Start = now;
+    linkProgress = std::min<unsigned>(linkProgress + effect.progress, IMAGE_SIZE);
+    if (effect.sendBlock)
+        ProgEprom(effect.address, effect.count, payload);
+    if (!effect.ended)
+        return;
+    replyEnd = effect.end;
+    if (!effect.text.empty())
+        stringbuffer = effect.text;
+    if (effect.end == ReplyEnd::BlankFail)
+        blankFailed = 1;
+}
+
+// Acts on a complete frame; true when it ended the exchange.
+bool handleFrame(const uint8_t* msg, uint32_t now)
+{
+    const ReplyEffect effect = interpretReply(msg, SE_MsgLength(), FileBuffer);
+    apply(effect, msg, now);
+    return effect.ended;
+}
+
+}  // namespace
+
+unsigned char callOption(unsigned char option)
+{
+    if (option < 1 || option > sizeof requests / sizeof requests[0])
+        return 0;
+    const Request& request = requests[option - 1];
+    std::memcpy(SerialData, request.bytes, request.length);
+    SE_SendMsg(SerialData, request.length);  // a failed send shows as a time-out
+    return 1;
+}
+
+unsigned char ProgEprom(unsigned short address, unsigned short count, const uint8_t* request)
+{
+    const unsigned length = buildDataBlock(FileBuffer, address, count, request, SerialData);
+    if (length > 0)
+        SE_SendMsg(SerialData, length);
+    return 0;
+}
+
+bool checkMessage(uint32_t now)
+{
+    const uint8_t* msg = SE_GetMsg();
+    return msg && handleFrame(msg, now);
+}
+
+bool checkWaitingMessages(uint32_t now)
+{
+    while (const uint8_t* msg = SE_NextMsg()) {
+        if (handleFrame(msg, now))
+            return true;
+    }
+    return false;
+}
+
+uint32_t linkClock()
+{
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(since).count());
+}
+
+void beginExchange(unsigned char option)
+{
+    stringbuffer.clear();
+    replyEnd = ReplyEnd::None;
+    linkProgress = 0;
+    callOption(option);
+}

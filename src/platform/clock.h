@@ -1,0 +1,24 @@
+// The system clock as the program uses it.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+// Seconds since the epoch (the wall clock).
+std::time_t clockNow();
+// The C library's ctime text of t in local time, without the line end (24 characters:
+// "Www Mmm dd hh:mm:ss yyyy").
+std::string ctimeText(std::time_t t);
+// Local calendar date of t.
+struct CalendarDate {
+    int day;    // 1..31
+    int month;  // 1..12
+    int year;   // e.g. 2024
+};
+CalendarDate localDate(std::time_t t);
+// Whole seconds and milliseconds of a steady clock, for time-outs and delays.
+long long steadySeconds();
+long long steadyMilliseconds();
+// Waits (blocking) for ms milliseconds.
+void sleepMilliseconds(long ms);

@@ -1,0 +1,199 @@
+#include "platform/printer.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+const char* const DEFAULT_DESTINATION = "|lp";
+const char* const SHELL = "/bin/sh";
+
+bool isCommand(const std::string& destination)
+{
+    return !destination.empty() && destination[0] == '|';
+}
+
+// Opens without waiting: a FIFO nobody reads or an absent device fails at once.
+int openDestination(const std::string& path)
+{
+    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+}
+
+PrinterStatus statusFromOpenError(int error)
+{
+    switch (error) {
+    case EIO:
+        return PrinterStatus::IoError;
+    case ENOSPC:
+        return PrinterStatus::OutOfPaper;
+    default:
+        return PrinterStatus::NotResponding;
+    }
+}
+
+PrinterStatus statusOfOpenFd(int fd)
+{
+    int bits = 0;
+    if (ioctl(fd, LPGETSTATUS, &bits) == 0)
+        return statusFromLpBits(bits);
+    struct stat st {};
+    struct statvfs fs {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fstatvfs(fd, &fs) == 0 && fs.f_bavail == 0)
+        return PrinterStatus::OutOfPaper;
+    return PrinterStatus::Ready;
+}
+
+PrinterStatus pathStatus(const std::string& path)
+{
+    const int fd = openDestination(path);
+    if (fd < 0)
+        return statusFromOpenError(errno);
+    const PrinterStatus status = statusOfOpenFd(fd);
+    ::close(fd);
+    return status;
+}
+
+// Runs the shell with the arguments; stdin from inFd (or as it is), output discarded.
+bool spawnShell(const char* const* args, int inFd, pid_t& pid)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (inFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, inFd, STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const int result = posix_spawn(&pid, SHELL, &actions, nullptr, const_cast<char* const*>(args), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return result == 0;
+}
+
+bool waitSucceeded(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The name goes to the shell as an argument, never as part of the script.
+bool commandExists(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    const char* const args[] = {SHELL, "-c", "command -v -- \"$1\"", "sh", name.c_str(), nullptr};
+    pid_t pid;
+    return spawnShell(args, -1, pid) && waitSucceeded(pid);
+}
+
+}  // namespace
+
+std::string printerDestination()
+{
+    const char* value = std::getenv("TARVO_PRN");
+    return value && *value ? value : DEFAULT_DESTINATION;
+}
+
+PrinterStatus statusFromLpBits(int bits)
+{
+    if (!(bits & LP_PSELECD))
+        return PrinterStatus::NotResponding;
+    if (!(bits & LP_PERRORP))  // the error line is active low
+        return PrinterStatus::IoError;
+    if (bits & LP_POUTPA)
+        return PrinterStatus::OutOfPaper;
+    return PrinterStatus::Ready;
+}
+
+std::string printerCommandName(const std::string& command)
+{
+    const std::string::size_type begin = command.find_first_not_of(" \t|");
+    if (begin == std::string::npos)
+        return {};
+    const std::string::size_type end = command.find_first_of(" \t\n;&|<>()", begin);
+    return command.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+PrinterStatus printerStatus()
+{
+    const std::string destination = printerDestination();
+    if (isCommand(destination))
+        return commandExists(printerCommandName(destination)) ? PrinterStatus::Ready : PrinterStatus::NotResponding;
+    return pathStatus(destination);
+}
+
+PrinterJob::~PrinterJob()
+{
+    close();
+}
+
+bool PrinterJob::open()
+{
+    close();
+    const std::string destination = printerDestination();
+    return isCommand(destination) ? startCommand(destination.substr(1)) : openPath(destination);
+}
+
+bool PrinterJob::openPath(const std::string& path)
+{
+    const int fd = openDestination(path);
+    if (fd < 0)
+        return false;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    out = fdopen(fd, "a");
+    if (!out)
+        ::close(fd);
+    return out != nullptr;
+}
+
+bool PrinterJob::startCommand(const std::string& command)
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    const char* const args[] = {SHELL, "-c", command.c_str(), nullptr};
+    const bool started = spawnShell(args, ends[0], child);
+    ::close(ends[0]);
+    if (!started) {
+        child = -1;
+        ::close(ends[1]);
+        return false;
+    }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &savedPipe);
+    out = fdopen(ends[1], "w");
+    if (!out) {
+        ::close(ends[1]);
+        close();
+    }
+    return out != nullptr;
+}
+
+bool PrinterJob::close()
+{
+    bool good = true;
+    if (out) {
+        good = fflush(out) == 0 && !ferror(out);
+        good = fclose(out) == 0 && good;
+        out = nullptr;
+    }
+    if (child >= 0) {
+        good = waitSucceeded(child) && good;
+        child = -1;
+        sigaction(SIGPIPE, &savedPipe, nullptr);
+    }
+    return good;
+}

@@ -1,0 +1,185 @@
+// The program's views on FINAL CUT: modal dialogs, the fixed windows of the desktop, lists,
+// and placing controls by the layouts' (left, top, right, bottom) bounds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <final/final.h>
+
+#include "shell/cmdtable.h"
+#include "shell/helpctx.h"
+
+// Bounds as the layouts give them: left, top, right, bottom, the right column and bottom row
+// excluded. Inside a dialog or window column 0 and row 0 are its frame; on the desktop row 0 is
+// the row below the menu bar.
+struct Bounds {
+    int left;
+    int top;
+    int right;
+    int bottom;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+};
+
+// "~O~K" -> "&OK": the layouts mark the hot letter with tildes, FINAL CUT with '&'.
+finalcut::FString hotText(const std::string& tildeText);
+// The same text without the tilde marks ("~O~K" -> "OK").
+std::string plainText(const std::string& tildeText);
+
+// Geometry of a control inside a dialog or window.
+finalcut::FRect controlRect(const Bounds& b);
+void place(finalcut::FWidget& w, const Bounds& b);
+// Geometry of a window on the desktop, and the top-left corner that centres one there.
+finalcut::FRect desktopRect(const Bounds& b);
+finalcut::FPoint centredOnDesktop(int width, int height);
+
+// Controls laid out by bounds. A button's bounds include its shadow (one column, one row),
+// as in the layouts. Labels focus their control on Alt+hot letter.
+finalcut::FLabel* addStaticText(finalcut::FWidget* parent, const std::string& text, const Bounds& b);
+finalcut::FLabel* addLabel(finalcut::FWidget* parent, const std::string& tildeText, const Bounds& b,
+                           finalcut::FWidget* link);
+
+// Mouse buttons as the program sees them: only left presses act (the right button acts as the
+// left when the buttons are reversed). Runs handler with a left-button event, or drops it.
+template <typename Handler>
+void passLeftButton(finalcut::FMouseEvent* ev, Handler handler);
+// The event's buttons after the reversal, or None when the press is to be ignored.
+finalcut::MouseButton logicalButtons(const finalcut::FMouseEvent& ev);
+
+class TModalDialog;
+
+// Frame with the title in its top row; only left presses (after the reversal) reach it.
+class TFramedDialog : public finalcut::FDialog, public HelpContext {
+public:
+    TFramedDialog(const std::string& title, finalcut::FWidget* parent);
+
+    void onMouseDown(finalcut::FMouseEvent* ev) override;
+    void onMouseUp(finalcut::FMouseEvent* ev) override;
+    void onMouseMove(finalcut::FMouseEvent* ev) override;
+    void onMouseDoubleClick(finalcut::FMouseEvent* ev) override;
+    void onWindowActive(finalcut::FEvent* ev) override;
+    void onWindowInactive(finalcut::FEvent* ev) override;
+
+protected:
+    void draw() override;
+
+private:
+    void drawTitleRow();
+};
+
+// Wraps every modal run of the program: counts the depth, keeps the menu bar shut while it runs
+// and knows the innermost dialog (null for message boxes and other framework dialogs).
+class ModalRun {
+public:
+    explicit ModalRun(TModalDialog* dialog = nullptr);
+    ~ModalRun();
+    ModalRun(const ModalRun&) = delete;
+    ModalRun& operator=(const ModalRun&) = delete;
+private:
+    ModalScope scope;
+};
+
+class TModalDialog : public TFramedDialog {
+public:
+    // Centred on the desktop.
+    TModalDialog(const std::string& title, int width, int height);
+    // At the given place on the desktop.
+    TModalDialog(const std::string& title, const Bounds& onDesktop);
+    ~TModalDialog() override;
+
+    // Runs the dialog modally; the result is the command that ended it (cmOK, cmCancel, ...).
+    // ESC ends it with cmCancel.
+    int execute();
+    void endModal(int cmd);
+
+    // A button that sends cmd to handleCommand when pressed.
+    finalcut::FButton* addButton(const std::string& tildeText, int cmd, const Bounds& b,
+                                 bool isDefault = false);
+    // Enter anywhere in the dialog presses the default button (unless a button has the focus).
+    void setDefaultButton(finalcut::FButton* button);
+
+    // Button commands, and status-line commands while this dialog is the top one. The default
+    // ends the dialog on cmOK, cmCancel, cmYes and cmNo and ignores everything else.
+    virtual void handleCommand(int cmd);
+
+    // The innermost dialog running now, or null.
+    static TModalDialog* topDialog();
+
+    void onKeyPress(finalcut::FKeyEvent* ev) override;
+
+private:
+    void setUp(int width, int height);
+    void connectInputLines(finalcut::FWidget* w);
+    void pressDefault();
+
+    finalcut::FButton* defaultButton = nullptr;
+    int endCommand = 0;
+};
+
+// One of the permanent windows that tile the desktop: not movable, resizable or closable, ESC
+// does not close it, and its title stands in the top frame row, so every row inside the
+// bounds below the frame is content.
+class TFixedWindow : public TFramedDialog, public CommandReceiver {
+public:
+    TFixedWindow(const std::string& title, const Bounds& onDesktop, unsigned helpCtx);
+    ~TFixedWindow() override;
+
+    // The data model was replaced: rebuild and redraw.
+    virtual void refreshData() {}
+    // Any other command posted to this window.
+    virtual void handleCommand(int cmd);
+    void receiveCommand(int cmd) final;
+
+    // Every fixed window, in the order they were built.
+    static const std::vector<TFixedWindow*>& all();
+    // The active one, or null.
+    static TFixedWindow* active();
+    // F6: the next window in building order becomes the active one.
+    static void activateNext();
+
+    void setPos(const finalcut::FPoint& pos, bool adjust = true) override;
+    void move(const finalcut::FPoint& delta) override;
+    void onKeyPress(finalcut::FKeyEvent* ev) override;
+
+protected:
+    void onClose(finalcut::FCloseEvent* ev) override;
+
+private:
+    bool placed = false;
+};
+
+// Sends cmRefreshData to every desktop window (after the model was replaced).
+void broadcastRefresh();
+
+// List box without the right-button marking of FINAL CUT.
+class TListBox : public finalcut::FListBox {
+public:
+    using FListBox::FListBox;
+    void onMouseDown(finalcut::FMouseEvent* ev) override;
+    void onMouseUp(finalcut::FMouseEvent* ev) override;
+    void onMouseMove(finalcut::FMouseEvent* ev) override;
+    void onMouseDoubleClick(finalcut::FMouseEvent* ev) override;
+};
+
+// Enables and greys a widget with its command for as long as the binding lives.
+class CommandBinding {
+public:
+    CommandBinding(finalcut::FWidget& widget, int cmd);
+private:
+    CommandWatch watch;
+};
+
+template <typename Handler>
+void passLeftButton(finalcut::FMouseEvent* ev, Handler handler)
+{
+    const finalcut::MouseButton buttons = logicalButtons(*ev);
+    if (buttons == finalcut::MouseButton::None)
+        return;
+    if (buttons == ev->getButton()) {
+        handler(ev);
+        return;
+    }
+    finalcut::FMouseEvent swapped(ev->getType(), ev->getPos(), ev->getTermPos(), buttons);
+    handler(&swapped);
+}

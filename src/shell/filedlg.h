@@ -1,0 +1,49 @@
+// The program's file dialog: a name line that takes a typed name or path, the list of matching
+// files and of folders to move through, and Open (or OK) and Cancel.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class FileButton { Open, OK };
+
+struct FileDialogSpec {
+    std::string pattern = "*.dat";
+    std::string title;
+    FileButton button = FileButton::OK;
+    unsigned helpCtx = 0;
+    int historyId = 100;
+};
+
+// Runs the dialog modally. True with the chosen file's full path; false after Cancel.
+bool runFileDialog(const FileDialogSpec& spec, std::string& path);
+
+// ---- The dialog's rules, without a screen ----
+namespace filedlg {
+
+// One row of the list: a folder is shown with a trailing '/'.
+struct Entry {
+    std::string name;
+    bool folder;
+};
+
+// The folders of dir (with ".." unless dir is the root), then the files matching pattern,
+// each group sorted by name; hidden entries ('.' first) are left out.
+std::vector<Entry> listDirectory(const std::string& dir, const std::string& pattern);
+
+// What the typed text asks for, taken relative to dir.
+struct Choice {
+    enum Kind { File, Folder, Filter } kind;
+    std::string dir;      // folder to show next (Folder, Filter) or the file's folder (File)
+    std::string path;     // full path of the file (File)
+    std::string pattern;  // new pattern (Filter)
+};
+Choice interpret(const std::string& dir, const std::string& typed);
+
+// dir joined with a relative name, or the name itself when it is absolute, with "." and ".."
+// parts resolved and no trailing '/' (except for the root).
+std::string joinPath(const std::string& dir, const std::string& name);
+
+bool matchesPattern(const std::string& name, const std::string& pattern);
+
+}  // namespace filedlg

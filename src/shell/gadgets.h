@@ -1,0 +1,72 @@
+// The five one-line views on the menu-bar and status-line rows: clock, date, radio type,
+// changed marker and file name. Each redraws only when its text changed.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include <final/final.h>
+
+// ---- Their texts ----
+std::string clockText(std::time_t t);   // "hh:mm", 24-hour
+std::string dateText(std::time_t t);    // "Www Mmm dd yyyy"
+std::string radioTypeText(uint8_t radioType);
+std::string changeMarkerText(uint8_t dataChanged);  // "*" or " "
+// Whole below 20 characters; else "....." and the end of the name: from the last '/' when
+// that part has at most 15 characters, otherwise its last 15 characters.
+std::string fileNameText(const std::string& fileName);
+
+// ---- The views ----
+class TGadget : public finalcut::FWindow {
+public:
+    // column and row 0-based on the screen.
+    TGadget(finalcut::FWidget* parent, int column, int row, int width);
+    // Recomputes the text and redraws when it changed.
+    void update();
+    const std::string& shownText() const { return shown; }
+
+protected:
+    virtual std::string compute() const = 0;
+
+private:
+    void draw() override;
+
+    std::string shown;
+    std::string current;
+};
+
+class TClockView final : public TGadget {
+public:
+    explicit TClockView(finalcut::FWidget* parent, int screenWidth);
+protected:
+    std::string compute() const override;
+};
+
+class TDateView final : public TGadget {
+public:
+    explicit TDateView(finalcut::FWidget* parent, int screenWidth);
+protected:
+    std::string compute() const override;
+};
+
+class TETypeView final : public TGadget {
+public:
+    explicit TETypeView(finalcut::FWidget* parent, int screenWidth);
+protected:
+    std::string compute() const override;
+};
+
+class TChangeView final : public TGadget {
+public:
+    TChangeView(finalcut::FWidget* parent, int screenWidth, int screenHeight);
+protected:
+    std::string compute() const override;
+};
+
+class TFileView final : public TGadget {
+public:
+    TFileView(finalcut::FWidget* parent, int screenWidth, int screenHeight);
+protected:
+    std::string compute() const override;
+};

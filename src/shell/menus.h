@@ -1,0 +1,73 @@
+// The menu bar: its tree of menus and entries with hot letters, shortcut texts and help contexts.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <final/final.h>
+
+#include "shell/dialogs.h"
+#include "shell/helpctx.h"
+
+struct MenuEntry {
+    const char* text;      // hot letter between tildes; null for a separator
+    int command;
+    const char* shortcut;  // shown at the right edge of the menu, or null
+    unsigned helpCtx;
+};
+
+struct MenuSpec {
+    const char* title;
+    unsigned helpCtx;
+    std::vector<MenuEntry> entries;
+};
+
+// The program's menus in bar order.
+const std::vector<MenuSpec>& menuTree();
+
+// Entry texts of one menu with the shortcut texts right-aligned two columns after the widest
+// entry text (widths counted without the tildes).
+std::vector<std::string> menuEntryTexts(const std::vector<MenuEntry>& entries);
+
+class TMenuItem final : public finalcut::FMenuItem, public HelpContext {
+public:
+    TMenuItem(const std::string& tildeText, finalcut::FWidget* menu, int cmd, unsigned helpCtx);
+    int command() const { return cmd; }
+private:
+    int cmd;
+    CommandBinding binding;
+};
+
+class TMenu final : public finalcut::FMenu, public HelpContext {
+public:
+    TMenu(const std::string& tildeTitle, finalcut::FWidget* bar, unsigned helpCtx);
+    // F1 shows help on the highlighted entry.
+    void onKeyPress(finalcut::FKeyEvent* ev) override;
+    unsigned selectedHelpCtx() const;
+};
+
+class TMenuBar final : public finalcut::FMenuBar {
+public:
+    // Builds every menu; a chosen entry posts its command.
+    explicit TMenuBar(finalcut::FWidget* parent);
+    ~TMenuBar() override;
+    // F1 shows help on the selected menu title.
+    void onKeyPress(finalcut::FKeyEvent* ev) override;
+    // The bar is out of reach while a dialog runs; only the left button acts.
+    void onMouseDown(finalcut::FMouseEvent* ev) override;
+    void onMouseUp(finalcut::FMouseEvent* ev) override;
+    void onMouseMove(finalcut::FMouseEvent* ev) override;
+    void onAccel(finalcut::FAccelEvent* ev) override;
+    unsigned selectedHelpCtx() const;
+
+private:
+    // FINAL CUT's menus hold their bar title as a member object, so they and their entries
+    // must go before the bar deletes its children.
+    std::vector<std::unique_ptr<TMenu>> menus;
+    std::vector<std::unique_ptr<finalcut::FMenuItem>> entries;
+};
+
+// The help context of the open menu's entry or the selected title; 0 when the bar is idle.
+unsigned menuHelpContext();

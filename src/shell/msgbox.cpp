@@ -1,0 +1,94 @@
+#include "shell/msgbox.h"
+
+#include <final/final.h>
+
+#include "shell/dialogs.h"
+
+using finalcut::FMessageBox;
+using ButtonType = FMessageBox::ButtonType;
+
+namespace {
+
+// FINAL CUT's message box, with only left presses acting on it.
+class TMessageBox final : public FMessageBox {
+public:
+    TMessageBox(MsgKind kind, const std::string& text, ButtonType b1, ButtonType b2, ButtonType b3)
+        : FMessageBox{caption(kind), finalcut::FString{text}, b1, b2, b3,
+                      finalcut::FWidget::getMainWidget()}
+    {
+        unsetTitlebarButtonVisibility();
+        if (kind == MsgKind::Error) {
+            setForegroundColor(finalcut::FColor::White);
+            setBackgroundColor(finalcut::FColor::Red);
+        }
+    }
+
+    ButtonType run()
+    {
+        ModalRun modal;
+        return exec();
+    }
+
+    void onMouseDown(finalcut::FMouseEvent* ev) override
+    {
+        passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FMessageBox::onMouseDown(e); });
+    }
+    void onMouseUp(finalcut::FMouseEvent* ev) override
+    {
+        passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FMessageBox::onMouseUp(e); });
+    }
+    void onMouseMove(finalcut::FMouseEvent* ev) override
+    {
+        passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FMessageBox::onMouseMove(e); });
+    }
+    void onMouseDoubleClick(finalcut::FMouseEvent* ev) override
+    {
+        passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FMessageBox::onMouseDoubleClick(e); });
+    }
+
+private:
+    static finalcut::FString caption(MsgKind kind)
+    {
+        switch (kind) {
+        case MsgKind::Warning:
+            return "Warning";
+        case MsgKind::Error:
+            return "Error";
+        case MsgKind::Information:
+            break;
+        }
+        return "Information";
+    }
+};
+
+Answer toAnswer(ButtonType pressed)
+{
+    switch (pressed) {
+    case ButtonType::Yes:
+        return Answer::Yes;
+    case ButtonType::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+}  // namespace
+
+void showMessage(MsgKind kind, const std::string& text)
+{
+    TMessageBox box{kind, text, ButtonType::Ok, ButtonType::Reject, ButtonType::Reject};
+    box.run();
+}
+
+Answer askYesNo(MsgKind kind, const std::string& text)
+{
+    TMessageBox box{kind, text, ButtonType::Yes, ButtonType::No, ButtonType::Reject};
+    return toAnswer(box.run());
+}
+
+Answer askYesNoCancel(MsgKind kind, const std::string& text)
+{
+    TMessageBox box{kind, text, ButtonType::Yes, ButtonType::No, ButtonType::Cancel};
+    return toAnswer(box.run());
+}

@@ -1,0 +1,102 @@
+// Numeric input lines: input lines that take only the characters of a number and exchange
+// the number itself, not its text, with their dialog.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <final/final.h>
+
+#include "shell/history.h"
+
+namespace numinput {
+
+// What a typed character is checked against: the line's text, the insertion point and the
+// end of the selection (0 when nothing is selected), all 0-based.
+struct EditState {
+    std::string text;
+    std::size_t cursor = 0;
+    std::size_t selectionEnd = 0;
+};
+
+// Character classes: 'f' signed decimal with one point, 'd' signed integer, 'u' unsigned
+// integer; any other letter lets every character through.
+bool isValidChar(char charClass, char32_t ch, const EditState& state);
+
+// True when the key may go on to the input line: the five editing keys and keys without a
+// character always do, a character only when isValidChar accepts it.
+bool passesKeyFilter(char charClass, finalcut::FKey key, const EditState& state);
+
+// A line's length argument L counts the terminating zero of a text buffer, so the line holds
+// at most L - 1 characters.
+std::size_t maxChars(int lengthArg);
+
+std::string intToText(int value);
+std::string doubleToText(double value, int lengthArg);
+
+// Read as far as the text is a number; empty text gives 0. Integers saturate at the 16-bit
+// range of the line's record rather than wrapping to another number.
+int16_t textToInt(const std::string& text);
+double textToDouble(const std::string& text);
+
+}  // namespace numinput
+
+template <typename T>
+class NumInputLine : public TInputLine {
+public:
+    NumInputLine(finalcut::FWidget* parent, int lengthArg, char charClass, int historyId = 0);
+
+    virtual std::size_t dataSize() const = 0;
+    // Shows the number at rec; the text is never cut, so what is shown reads back as shown.
+    void setData(const void* rec);
+    // Stores the number of the current text at rec (dataSize() bytes).
+    void getData(void* rec) const;
+
+    void onKeyPress(finalcut::FKeyEvent* ev) override;
+    void onMouseDown(finalcut::FMouseEvent* ev) override;
+    // A line focused before its dialog runs gets no focus-in event, so both select.
+    bool setFocus(bool enable = true) override;
+    void onFocusIn(finalcut::FFocusEvent* ev) override;
+    void onFocusOut(finalcut::FFocusEvent* ev) override;
+    void resetColors() override;
+
+    bool hasSelection() const { return selected; }
+
+protected:
+    virtual std::string numToStr(const T& value) const = 0;
+    virtual T strToNum(const std::string& text) const = 0;
+    void historyPicked() override;
+
+    int lengthArg() const { return length; }
+
+private:
+    numinput::EditState editState() const;
+    void setSelected(bool on);
+    void selectAll();
+    void showText(const std::string& text);
+
+    int length;
+    char charClass;
+    bool selected = false;
+};
+
+class IntInputLine final : public NumInputLine<int16_t> {
+public:
+    using NumInputLine::NumInputLine;
+    std::size_t dataSize() const override { return sizeof(int16_t); }
+
+protected:
+    std::string numToStr(const int16_t& value) const override;
+    int16_t strToNum(const std::string& text) const override;
+};
+
+class DoubleInputLine final : public NumInputLine<double> {
+public:
+    using NumInputLine::NumInputLine;
+    std::size_t dataSize() const override { return sizeof(double); }
+
+protected:
+    std::string numToStr(const double& value) const override;
+    double strToNum(const std::string& text) const override;
+};

@@ -1,0 +1,429 @@
+"""End-to-end harness: runs the real program in a private tmux server and drives it.
+
+Every test gets its own tmux server (own socket, own TMUX_TMPDIR), an 80 x 25 pane, a fresh
+temporary working directory and an environment made from scratch, so tests never see each
+other, the user's tmux or the user's files. Works without a terminal (CI): tmux runs detached.
+
+    import unittest
+    from harness import Tarvo
+
+    class Startup(unittest.TestCase):
+        def test_about_box(self):
+            with Tarvo() as t:                    # build/tarvo in a new temp dir
+                t.wait_for("Version 1.3.1")       # bounded poll of the screen
+                t.press("Enter")                  # one key per send-keys call
+                t.wait_gone("Version 1.3.1")
+                t.press("M-x")                    # Alt-X
+                self.assertEqual(t.wait_exit(), 0)
+
+Starting:
+    Tarvo(args=(), env=None, files=None, start=True, width=80, height=25)
+        args   command-line arguments of the program
+        env    extra or replaced environment variables; a value of None removes one.
+               Defaults: LC_ALL=C.UTF-8, HOME=<workdir>, PATH, TERM (tmux's),
+               TARVO_COM1/TARVO_COM2 = missing devices in the workdir,
+               TARVO_PRN = <workdir>/printer.out; COMSPEC and SHELL unset.
+        files  {relative name: bytes or str} written into the workdir before the start
+        start  False to prepare files first and call start() yourself
+    t.program  the program to run (default PROGRAM); may be changed before start()
+    t.workdir (pathlib.Path), t.path(name), t.write(name, data), t.read(name)
+
+Keys and mouse (the screen's columns and rows count from 0, as screen() lists them):
+    t.press("Enter", "Down", "F3", "M-x", "Escape", "Tab", "BTab", "Space", "C-y", "a")
+        tmux key names; a one-character string is sent as that character
+    t.type("146.98")               each character on its own
+    t.click(col, row), t.double_click(col, row), t.right_click(col, row)
+    t.mouse(button, col, row, press=True)   raw xterm SGR report (button 0 left, 2 right)
+
+Screen:
+    t.screen() -> list of rows        t.text() -> the screen as one string
+    t.row(n)                          t.find(text) -> (col, row) or None
+    t.styles(row) -> one style tuple per column (SGR state: fg, bg, bold, reverse, ...)
+    t.wait_for(text, timeout=None) -> screen text; AssertionError with the screen on timeout
+    t.wait_gone(text), t.wait_until(predicate, what)   predicate gets the screen text
+    t.assert_on_screen(text), t.assert_not_on_screen(text)
+
+Common steps of the program:
+    t.dismiss_about()              waits for the start-up About box and closes it
+    t.open_file(name)              F3, types the name, Enter (no waiting afterwards)
+    t.save_as(name)                File menu, save As..., types the name, Enter
+    t.help_probe() -> screen       F1, waits for the help window, returns the screen, Esc;
+                                   events run in order, so whatever was typed before has
+                                   been handled when the window shows
+    t.edit_channel0(rx_aux)        Enter on the focused channel row, types the RX aux value, OK
+
+End:
+    t.wait_exit(timeout=None) -> the program's exit code
+    t.exit_code() -> code or None while running
+    t.close()  (also on leaving the with-block) kills the tmux server and removes the workdir
+               (kept when TARVO_E2E_KEEP=1)
+
+The program is TARVO_BUILD_DIR/tarvo (CTest sets TARVO_BUILD_DIR; default <repo>/build).
+"""
+
+import itertools
+import os
+import pathlib
+import re
+import shlex
+import shutil
+import subprocess
+import tempfile
+import time
+
+REPO = pathlib.Path(__file__).resolve().parents[2]
+BUILD = pathlib.Path(os.environ.get("TARVO_BUILD_DIR", REPO / "build")).resolve()
+PROGRAM = BUILD / "tarvo"
+
+DEFAULT_TIMEOUT = float(os.environ.get("TARVO_E2E_TIMEOUT", "10"))
+KEY_PAUSE = 0.05
+POLL_INTERVAL = 0.05
+
+_counter = itertools.count()
+
+
+class Tarvo:
+    def __init__(self, args=(), env=None, files=None, start=True, width=80, height=25):
+        self.args = [str(a) for a in args]
+        self.program = PROGRAM
+        self.width = width
+        self.height = height
+        self.workdir = pathlib.Path(tempfile.mkdtemp(prefix="tarvo-e2e-"))
+        self._control = pathlib.Path(tempfile.mkdtemp(prefix="tarvo-tmux-"))
+        self._socket = "tarvo%d_%d" % (os.getpid(), next(_counter))
+        self._rc_file = self._control / "exit-code"
+        self._env = self._environment(env or {})
+        self._running = False
+        for name, data in (files or {}).items():
+            self.write(name, data)
+        if start:
+            self.start()
+
+    # ---- context ----
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def __del__(self):
+        self.close()
+
+    # ---- files ----
+
+    def path(self, name):
+        return self.workdir / name
+
+    def write(self, name, data):
+        target = self.path(name)
+        target.parent.mkdir(parents=True, exist_ok=True)
+        if isinstance(data, str):
+            data = data.encode()
+        target.write_bytes(data)
+        return target
+
+    def read(self, name):
+        return self.path(name).read_bytes()
+
+    # ---- running ----
+
+    def _environment(self, overrides):
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": str(self.workdir),
+            "LANG": "C.UTF-8",
+            "LC_ALL": "C.UTF-8",
+            "TARVO_COM1": str(self.workdir / "no-com1"),
+            "TARVO_COM2": str(self.workdir / "no-com2"),
+            "TARVO_PRN": str(self.workdir / "printer.out"),
+        }
+        for name, value in overrides.items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = str(value)
+        return env
+
+    def _tmux(self, *args, check=True):
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C.UTF-8",
+               "TMUX_TMPDIR": str(self._control)}
+        return subprocess.run(["tmux", "-u", "-L", self._socket, "-f", "/dev/null"] + list(args),
+                              env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, check=check, text=True)
+
+    def _wrapper(self):
+        # The pane runs this script: the program in the chosen environment, then its exit
+        # code into a file (written whole, then renamed, so a reader never sees half of it).
+        assignments = " ".join(shlex.quote("%s=%s" % kv) for kv in sorted(self._env.items()))
+        command = " ".join(shlex.quote(a) for a in [str(self.program)] + self.args)
+        rc = shlex.quote(str(self._rc_file))
+        script = self._control / "run.sh"
+        script.write_text(
+            "#!/bin/sh\n"
+            "cd %s || exit 1\n"
+            "env -i TERM=\"$TERM\" %s %s\n"
+            "echo $? > %s.tmp && mv %s.tmp %s\n"
+            % (shlex.quote(str(self.workdir)), assignments, command, rc, rc, rc))
+        script.chmod(0o755)
+        return script
+
+    def start(self):
+        if not pathlib.Path(self.program).exists():
+            raise AssertionError("program not built: %s" % self.program)
+        script = self._wrapper()
+        # The pane stays after the program ends, so its last screen can still be read.
+        self._running = True
+        self._tmux("new-session", "-d", "-s", "tarvo", "-x", str(self.width),
+                   "-y", str(self.height), "-c", str(self.workdir), str(script),
+                   ";", "set-option", "-g", "remain-on-exit", "on")
+        return self
+
+    def close(self):
+        if getattr(self, "_socket", None) is None:
+            return
+        if getattr(self, "_running", False):
+            self._tmux("kill-server", check=False)
+            self._running = False
+        if os.environ.get("TARVO_E2E_KEEP") != "1":
+            shutil.rmtree(self.workdir, ignore_errors=True)
+        shutil.rmtree(self._control, ignore_errors=True)
+        self._socket = None
+
+    # ---- input ----
+
+    def press(self, *keys):
+        for key in keys:
+            if len(key) == 1:
+                # A lone ";" would end the tmux command.
+                self._tmux("send-keys", "-t", "tarvo", "-l", "\\;" if key == ";" else key)
+            else:
+                self._tmux("send-keys", "-t", "tarvo", key)
+            time.sleep(KEY_PAUSE)
+
+    def type(self, text):
+        for ch in text:
+            self.press(ch)
+
+    def mouse(self, button, col, row, press=True):
+        report = "\x1b[<%d;%d;%d%s" % (button, col + 1, row + 1, "M" if press else "m")
+        self._tmux("send-keys", "-t", "tarvo", "-H", *("%02x" % b for b in report.encode()))
+        time.sleep(KEY_PAUSE)
+
+    def click(self, col, row, button=0):
+        self.mouse(button, col, row, True)
+        self.mouse(button, col, row, False)
+
+    def right_click(self, col, row):
+        self.click(col, row, button=2)
+
+    def double_click(self, col, row, button=0):
+        self.click(col, row, button)
+        self.click(col, row, button)
+
+    # ---- screen ----
+
+    def screen(self):
+        out = self._tmux("capture-pane", "-p", "-t", "tarvo").stdout
+        rows = out.split("\n")[:self.height]
+        return [r.ljust(self.width) for r in rows] + [" " * self.width] * (self.height - len(rows))
+
+    def text(self):
+        return "\n".join(self.screen())
+
+    def row(self, n):
+        return self.screen()[n]
+
+    def find(self, text):
+        for number, line in enumerate(self.screen()):
+            col = line.find(text)
+            if col >= 0:
+                return col, number
+        return None
+
+    def styles(self, row):
+        out = self._tmux("capture-pane", "-p", "-e", "-t", "tarvo").stdout
+        lines = out.split("\n")
+        return _parse_styles(lines[row] if row < len(lines) else "", self.width)
+
+    def wait_until(self, predicate, what, timeout=None):
+        deadline = time.monotonic() + (timeout or DEFAULT_TIMEOUT)
+        while True:
+            screen = self.text()
+            if predicate(screen):
+                return screen
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for %s; screen:\n%s" % (what, screen))
+            time.sleep(POLL_INTERVAL)
+
+    def wait_for(self, text, timeout=None):
+        return self.wait_until(lambda s: text in s, repr(text), timeout)
+
+    def wait_gone(self, text, timeout=None):
+        return self.wait_until(lambda s: text not in s, "%r to go" % text, timeout)
+
+    def assert_on_screen(self, text):
+        screen = self.text()
+        if text not in screen:
+            raise AssertionError("%r not on screen:\n%s" % (text, screen))
+
+    def assert_not_on_screen(self, text):
+        screen = self.text()
+        if text in screen:
+            raise AssertionError("%r on screen:\n%s" % (text, screen))
+
+    # ---- common steps of the program ----
+
+    def dismiss_about(self):
+        self.wait_for("Version 1.3.1")
+        self.press("Enter")
+        self.wait_gone("Version 1.3.1")
+
+    def open_file(self, name):
+        self.press("F3")
+        self.wait_for("Open a File")
+        self.type(name)
+        self.press("Enter")
+
+    def save_as(self, name):
+        self.press("M-f")
+        self.wait_for("save As...")
+        self.press("a")
+        self.wait_for("Save File As")
+        self.type(name)
+        self.press("Enter")
+
+    def help_probe(self):
+        self.press("F1")
+        screen = self.wait_until(lambda s: "─ Help ─" in s, "the help window")
+        self.press("Escape")
+        self.wait_until(lambda s: "─ Help ─" not in s, "the help window to close")
+        return screen
+
+    def edit_channel0(self, rx_aux):
+        self.press("Enter")
+        self.wait_for("Channel Settings")
+        self.type(rx_aux)
+        self.press("Enter")
+        self.wait_gone("Channel Settings")
+
+    # ---- exit ----
+
+    def exit_code(self):
+        try:
+            return int(self._rc_file.read_text())
+        except (FileNotFoundError, ValueError):
+            return None
+
+    def wait_exit(self, timeout=None):
+        deadline = time.monotonic() + (timeout or DEFAULT_TIMEOUT)
+        while True:
+            code = self.exit_code()
+            if code is not None:
+                return code
+            if time.monotonic() > deadline:
+                raise AssertionError("program did not end; screen:\n%s" % self.text())
+            time.sleep(POLL_INTERVAL)
+
+    def pid(self):
+        """Process id of the running program, or None."""
+        out = self._tmux("list-panes", "-t", "tarvo", "-F", "#{pane_pid}", check=False).stdout
+        pending = [int(p) for p in out.split()]
+        while pending:
+            pid = pending.pop()
+            try:
+                if pathlib.Path("/proc/%d/exe" % pid).resolve() == pathlib.Path(self.program).resolve():
+                    return pid
+            except OSError:
+                pass
+            pending.extend(_children(pid))
+        return None
+
+
+def _children(pid):
+    try:
+        tasks = pathlib.Path("/proc/%d/task" % pid).iterdir()
+        return [int(c) for t in tasks for c in (t / "children").read_text().split()]
+    except OSError:
+        return []
+
+
+_SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+_OTHER_ESCAPE = re.compile(r"\x1b(\[[0-9;?]*[A-Za-z]|\][^\x07]*\x07|[()][0-9A-Za-z])")
+
+
+def _apply_sgr(state, params):
+    codes = [int(p) if p else 0 for p in params.replace(":", ";").split(";")] or [0]
+    fg, bg, attrs = state
+    attrs = set(attrs)
+    i = 0
+    while i < len(codes):
+        c = codes[i]
+        if c == 0:
+            fg, bg, attrs = None, None, set()
+        elif c in (38, 48) and i + 1 < len(codes):
+            if codes[i + 1] == 5 and i + 2 < len(codes):
+                value, i = ("idx", codes[i + 2]), i + 2
+            elif codes[i + 1] == 2 and i + 4 < len(codes):
+                value, i = ("rgb",) + tuple(codes[i + 2:i + 5]), i + 4
+            else:
+                value = None
+            if c == 38:
+                fg = value
+            else:
+                bg = value
+        elif 30 <= c <= 37 or 90 <= c <= 97:
+            fg = ("idx", c - 30 if c < 90 else c - 82)
+        elif c == 39:
+            fg = None
+        elif 40 <= c <= 47 or 100 <= c <= 107:
+            bg = ("idx", c - 40 if c < 100 else c - 92)
+        elif c == 49:
+            bg = None
+        elif 1 <= c <= 9:
+            attrs.add(c)
+        elif 21 <= c <= 29:
+            attrs.discard(c - 20)
+            if c == 22:
+                attrs.discard(2)
+        i += 1
+    return fg, bg, frozenset(attrs)
+
+
+def _parse_styles(line, width):
+    state = (None, None, frozenset())
+    cells = []
+    pos = 0
+    while pos < len(line):
+        match = _SGR.match(line, pos)
+        if match:
+            state = _apply_sgr(state, match.group(1))
+            pos = match.end()
+            continue
+        other = _OTHER_ESCAPE.match(line, pos)
+        if other:
+            pos = other.end()
+            continue
+        cells.append(state)
+        pos += 1
+    plain = (None, None, frozenset())
+    return (cells + [plain] * width)[:width]
+
+
+def image(fill=0xFF, **bytes_at):
+    """A 2048-byte image of fill bytes with single bytes set: image(fill, at_0x410=0x61)."""
+    data = bytearray([fill]) * 2048
+    for name, value in bytes_at.items():
+        data[int(name[len("at_"):], 16)] = value
+    return bytes(data)
+
+
+def rt85_image():
+    """A decodable RT 85 image: blank but for band code 0x61 (RT 85 band 1, modifier 3)."""
+    return image(at_0x410=0x61)
+
+
+def z273_image():
+    """A decodable Z-273 image: blank but for band code 0x12 (band 2, modifier 2)."""
+    return image(at_0x410=0x12)

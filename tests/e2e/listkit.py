@@ -1,0 +1,127 @@
+"""Images and screen places for driving the channel list and the two scan lists."""
+
+from harness import Tarvo, image
+
+ABOUT = "Version 1.3.1"
+IMAGE = "radio.dat"
+
+# Band 2 without a modifier: 136..174 MHz on a 5 kHz raster, receive IF 21.4 MHz below.
+Z273_BAND2 = 0x02
+# RT 85 band 1, modifier 3: receive IF 21.4 MHz above, 7.5 kHz reference.
+RT85_BAND1_MOD3 = 0x61
+
+# Screen rows and columns (0-based) of the windows at their places.
+CHANNEL_ROW0 = 14          # channel 0 while the list shows its top
+CHANNEL_VISIBLE = 9
+SCAN_ROW0 = 3              # entry 1 while a scan list shows its top
+SCAN_VISIBLE = 8
+SCAN_A_TEXT = slice(1, 15)
+SCAN_B_TEXT = slice(17, 31)
+CHANGE_MARKER = (58, 24)
+
+# The "Channel Settings" dialog: its input row and the channel number.
+CHANNEL_DIALOG = "Channel Settings"
+CHANNEL_VALUES_ROW = 6
+CHANNEL_NUMBER = slice(5, 9)
+# The scan entry dialog: its entry number.
+SCAN_DIALOG_MARK = "Previous"
+SCAN_NUMBER = (15, slice(7, 11))
+
+
+def bcd(value):
+    return (value // 10) * 16 + value % 10
+
+
+def _word(v, aux=0):
+    bits = (aux << 17) | v
+    return (((bin(bits).count("1") & 1) << 22) | bits).to_bytes(3, "big")
+
+
+def _slot(channel):
+    return 64 * (channel // 10) + 4 * (channel % 10)
+
+
+def z273_image(rx=None, scan_a=(), scan_b=()):
+    """Band 2 image; rx maps channels to receive frequencies (MHz, no tone, receive only)."""
+    data = bytearray(image(at_0x410=Z273_BAND2))
+    for channel, mhz in (rx or {}).items():
+        n = round((mhz - 21.4) / 0.005)
+        v = (n // 64) * 128 + n % 64          # divider split 64 / 128
+        data[_slot(channel) + 1:_slot(channel) + 4] = _word(v)
+        data[0x200 + _slot(channel)] = 0x00   # no tone
+    for j, channel in enumerate(scan_a):
+        data[4 * j] = bcd(channel)
+    for j, channel in enumerate(scan_b):
+        data[0x100 + 4 * j] = bcd(channel)
+    return bytes(data)
+
+
+def rt85_image(rx=None, scan_a=()):
+    """RT 85 image (band 1, modifier 3); rx as for z273_image."""
+    data = bytearray(image(at_0x410=RT85_BAND1_MOD3))
+    for channel, mhz in (rx or {}).items():
+        n = round((mhz + 21.4) / 0.0075)
+        v = (n // 32) * 128 + n % 32          # divider split 32 / 128
+        data[_slot(channel) + 1:_slot(channel) + 4] = _word(v)
+    for j, channel in enumerate(scan_a):
+        data[4 * j] = bcd(channel)
+    return bytes(data)
+
+
+def start(test, data, **kwargs):
+    """The program on the image file `data`, past its About box."""
+    t = Tarvo(args=[IMAGE], files={IMAGE: data}, **kwargs)
+    test.addCleanup(t.close)
+    t.wait_for(ABOUT)
+    t.press("Enter")
+    t.wait_gone(ABOUT)
+    return t
+
+
+def fill(t, text):
+    """Replaces the text of the focused input line."""
+    t.press("End", *["BSpace"] * 10)
+    t.type(text)
+
+
+def settle(t):
+    """Waits until every posted command has run: the menu opens only outside dialogs."""
+    t.press("M-f")
+    t.wait_for("save As")
+    t.press("Escape")
+    t.wait_gone("save As")
+
+
+def marker(t):
+    col, row = CHANGE_MARKER
+    return t.row(row)[col]
+
+
+def channel_row(t, channel, top=0):
+    return t.row(CHANNEL_ROW0 + channel - top)[2:59].rstrip()
+
+
+def scan_row(t, entry, columns, top=1):
+    return t.row(SCAN_ROW0 + entry - top)[columns].strip()
+
+
+def open_channel_at(t, channel):
+    """Double-clicks a channel visible in the list at its top and waits for the dialog."""
+    t.double_click(4, CHANNEL_ROW0 + channel)
+    t.wait_for(CHANNEL_DIALOG)
+
+
+def dialog_channel(t):
+    return t.row(CHANNEL_VALUES_ROW)[CHANNEL_NUMBER].strip()
+
+
+def dialog_values(t):
+    """The four input texts of the channel dialog, in screen order (RX freq, RX aux, TX freq,
+    TX aux)."""
+    row = t.row(CHANNEL_VALUES_ROW)
+    return [row[a:b].strip() for a, b in ((12, 24), (27, 36), (42, 54), (57, 66))]
+
+
+def dialog_entry(t):
+    row, cols = SCAN_NUMBER
+    return t.row(row)[cols].strip()

@@ -1,0 +1,150 @@
+"""The "Program Channels" list and the "Channel Settings" dialog, driven as an operator does."""
+
+import unittest
+
+from harness import Tarvo
+from listkit import (ABOUT, CHANNEL_DIALOG, IMAGE, channel_row, dialog_channel, dialog_values,
+                     fill, marker, open_channel_at, settle, start, z273_image)
+
+CHANNEL_5_ROW = "5     146.9800     67.00      147.1500      023"
+
+
+def enter_channel(t, rx_freq, rx_aux, tx_freq, tx_aux):
+    """Types the four values into the open dialog (focus on RX Aux) and presses OK."""
+    fill(t, rx_aux)
+    t.press("BTab")            # back past the buttons to RX Freq
+    fill(t, rx_freq)
+    t.press("Tab")             # RX Aux
+    t.press("Tab")
+    fill(t, tx_freq)
+    t.press("Tab")
+    fill(t, tx_aux)
+    t.press("Enter")
+
+
+class ChannelEditing(unittest.TestCase):
+    def test_edited_channel_shows_its_row_and_marks_the_data(self):
+        t = start(self, z273_image())
+        self.assertEqual(marker(t), " ")
+        open_channel_at(t, 5)
+        self.assertEqual(dialog_channel(t), "5")
+        enter_channel(t, "146.98", "67", "147.15", "23")
+        t.wait_for(CHANNEL_5_ROW)
+        t.assert_not_on_screen(CHANNEL_DIALOG)
+        self.assertEqual(channel_row(t, 5), CHANNEL_5_ROW)
+        self.assertEqual(channel_row(t, 4), "4     0            0          0             0")
+        self.assertEqual(marker(t), "*")
+
+    def test_ok_without_a_change_leaves_the_data_unchanged(self):
+        t = start(self, z273_image(rx={5: 146.98}))
+        open_channel_at(t, 5)
+        self.assertEqual(dialog_values(t), ["146.98", "0", "0", "0"])
+        t.press("Enter")
+        t.wait_gone(CHANNEL_DIALOG)
+        settle(t)
+        self.assertEqual(marker(t), " ")
+        self.assertEqual(channel_row(t, 5), "5     146.9800     0          0             0")
+
+    def test_refused_values_reopen_the_channel_with_its_stored_values(self):
+        cases = [  # field to spoil (order in enter_channel), value, message
+            ("rx_aux", "67.05", "Incorrect RX Auxilary Code"),
+            ("tx_aux", "24", "Incorrect TX Auxilary Code"),
+            ("rx_freq", "200", "Incorrect RX Frequency Band"),
+            ("tx_freq", "146.9812", "Incorrect TX Frequency Band"),
+        ]
+        good = {"rx_freq": "147", "rx_aux": "71.9", "tx_freq": "147.15", "tx_aux": "23"}
+        t = start(self, z273_image(rx={5: 146.98}))
+        open_channel_at(t, 5)
+        for field, value, message in cases:
+            with self.subTest(field=field):
+                typed = dict(good, **{field: value})
+                enter_channel(t, typed["rx_freq"], typed["rx_aux"], typed["tx_freq"],
+                              typed["tx_aux"])
+                t.wait_for(message)
+                t.press("Enter")
+                t.wait_gone(message)
+                t.wait_for(CHANNEL_DIALOG)
+                self.assertEqual(dialog_channel(t), "5")
+                self.assertEqual(dialog_values(t), ["146.98", "0", "0", "0"])
+        t.press("Escape")
+        t.wait_gone(CHANNEL_DIALOG)
+        settle(t)
+        self.assertEqual(channel_row(t, 5), "5     146.9800     0          0             0")
+        self.assertEqual(marker(t), " ")
+
+    def test_only_the_first_failing_value_is_reported(self):
+        t = start(self, z273_image())
+        open_channel_at(t, 2)
+        enter_channel(t, "200", "67.05", "300", "24")
+        t.wait_for("Incorrect RX Auxilary Code")
+        t.press("Enter")
+        t.wait_for(CHANNEL_DIALOG)
+        t.press("Escape")
+        t.wait_gone(CHANNEL_DIALOG)
+        settle(t)
+        t.assert_not_on_screen("Incorrect")
+
+
+class ChannelWalking(unittest.TestCase):
+    def test_next_on_79_opens_0_and_previous_on_0_opens_79(self):
+        t = start(self, z273_image(rx={0: 150.0, 79: 160.0}))
+        t.click(4, 14)             # focus the list on channel 0
+        t.press("End", "Enter")
+        t.wait_for(CHANNEL_DIALOG)
+        self.assertEqual(dialog_channel(t), "79")
+        self.assertEqual(dialog_values(t)[0], "160")
+        t.press("M-n")
+        t.wait_until(lambda s: dialog_channel(t) == "0", "channel 0")
+        self.assertEqual(dialog_values(t)[0], "150")
+        t.press("M-p")
+        t.wait_until(lambda s: dialog_channel(t) == "79", "channel 79")
+        t.press("M-p")
+        t.wait_until(lambda s: dialog_channel(t) == "78", "channel 78")
+        t.press("Escape")
+        t.wait_gone(CHANNEL_DIALOG)
+
+    def test_next_stores_the_values_and_a_refusal_on_79_reopens_79(self):
+        t = start(self, z273_image())
+        t.click(4, 14)
+        t.press("End", "Enter")
+        t.wait_for(CHANNEL_DIALOG)
+        fill(t, "67.05")
+        t.press("M-n")
+        t.wait_for("Incorrect RX Auxilary Code")
+        t.press("Enter")
+        t.wait_for(CHANNEL_DIALOG)
+        self.assertEqual(dialog_channel(t), "79")
+        fill(t, "67")
+        t.press("M-n")
+        t.wait_until(lambda s: dialog_channel(t) == "0", "channel 0")
+        t.press("Escape")
+        t.wait_gone(CHANNEL_DIALOG)
+        t.press("End")             # the list's focus followed the walk to channel 0
+        t.wait_for("79    0            67.00      0             0")
+
+
+class ChannelPersistence(unittest.TestCase):
+    def test_saved_and_reopened_image_gives_the_values_back(self):
+        first = start(self, z273_image())
+        open_channel_at(first, 5)
+        enter_channel(first, "146.98", "67", "147.15", "23")
+        first.wait_for(CHANNEL_5_ROW)
+        first.press("F2")
+        first.wait_for("Saved!")
+        first.press("Enter")
+        first.wait_gone("Saved!")
+        self.assertEqual(marker(first), " ")
+        first.press("M-x")
+        self.assertEqual(first.wait_exit(), 0)
+        saved = first.read(IMAGE)
+
+        second = Tarvo(args=[IMAGE], files={IMAGE: saved})
+        self.addCleanup(second.close)
+        second.wait_for(ABOUT)
+        second.press("Enter")
+        second.wait_for(CHANNEL_5_ROW)
+        self.assertEqual(channel_row(second, 4), "4     0            0          0             0")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,643 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/data.h"
+#include "link/epromflow.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+const std::string SUFFIX = "\n\nPress OK to continue";
+
+ExchangeResult reply(ReplyEnd end, const std::string& text) {
+    ExchangeResult r;
+    r.text = text;
+    r.end = end;
+    return r;
+}
+ExchangeResult typeSet() { return reply(ReplyEnd::TypeSet, ""); }
+ExchangeResult typeRefused() { return reply(ReplyEnd::TypeRefused, "Unable to Set EPROM Type"); }
+ExchangeResult silence() {
+    ExchangeResult r;
+    r.timedOut = true;
+    return r;
+}
+ExchangeResult cancelled() { return ExchangeResult{}; }
+
+// Records every step an operation takes; answers come from the script.
+class ScriptedHost : public EpromHost {
+public:
+    Log log;
+    std::deque<Answer> answers;
+    std::deque<ExchangeResult> exchanges;
+    std::string chosen = "/tmp/chip.dat";
+    std::set<std::string> existing;
+    bool goOnAfterOffer = true;
+    bool targetOpens = true;
+    bool imageSaves = true;
+    bool imageOpens = true;
+    bool imageDecodes = true;
+    bool dialogAccepts = true;
+    uint16_t dialogChoice = 0;
+    uint16_t dialogShown = 0xFFFF;
+    PrinterStatus printer = PrinterStatus::Ready;
+    bool printWorks = true;
+
+    void information(const std::string& text) override { log.push_back("info " + text); }
+    void warning(const std::string& text) override { log.push_back("warning " + text); }
+    void error(const std::string& text) override { log.push_back("error " + text); }
+    Answer askYesNoCancel(const std::string& text) override { return answer("ask3 " + text); }
+    Answer askYesNo(const std::string& text) override { return answer("ask2 " + text); }
+    bool offerToSaveFirst(const std::string& question) override {
+        return note("offer " + question, goOnAfterOffer);
+    }
+    std::string chooseFile(const FileDialogSpec& spec) override {
+        log.push_back("choose " + spec.pattern + " " + spec.title +
+                      (spec.button == FileButton::Open ? " [Open] " : " [OK] ") + std::to_string(spec.helpCtx) +
+                      " h" + std::to_string(spec.historyId));
+        return chosen;
+    }
+    bool openImageFile(const std::string& path) override { return note("open-image " + path, imageOpens); }
+    bool fileExists(const std::string& path) override { return existing.count(path) > 0; }
+    bool openTarget(const std::string& path) override { return note("open-target " + path, targetOpens); }
+    void removeFile(const std::string& path) override { log.push_back("remove " + path); }
+    bool saveImage(const std::string& path) override { return note("save-image " + path, imageSaves); }
+    bool decodeImage() override { return note("decode", imageDecodes); }
+    void clearImage() override { log.push_back("clear-image"); }
+    void adoptReadImage(const std::string& path) override { log.push_back("adopt " + path); }
+    void resetModel() override { log.push_back("reset"); }
+    void applyTypeRule() override { log.push_back("rule " + std::to_string(currentEprom)); }
+    void refreshWindows() override { log.push_back("refresh"); }
+    void writeConfiguration(uint8_t port) override { log.push_back("config " + std::to_string(port)); }
+    void openLink() override { log.push_back("link-open"); }
+    void closeLink() override { log.push_back("link-close"); }
+    void newDialog(int phase) override { log.push_back("dialog " + std::to_string(phase)); }
+    ExchangeResult exchange(uint8_t option) override {
+        log.push_back("exchange " + std::to_string(option));
+        if (exchanges.empty()) {
+            ADD_FAILURE() << "unscripted exchange " << int(option);
+            return silence();
+        }
+        ExchangeResult r = exchanges.front();
+        exchanges.pop_front();
+        return r;
+    }
+    void pause(int ms) override { log.push_back("pause " + std::to_string(ms)); }
+    bool runTypeDialog(uint16_t& record) override { return settingsDialog("type-dialog", record); }
+    bool runPortDialog(uint16_t& record) override { return settingsDialog("port-dialog", record); }
+    PrinterStatus printerState() override {
+        log.push_back("printer-check");
+        return printer;
+    }
+    bool print(PrintKind kind) override {
+        return note(kind == PrintKind::Report ? "print report" : "print hex", printWorks);
+    }
+
+private:
+    Answer answer(const std::string& entry) {
+        log.push_back(entry);
+        if (answers.empty()) {
+            ADD_FAILURE() << "unscripted question: " << entry;
+            return Answer::Cancel;
+        }
+        Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    bool note(const std::string& entry, bool result) {
+        log.push_back(entry);
+        return result;
+    }
+    bool settingsDialog(const std::string& name, uint16_t& record) {
+        dialogShown = record;
+        log.push_back(name);
+        if (dialogAccepts) record = dialogChoice;
+        return dialogAccepts;
+    }
+};
+
+class EpromFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DataChanged = 0;
+        currentEprom = Z273;
+    }
+    ScriptedHost host;
+};
+
+void expectLog(const ScriptedHost& host, const Log& expected) {
+    EXPECT_EQ(host.log, expected);
+    EXPECT_TRUE(host.exchanges.empty()) << "scripted exchanges left over";
+    EXPECT_TRUE(host.answers.empty()) << "scripted answers left over";
+}
+
+// ---------- pieces ----------
+
+TEST(EpromResultTexts, SuffixKeepsTheWholeText) {
+    std::string longText = "\n\nReceived Invalid Message Cmd = 255";
+    EXPECT_EQ(withContinueSuffix(longText), longText + SUFFIX);
+    EXPECT_EQ(withContinueSuffix("Blank Check FAIL Addr 0000 hex "),
+              "Blank Check FAIL Addr 0000 hex \n\nPress OK to continue");
+}
+
+TEST(EpromResultTexts, JudgingExchanges) {
+    struct Case {
+        ExchangeResult result;
+        bool typeFailed, readDone, blankOk;
+    };
+    const Case cases[] = {
+        {typeSet(), false, false, false},
+        {cancelled(), false, false, false},
+        {silence(), true, false, false},
+        {typeRefused(), true, false, false},
+        {reply(ReplyEnd::ReadComplete, "EPROM Read"), true, true, false},
+        {reply(ReplyEnd::UnitError, "Error at 0x12"), true, false, false},
+        {reply(ReplyEnd::Invalid, "\n\nReceived Invalid Message Cmd = 7"), true, false, false},
+        {reply(ReplyEnd::BadBlock, "Error at 0x7fa"), true, false, false},
+        {reply(ReplyEnd::BlankPass, "Blank Check PASS"), true, false, true},
+        {reply(ReplyEnd::BlankFail, "Blank Check FAIL Addr 0010 hex "), true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result.text + " ending " + std::to_string(int(c.result.end)));
+        EXPECT_EQ(typeExchangeFailed(c.result), c.typeFailed);
+        EXPECT_EQ(readCompleted(c.result), c.readDone);
+        EXPECT_EQ(blankPassed(c.result), c.blankOk);
+    }
+}
+
+TEST(EpromResultTexts, ProgressLine) {
+    struct Case {
+        int phase;
+        unsigned bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {PHASE_READ, 0, "0 bytes read of 2048"},
+        {PHASE_READ, 1400, "1400 bytes read of 2048"},
+        {PHASE_PROGRAM, 2048, "2048 bytes programmed of 2048"},
+        {PHASE_PROGRAM, 5000, "2048 bytes programmed of 2048"},
+        {PHASE_BLANK, 10, ""},
+        {PHASE_VERSION, 0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(progressText(c.phase, c.bytes), c.text) << c.phase << " " << c.bytes;
+}
+
+TEST(EpromResultTexts, PhaseLines) {
+    struct Case {
+        int phase;
+        bool shown;
+        int left;
+        const char* text;
+    };
+    const Case cases[] = {
+        {PHASE_BLANK, true, 13, "BLANK Test In Progress"},
+        {PHASE_READ, true, 15, "READ In Progress"},
+        {PHASE_PROGRAM, true, 13, "PROGRAMMING In Progress"},
+        {PHASE_VERSION, true, 12, "VERSION Read In Progress"},
+        {0, false, 0, ""},
+        {5, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        PhaseLine line{-1, nullptr};
+        ASSERT_EQ(phaseLine(c.phase, line), c.shown) << c.phase;
+        if (c.shown) {
+            EXPECT_EQ(line.left, c.left);
+            EXPECT_STREQ(line.text, c.text);
+        }
+    }
+}
+
+TEST(EpromResultTexts, PrinterMessages) {
+    EXPECT_STREQ(printerMessage(PrinterStatus::NotResponding), "Printer Not Responding");
+    EXPECT_STREQ(printerMessage(PrinterStatus::IoError), "Printer I/O Error");
+    EXPECT_STREQ(printerMessage(PrinterStatus::OutOfPaper), "Printer out of Paper");
+}
+
+// ---------- the dialog's pass ----------
+
+TEST(CommsPass, TimeOutAfterMoreThanTheLimit) {
+    struct Case {
+        uint32_t now, start;
+        PassOutcome outcome;
+    };
+    const Case cases[] = {
+        {100, 100, PassOutcome::Running},
+        {105, 100, PassOutcome::Running},
+        {106, 100, PassOutcome::TimedOut},
+        {200, 100, PassOutcome::TimedOut},
+        {99, 100, PassOutcome::Running},  // activity stamped after the clock was read
+    };
+    for (const Case& c : cases) {
+        int takes = 0;
+        PassOutcome got = commsPass(c.now, c.start, 5, [&] { ++takes; return false; });
+        EXPECT_EQ(got, c.outcome) << c.now << " - " << c.start;
+        EXPECT_EQ(takes, c.outcome == PassOutcome::TimedOut ? 0 : 1) << "a timed-out pass takes no byte";
+    }
+}
+
+TEST(CommsPass, AReplyEndsThePass) {
+    EXPECT_EQ(commsPass(10, 10, 5, [] { return true; }), PassOutcome::ReplyEnded);
+    EXPECT_EQ(commsPass(10, 10, 5, [] { return false; }), PassOutcome::Running);
+    EXPECT_EQ(commsPass(16, 10, 5, [] { return true; }), PassOutcome::TimedOut);
+}
+
+// ---------- version and blank check ----------
+
+TEST_F(EpromFlowTest, VersionShowsTheReply) {
+    host.exchanges = {reply(ReplyEnd::Version, "Tarvo V1.2")};
+    runEpromVersion(host);
+    expectLog(host, {"link-open", "dialog 4", "exchange 4", "link-close", "info Tarvo V1.2" + SUFFIX});
+}
+
+TEST_F(EpromFlowTest, VersionWithoutUnit) {
+    host.exchanges = {silence()};
+    runEpromVersion(host);
+    expectLog(host, {"link-open", "dialog 4", "exchange 4", "link-close", "info OK",
+                     "info Communications Unavailable" + SUFFIX});
+}
+
+TEST_F(EpromFlowTest, VersionCancelled) {
+    host.exchanges = {cancelled()};
+    runEpromVersion(host);
+    expectLog(host, {"link-open", "dialog 4", "exchange 4", "link-close",
+                     "info Communications Unavailable" + SUFFIX});
+}
+
+TEST_F(EpromFlowTest, BlankCheckOutcomes) {
+    const Log opening = {"link-open", "dialog 1", "exchange 5"};
+    struct Case {
+        const char* name;
+        std::deque<ExchangeResult> exchanges;
+        Log rest;
+    };
+    const Case cases[] = {
+        {"pass", {typeSet(), reply(ReplyEnd::BlankPass, "Blank Check PASS")},
+         {"exchange 1", "link-close", "info Blank Check PASS" + SUFFIX}},
+        {"fail", {typeSet(), reply(ReplyEnd::BlankFail, "Blank Check FAIL Addr 0000 hex ")},
+         {"exchange 1", "link-close", "info Blank Check FAIL Addr 0000 hex " + SUFFIX}},
+        {"type cancelled goes on", {cancelled(), reply(ReplyEnd::BlankPass, "Blank Check PASS")},
+         {"exchange 1", "link-close", "info Blank Check PASS" + SUFFIX}},
+        {"type silent", {silence()},
+         {"link-close", "info OK", "info Unable to Set EPROM Type" + SUFFIX}},
+        {"type refused", {typeRefused()}, {"link-close", "info Unable to Set EPROM Type" + SUFFIX}},
+        {"type error reply", {reply(ReplyEnd::UnitError, "Error at 0x12")}, {"link-close", "info Error at 0x12" + SUFFIX}},
+        {"blank silent", {typeSet(), silence()},
+         {"exchange 1", "link-close", "info OK", "info Communications Unavailable" + SUFFIX}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHost h;
+        h.exchanges = c.exchanges;
+        runEpromBlankCheck(h);
+        Log expected = opening;
+        expected.insert(expected.end(), c.rest.begin(), c.rest.end());
+        expectLog(h, expected);
+    }
+}
+
+// ---------- read ----------
+
+Log concat(std::initializer_list<Log> parts) {
+    Log all;
+    for (const Log& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+const std::string READ_OFFER = "offer WARNING: Data Has Changed. Save?";
+const std::string PROGRAM_OFFER = "offer WARNING: EPROM can only be programmed from a saved file. Save?";
+const std::string PRINT_OFFER = "offer WARNING: Data Has Changed. Save First?";
+const std::string READ_DIALOG = "choose *.dat Save Eprom Data To File [OK] 16 h100";
+const std::string PROGRAM_DIALOG = "choose *.dat Select File for Programming [Open] 19 h100";
+const std::string PRINT_DIALOG = "choose *.dat Print a File [Open] 19 h100";
+
+const Log READ_START = {READ_OFFER, READ_DIALOG, "open-target /tmp/chip.dat"};
+const Log READ_EXCHANGES = {"clear-image", "link-open", "dialog 2", "exchange 5", "exchange 2", "link-close"};
+const Log READ_KEPT = {"save-image /tmp/chip.dat", "decode", "adopt /tmp/chip.dat"};
+
+TEST_F(EpromFlowTest, ReadSavesDecodesAndAdopts) {
+    host.exchanges = {typeSet(), reply(ReplyEnd::ReadComplete, "EPROM Read")};
+    runEpromRead(host);
+    expectLog(host, concat({READ_START, READ_EXCHANGES, READ_KEPT}));
+}
+
+TEST_F(EpromFlowTest, ReadFailuresDeleteTheFileAndKeepTheModel) {
+    struct Case {
+        const char* name;
+        ExchangeResult ending;
+        Log report;
+    };
+    const Case cases[] = {
+        {"time-out", silence(), {"info OK", "warning Problem Reading EPROM"}},
+        {"cancel", cancelled(), {"warning Problem Reading EPROM"}},
+        {"error reply", reply(ReplyEnd::UnitError, "Error at 0x1f0"), {"info Error at 0x1f0" + SUFFIX}},
+        {"block outside the image", reply(ReplyEnd::BadBlock, "Error at 0x7fa"), {"info Error at 0x7fa" + SUFFIX}},
+        {"unknown reply", reply(ReplyEnd::Invalid, "\n\nReceived Invalid Message Cmd = 153"),
+         {"info \n\nReceived Invalid Message Cmd = 153" + SUFFIX}},
+        {"reply of another request", reply(ReplyEnd::ProgramComplete, "Programming Complete!"),
+         {"info Programming Complete!" + SUFFIX}},
+        {"late type reply", typeSet(), {"warning Problem Reading EPROM"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHost h;
+        h.exchanges = {typeSet(), c.ending};
+        runEpromRead(h);
+        expectLog(h, concat({READ_START, READ_EXCHANGES, c.report, {"remove /tmp/chip.dat"}}));
+    }
+}
+
+TEST_F(EpromFlowTest, ReadWithTypeFailureDeletesBeforeTheReport) {
+    host.exchanges = {silence()};
+    runEpromRead(host);
+    expectLog(host, concat({READ_START,
+                            {"clear-image", "link-open", "dialog 2", "exchange 5", "link-close",
+                             "remove /tmp/chip.dat", "info OK", "info Unable to Set EPROM Type" + SUFFIX}}));
+}
+
+TEST_F(EpromFlowTest, ReadWhoseImageCannotBeKept) {
+    struct Case {
+        bool saves, decodes;
+        Log tail;
+    };
+    const Case cases[] = {
+        {false, true, {"save-image /tmp/chip.dat", "remove /tmp/chip.dat", "warning Problem saving file"}},
+        {true, false,
+         {"save-image /tmp/chip.dat", "decode", "remove /tmp/chip.dat", "warning Problem reading file"}},
+    };
+    for (const Case& c : cases) {
+        ScriptedHost h;
+        h.imageSaves = c.saves;
+        h.imageDecodes = c.decodes;
+        h.exchanges = {typeSet(), reply(ReplyEnd::ReadComplete, "EPROM Read")};
+        runEpromRead(h);
+        expectLog(h, concat({READ_START, READ_EXCHANGES, c.tail}));
+    }
+}
+
+TEST_F(EpromFlowTest, ReadOntoAnExistingFile) {
+    struct Case {
+        Answer answer;
+        bool goesOn;
+    };
+    for (Case c : {Case{Answer::Yes, true}, Case{Answer::No, false}, Case{Answer::Cancel, false}}) {
+        ScriptedHost h;
+        h.existing = {"/tmp/chip.dat"};
+        h.answers = {c.answer};
+        if (c.goesOn) h.exchanges = {typeSet(), reply(ReplyEnd::ReadComplete, "EPROM Read")};
+        runEpromRead(h);
+        Log head = {READ_OFFER, READ_DIALOG, "ask3 WARNING: Overwrite Existing File ?"};
+        if (c.goesOn) {
+            expectLog(h, concat({head, {"open-target /tmp/chip.dat"}, READ_EXCHANGES, READ_KEPT}));
+        } else {
+            expectLog(h, concat({head, {"warning Problem opening file"}}));
+        }
+    }
+}
+
+TEST_F(EpromFlowTest, ReadTargetThatCannotBeOpened) {
+    host.targetOpens = false;
+    runEpromRead(host);
+    expectLog(host, concat({READ_START, {"warning Problem opening file"}}));
+}
+
+// ---------- the commands that offer to save first ----------
+
+struct OfferingCommand {
+    const char* name;
+    void (*run)(EpromHost&);
+    std::string offer;
+    std::string dialog;
+    Log afterCancelledDialog;
+};
+
+TEST_F(EpromFlowTest, StoppingAtTheOfferOrTheFileDialog) {
+    const OfferingCommand commands[] = {
+        {"read", runEpromRead, READ_OFFER, READ_DIALOG, {}},
+        {"program", runEpromProgram, PROGRAM_OFFER, PROGRAM_DIALOG, {}},
+        {"auto", runEpromAuto, PROGRAM_OFFER, PROGRAM_DIALOG, {}},
+        {"print", [](EpromHost& h) { runPrint(h, PrintKind::Report); }, PRINT_OFFER, PRINT_DIALOG,
+         {"printer-check", "error Printer Not Responding"}},
+    };
+    for (const OfferingCommand& command : commands) {
+        SCOPED_TRACE(command.name);
+        ScriptedHost stopped;
+        stopped.goOnAfterOffer = false;
+        command.run(stopped);
+        expectLog(stopped, {command.offer});
+
+        ScriptedHost cancelledDialog;
+        cancelledDialog.chosen = "";
+        cancelledDialog.printer = PrinterStatus::NotResponding;
+        command.run(cancelledDialog);
+        expectLog(cancelledDialog, concat({{command.offer, command.dialog}, command.afterCancelledDialog}));
+    }
+}
+
+// ---------- program and auto ----------
+
+const Log PROGRAM_LOAD = {PROGRAM_OFFER, PROGRAM_DIALOG, "open-image /tmp/chip.dat"};
+
+TEST_F(EpromFlowTest, ProgramOutcomes) {
+    struct Case {
+        const char* name;
+        std::deque<ExchangeResult> exchanges;
+        Log rest;
+    };
+    const Case cases[] = {
+        {"complete", {typeSet(), reply(ReplyEnd::ProgramComplete, "Programming Complete!")},
+         {"exchange 3", "link-close", "info Programming Complete!" + SUFFIX}},
+        {"error", {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x7ff")},
+         {"exchange 3", "link-close", "info Error at 0x7ff" + SUFFIX}},
+        {"silent", {typeSet(), silence()},
+         {"exchange 3", "link-close", "info OK", "info Communications Unavailable" + SUFFIX}},
+        {"type refused", {typeRefused()}, {"link-close", "info Unable to Set EPROM Type" + SUFFIX}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHost h;
+        h.exchanges = c.exchanges;
+        runEpromProgram(h);
+        expectLog(h, concat({PROGRAM_LOAD, {"link-open", "dialog 3", "exchange 5"}, c.rest}));
+    }
+}
+
+TEST_F(EpromFlowTest, ProgrammingSourceThatCannotBeOpenedOpensNoLink) {
+    for (void (*run)(EpromHost&) : {runEpromProgram, runEpromAuto}) {
+        ScriptedHost h;
+        h.imageOpens = false;
+        run(h);
+        expectLog(h, PROGRAM_LOAD);
+    }
+}
+
+TEST_F(EpromFlowTest, AutoProgramsAfterAPassingBlankCheck) {
+    host.exchanges = {typeSet(), reply(ReplyEnd::BlankPass, "Blank Check PASS"),
+                      reply(ReplyEnd::ProgramComplete, "Programming Complete!")};
+    runEpromAuto(host);
+    expectLog(host, concat({PROGRAM_LOAD,
+                            {"link-open", "dialog 1", "exchange 5", "exchange 1", "pause 200", "dialog 3",
+                             "exchange 3", "info Programming Complete!" + SUFFIX, "link-close"}}));
+}
+
+TEST_F(EpromFlowTest, AutoStopsWithoutAPassingBlankCheck) {
+    struct Case {
+        const char* name;
+        std::deque<ExchangeResult> exchanges;
+        Log rest;
+    };
+    const Case cases[] = {
+        {"type silent", {silence()}, {"info OK", "info Unable to Set EPROM Type" + SUFFIX, "link-close"}},
+        {"blank silent", {typeSet(), silence()},
+         {"exchange 1", "info OK", "info Communications Unavailable" + SUFFIX, "link-close"}},
+        {"blank cancelled", {typeSet(), cancelled()},
+         {"exchange 1", "info Communications Unavailable" + SUFFIX, "link-close"}},
+        {"not blank", {typeSet(), reply(ReplyEnd::BlankFail, "Blank Check FAIL Addr 0123 hex ")},
+         {"exchange 1", "info Blank Check FAIL Addr 0123 hex " + SUFFIX, "link-close"}},
+        {"error reply", {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x12")},
+         {"exchange 1", "info Error at 0x12" + SUFFIX, "link-close"}},
+        {"unknown reply", {typeSet(), reply(ReplyEnd::Invalid, "\n\nReceived Invalid Message Cmd = 32")},
+         {"exchange 1", "info \n\nReceived Invalid Message Cmd = 32" + SUFFIX, "link-close"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHost h;
+        h.exchanges = c.exchanges;
+        runEpromAuto(h);
+        expectLog(h, concat({PROGRAM_LOAD, {"link-open", "dialog 1", "exchange 5"}, c.rest}));
+    }
+}
+
+// ---------- type and port ----------
+
+TEST_F(EpromFlowTest, TypeDialogShowsTheCurrentType) {
+    for (uint8_t type : {uint8_t(Z273), uint8_t(RT85)}) {
+        currentEprom = type;
+        ScriptedHost h;
+        h.dialogAccepts = false;
+        runEpromType(h);
+        EXPECT_EQ(h.dialogShown, type == RT85 ? 1 : 0);
+        EXPECT_EQ(currentEprom, type);
+        expectLog(h, {"type-dialog"});
+    }
+}
+
+TEST_F(EpromFlowTest, TypeChoiceResetsTheData) {
+    struct Case {
+        uint8_t before;
+        uint16_t choice;
+        uint8_t after;
+    };
+    const Case cases[] = {{Z273, 0, Z273}, {Z273, 1, RT85}, {RT85, 1, RT85}, {RT85, 0, Z273}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + " -> " + std::to_string(c.choice));
+        currentEprom = c.before;
+        freqStorage[0] = 7;
+        ScriptedHost h;
+        h.dialogChoice = c.choice;
+        runEpromType(h);
+        EXPECT_EQ(currentEprom, c.after);
+        if (c.after == RT85) {
+            EXPECT_EQ(freqStorage[0], 1);
+        }
+        expectLog(h, {"type-dialog", "reset", "rule " + std::to_string(c.after), "refresh"});
+    }
+}
+
+TEST_F(EpromFlowTest, TypeChoiceWithUnsavedData) {
+    for (Answer a : {Answer::Yes, Answer::No, Answer::Cancel}) {
+        DataChanged = 1;
+        currentEprom = Z273;
+        ScriptedHost h;
+        h.dialogChoice = 1;
+        h.answers = {a};
+        runEpromType(h);
+        Log expected = {"type-dialog", "ask2 You Will Lose Current Data. Continue?"};
+        if (a == Answer::Yes) {
+            expected.insert(expected.end(), {"reset", "rule 2", "refresh"});
+            EXPECT_EQ(currentEprom, RT85);
+        } else {
+            EXPECT_EQ(currentEprom, Z273);
+            EXPECT_EQ(DataChanged, 1);
+        }
+        expectLog(h, expected);
+    }
+}
+
+TEST_F(EpromFlowTest, PortChoice) {
+    struct Case {
+        uint8_t before;
+        bool accept;
+        uint16_t choice;
+        uint16_t shown;
+        uint8_t after;
+        bool changed;
+    };
+    const Case cases[] = {
+        {1, true, 1, 0, 2, true},  {1, true, 0, 0, 1, false}, {2, true, 0, 1, 1, true},
+        {2, true, 1, 1, 2, false}, {2, false, 0, 1, 2, false}, {0, true, 0, 0, 1, true},
+        {7, true, 1, 0, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + " choice " + std::to_string(c.choice));
+        DataChanged = 0;
+        uint8_t port = c.before;
+        ScriptedHost h;
+        h.dialogAccepts = c.accept;
+        h.dialogChoice = c.choice;
+        runComPort(h, port);
+        EXPECT_EQ(h.dialogShown, c.shown);
+        EXPECT_EQ(port, c.after);
+        EXPECT_EQ(DataChanged != 0, c.changed);
+        Log expected = {"port-dialog"};
+        if (c.accept) expected.push_back("config " + std::to_string(c.after));
+        expectLog(h, expected);
+    }
+}
+
+// ---------- printing ----------
+
+TEST_F(EpromFlowTest, PrintLoadsThenChecksThePrinter) {
+    struct Case {
+        const char* name;
+        std::string chosen;
+        bool opens;
+        PrinterStatus printer;
+        bool printWorks;
+        Log rest;
+    };
+    const Case cases[] = {
+        {"loaded and printed", "/tmp/chip.dat", true, PrinterStatus::Ready, true,
+         {"open-image /tmp/chip.dat", "printer-check", "print report"}},
+        {"cancelled prints memory", "", true, PrinterStatus::Ready, true, {"printer-check", "print report"}},
+        {"cannot open", "/tmp/chip.dat", false, PrinterStatus::Ready, true, {"open-image /tmp/chip.dat"}},
+        {"not responding keeps the load", "/tmp/chip.dat", true, PrinterStatus::NotResponding, true,
+         {"open-image /tmp/chip.dat", "printer-check", "error Printer Not Responding"}},
+        {"i/o error", "", true, PrinterStatus::IoError, true, {"printer-check", "error Printer I/O Error"}},
+        {"out of paper", "", true, PrinterStatus::OutOfPaper, true, {"printer-check", "error Printer out of Paper"}},
+        {"write fails", "", true, PrinterStatus::Ready, false,
+         {"printer-check", "print report", "error Printer I/O Error"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHost h;
+        h.chosen = c.chosen;
+        h.imageOpens = c.opens;
+        h.printer = c.printer;
+        h.printWorks = c.printWorks;
+        runPrint(h, PrintKind::Report);
+        expectLog(h, concat({{PRINT_OFFER, PRINT_DIALOG}, c.rest}));
+    }
+}
+
+TEST_F(EpromFlowTest, HexPrintUsesTheHexReport) {
+    host.chosen = "";
+    runPrint(host, PrintKind::Hex);
+    expectLog(host, {PRINT_OFFER, PRINT_DIALOG, "printer-check", "print hex"});
+}
+
+}  // namespace

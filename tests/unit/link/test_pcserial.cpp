@@ -1,0 +1,173 @@
+#include "link/pcserial.h"
+#include "link/ring.h"
+#include "link/pty_link.h"
+#include "link/test_bytes.h"
+
+#include <termios.h>
+
+namespace {
+
+
+class SerialPort : public PtyLink {};
+
+TEST_F(SerialPort, DevicePathsComeFromTheEnvironment)
+{
+    const char* saved1 = getenv("TARVO_COM1");
+    const std::string keep1 = saved1 ? saved1 : "";
+    unsetenv("TARVO_COM1");
+    unsetenv("TARVO_COM2");
+    EXPECT_EQ(serialDevicePath(1), "/dev/ttyS0");
+    EXPECT_EQ(serialDevicePath(2), "/dev/ttyS1");
+    setenv("TARVO_COM2", "/dev/ttyUSB0", 1);
+    EXPECT_EQ(serialDevicePath(2), "/dev/ttyUSB0");
+    EXPECT_EQ(serialDevicePath(0), "");
+    EXPECT_EQ(serialDevicePath(3), "");
+    unsetenv("TARVO_COM2");
+    setenv("TARVO_COM1", keep1.c_str(), 1);
+}
+
+TEST(SerialLineFormat, FlagsOfEachFormat)
+{
+    const struct {
+        int parity, dataBits, stopBits;
+        tcflag_t flags;
+    } cases[] = {
+        {PARITY_NONE, 8, 1, CS8},
+        {PARITY_EVEN, 7, 2, CS7 | CSTOPB | PARENB},
+        {PARITY_ODD, 5, 1, CS5 | PARENB | PARODD},
+        {PARITY_NONE, 6, 2, CS6 | CSTOPB},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lineFormatFlags(c.parity, c.dataBits, c.stopBits), c.flags) << c.dataBits;
+}
+
+// A pseudo-terminal keeps only 8 data bits without parity, so the device check uses those.
+TEST_F(SerialPort, LineIsProgrammedRawAtTheSpeed)
+{
+    for (int stopBits : {2, 1}) {
+        SCOPED_TRACE(stopBits);
+        ASSERT_EQ(setSerial(1, 9600, PARITY_NONE, 8, stopBits), 0);
+        termios tio{};
+        ASSERT_EQ(tcgetattr(slave, &tio), 0);
+        EXPECT_EQ(tio.c_cflag & (CSIZE | PARENB | CSTOPB), lineFormatFlags(PARITY_NONE, 8, stopBits));
+        EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B9600));
+        EXPECT_EQ(cfgetispeed(&tio), static_cast<speed_t>(B9600));
+        EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+        EXPECT_EQ(tio.c_iflag & (IXON | ICRNL | ISTRIP | INLCR), 0u);
+        EXPECT_EQ(tio.c_oflag & OPOST, 0u);
+        EXPECT_NE(tio.c_cflag & CLOCAL, 0u);
+    }
+    ASSERT_EQ(setSerial(1, 19200, PARITY_NONE, 8, 1), 0);
+    termios tio{};
+    ASSERT_EQ(tcgetattr(slave, &tio), 0);
+    EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B19200));
+}
+
+TEST_F(SerialPort, RefusedSetupLeavesTheDriverUnconfigured)
+{
+    const struct {
+        int port, baud, parity, dataBits, stopBits;
+    } refused[] = {
+        {0, 9600, 0, 8, 1}, {3, 9600, 0, 8, 1},    {1, 0, 0, 8, 1},  {1, 12345, 0, 8, 1},
+        {1, 9600, 0x04, 8, 1}, {1, 9600, 0, 4, 1}, {1, 9600, 0, 9, 1}, {1, 9600, 0, 8, 0},
+        {1, 9600, 0, 8, 3},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(testing::Message() << r.port << " " << r.baud << " " << r.parity << " " << r.dataBits
+                                        << " " << r.stopBits);
+        openLink();
+        ASSERT_EQ(serialOut(0x55), 0);
+        EXPECT_EQ(setSerial(r.port, r.baud, r.parity, r.dataBits, r.stopBits), -1);
+        EXPECT_EQ(serialOut(0x55), -1);
+        EXPECT_EQ(serialEventFd(), -1);
+    }
+}
+
+TEST_F(SerialPort, MissingOrNonTerminalDeviceIsNoPort)
+{
+    for (const char* path : {"/nonexistent/ttyS9", "/dev/null"}) {
+        SCOPED_TRACE(path);
+        setenv("TARVO_COM2", path, 1);
+        EXPECT_EQ(setSerial(2, 9600, PARITY_NONE, 8, 1), -1);
+        initSerial();
+        EXPECT_EQ(serialOut(0x01), -1);
+        EXPECT_EQ(getccb(), -1);
+    }
+    unsetenv("TARVO_COM2");
+}
+
+TEST_F(SerialPort, ReceivedBytesArriveInOrderIncludingFF)
+{
+    openLink();
+    EXPECT_EQ(getccb(), -1);
+    send({0xFF});
+    ASSERT_TRUE(waitForReceived(1));
+    EXPECT_EQ(getccb(), 0xFF);
+    EXPECT_EQ(getccb(), -1);
+    const Bytes all = {0x00, 0x11, 0x13, 0x0D, 0x0A, 0x03, 0x1C, 0x7F, 0x10, 0x16};
+    send(all);
+    ASSERT_TRUE(waitForReceived(1 + all.size()));
+    for (uint8_t b : all)
+        EXPECT_EQ(getccb(), b);
+    EXPECT_EQ(getccb(), -1);
+}
+
+TEST_F(SerialPort, SentBytesReachTheLine)
+{
+    openLink();
+    const Bytes out = {0x16, 0x10, 0x02, 0x0A, 0x0D, 0xFF, 0x00};
+    for (uint8_t b : out)
+        ASSERT_EQ(serialOut(0x300 | b), 0);  // only the low 8 bits go out
+    EXPECT_EQ(receive(out.size()), out);
+    EXPECT_EQ(serialCounts().sent, out.size());
+}
+
+TEST_F(SerialPort, FullRingKeepsWhatItHoldsAndCountsTheRest)
+{
+    openLink();
+    Bytes flood(20000);
+    for (size_t i = 0; i < flood.size(); ++i)
+        flood[i] = static_cast<uint8_t>(i * 13 + i / 256);
+    send(flood);
+    ASSERT_TRUE(waitForReceived(flood.size()));
+    const SerialCounts counts = serialCounts();
+    EXPECT_EQ(counts.received, ByteRing::CAPACITY);
+    EXPECT_EQ(counts.dropped, flood.size() - ByteRing::CAPACITY);
+    for (unsigned i = 0; i < ByteRing::CAPACITY; ++i)
+        ASSERT_EQ(getccb(), flood[i]) << i;
+    EXPECT_EQ(getccb(), -1);
+}
+
+TEST_F(SerialPort, EventDescriptorWakesForWaitingBytes)
+{
+    openLink();
+    const int fd = serialEventFd();
+    ASSERT_GE(fd, 0);
+    send({0x42});
+    pollfd ready{fd, POLLIN, 0};
+    ASSERT_EQ(poll(&ready, 1, PATIENCE_MS), 1);
+    EXPECT_EQ(serialWaiting(), 1u);
+    EXPECT_EQ(getccb(), 0x42);
+    EXPECT_EQ(getccb(), -1);
+    pollfd drained{fd, POLLIN, 0};
+    EXPECT_EQ(poll(&drained, 1, 0), 0);
+}
+
+TEST_F(SerialPort, NothingSurvivesFromOneOpeningToTheNext)
+{
+    openLink();
+    send({0x01, 0x02});
+    ASSERT_TRUE(waitForReceived(2));
+    closeSerial();
+    EXPECT_EQ(serialOut(0x00), -1);
+    send({0x03, 0x04});  // arrives while the port is closed
+    pollfd arrived{slave, POLLIN, 0};
+    ASSERT_EQ(poll(&arrived, 1, PATIENCE_MS), 1);
+    openLink();
+    send({0x05});
+    ASSERT_TRUE(waitForReceived(1));
+    EXPECT_EQ(getccb(), 0x05);
+    EXPECT_EQ(getccb(), -1);
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// The simulator program on its pseudo-terminal, driven through the program's own link code.
+#include "data/data.h"
+#include "link/pcserial.h"
+#include "link/serprtcl.h"
+#include "link/tarvotest.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int PATIENCE_MS = 10000;  // a bound on waits, never a measured time
+
+class UnitTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tarvo-unit-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        link = dir + "/com1";
+        setenv("TARVO_COM1", link.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        SE_Close();
+        stop();
+        unsetenv("TARVO_COM1");
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+
+    void start(std::vector<std::string> options)
+    {
+        std::vector<std::string> args = {TARVO_UNIT, "--link", link};
+        args.insert(args.end(), options.begin(), options.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (dir + "/stdout").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_EQ(posix_spawn(&pid, TARVO_UNIT, &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_TRUE(waitFor([&] { return access(link.c_str(), F_OK) == 0; })) << "no link";
+    }
+
+    // The exit status after SIGTERM.
+    int stop()
+    {
+        if (pid <= 0)
+            return -1;
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        return status;
+    }
+
+    template <class Ready>
+    static bool waitFor(Ready ready)
+    {
+        for (int waited = 0; waited < PATIENCE_MS; waited += 5) {
+            if (ready())
+                return true;
+            poll(nullptr, 0, 5);
+        }
+        return false;
+    }
+
+    // One exchange run the way the Communications dialog runs it; false when nothing ended it.
+    static bool exchange(unsigned char option)
+    {
+        beginExchange(option);
+        pollfd wake{serialEventFd(), POLLIN, 0};
+        for (int waited = 0; waited < PATIENCE_MS; ++waited) {
+            if (checkWaitingMessages(linkClock()))
+                return true;
+            poll(&wake, 1, 1);
+        }
+        return false;
+    }
+
+    std::string writeImage(const char* name, const uint8_t* bytes)
+    {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), IMAGE_SIZE);
+        return path;
+    }
+
+    static std::vector<uint8_t> readFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    static void fillPattern(uint8_t* image, unsigned salt)
+    {
+        for (unsigned i = 0; i < IMAGE_SIZE; ++i)
+            image[i] = static_cast<uint8_t>(i * 17 + salt + (i >> 8));
+    }
+
+    std::string dir;
+    std::string link;
+    pid_t pid = -1;
+};
+
+TEST_F(UnitTool, PrintsThePathItLinks)
+{
+    start({"--no-pacing"});
+    char target[256] = {};
+    ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0);
+    ASSERT_TRUE(waitFor([&] { return !readFile(dir + "/stdout").empty(); }));
+    const std::vector<uint8_t> out = readFile(dir + "/stdout");
+    EXPECT_EQ(std::string(out.begin(), out.end()), std::string(target) + "\n");
+}
+
+TEST_F(UnitTool, ReadGivesTheLoadedChip)
+{
+    uint8_t chip[IMAGE_SIZE];
+    fillPattern(chip, 5);
+    start({"--no-pacing", "--load", writeImage("chip.dat", chip)});
+    std::memset(FileBuffer, 0xFF, IMAGE_SIZE);
+    SE_Init(1);
+    ASSERT_TRUE(exchange(5));
+    EXPECT_EQ(replyEnd, ReplyEnd::TypeSet);
+    ASSERT_TRUE(exchange(2));
+    EXPECT_EQ(replyEnd, ReplyEnd::ReadComplete);
+    EXPECT_EQ(linkProgress, unsigned(IMAGE_SIZE));
+    EXPECT_EQ(0, std::memcmp(FileBuffer, chip, IMAGE_SIZE));
+}
+
+TEST_F(UnitTool, PacedAnswersArriveWhole)
+{
+    start({"--unit-version", "4.21"});
+    SE_Init(1);
+    ASSERT_TRUE(exchange(4));
+    EXPECT_EQ(stringbuffer, "Tarvo V4.21");
+    ASSERT_TRUE(exchange(1));
+    EXPECT_EQ(stringbuffer, "Blank Check PASS");
+}
+
+TEST_F(UnitTool, ProgrammedChipIsSavedAfterTheRun)
+{
+    const std::string saved = dir + "/saved.dat";
+    start({"--no-pacing", "--save", saved});
+    fillPattern(FileBuffer, 9);
+    SE_Init(1);
+    ASSERT_TRUE(exchange(5));
+    ASSERT_TRUE(exchange(3));
+    EXPECT_EQ(stringbuffer, "Programming Complete!");
+    const std::vector<uint8_t> image(FileBuffer, FileBuffer + IMAGE_SIZE);
+    EXPECT_TRUE(waitFor([&] { return readFile(saved) == image; }));
+    ASSERT_TRUE(exchange(1));
+    EXPECT_EQ(stringbuffer, "Blank Check FAIL Addr 0000 hex ");
+}
+
+TEST_F(UnitTool, FaultsReachTheProgram)
+{
+    const struct {
+        const char* fault;
+        unsigned char option;
+        ReplyEnd end;
+        const char* text;
+    } cases[] = {
+        {"refuse-type", 5, ReplyEnd::TypeRefused, "Unable to Set EPROM Type"},
+        {"error-reply", 2, ReplyEnd::UnitError, "Error at 0x2a"},
+        {"unknown-reply", 4, ReplyEnd::Invalid, "\n\nReceived Invalid Message Cmd = 135"},
+        {"bad-address", 3, ReplyEnd::BadBlock, "Error at 0x82a"},
+        {"noise", 4, ReplyEnd::Version, "Tarvo V1.2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        start({"--no-pacing", "--fault", c.fault});
+        SE_Init(1);
+        ASSERT_TRUE(exchange(c.option));
+        EXPECT_EQ(replyEnd, c.end);
+        EXPECT_EQ(stringbuffer, c.text);
+        SE_Close();
+        EXPECT_EQ(stop(), 0);
+    }
+}
+
+TEST_F(UnitTool, EndsCleanlyOnStopSignals)
+{
+    for (int sig : {SIGTERM, SIGINT}) {
+        start({"--save", dir + "/chip.dat"});
+        kill(pid, sig);
+        int status = -1;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << sig;
+        EXPECT_NE(access(link.c_str(), F_OK), 0) << "link left behind";
+        EXPECT_EQ(readFile(dir + "/chip.dat"), std::vector<uint8_t>(IMAGE_SIZE, 0xFF));
+    }
+}
+
+TEST_F(UnitTool, RefusesBadOptions)
+{
+    for (const char* bad : {"--fault=silence", "--fault", "--block", "--bogus"}) {
+        pid_t child;
+        char* argv[] = {const_cast<char*>(TARVO_UNIT), const_cast<char*>(bad), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        ASSERT_EQ(posix_spawn(&child, TARVO_UNIT, &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << bad;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+#include "unitsim.h"
+
+#include "link/reply.h"
+#include "link/test_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// The unit's answer to one request frame, as bytes on the line.
+Bytes talk(ProgrammerUnit& unit, const Bytes& request)
+{
+    Bytes line;
+    for (uint8_t b : SE_BuildFrame(request.data(), static_cast<unsigned>(request.size()))) {
+        const Bytes out = unit.receive(b);
+        line.insert(line.end(), out.begin(), out.end());
+    }
+    return line;
+}
+
+std::vector<Bytes> payloads(const Bytes& line)
+{
+    MsgReceiver rx;
+    std::vector<Bytes> found;
+    for (uint8_t b : line) {
+        if (const uint8_t* msg = SE_ReceiveByte(rx, b))
+            found.emplace_back(msg, msg + rx.msglength);
+    }
+    return found;
+}
+
+std::vector<Bytes> ask(ProgrammerUnit& unit, const Bytes& request)
+{
+    return payloads(talk(unit, request));
+}
+
+const Bytes READ_ALL = {0x04, 0x00, 0x00, 0x08, 0x00};
+const Bytes PROGRAM_ALL = {0x03, 0x00, 0x00, 0x08, 0x00};
+
+void pattern(uint8_t* image, unsigned salt)
+{
+    for (unsigned i = 0; i < CHIP_SIZE; ++i)
+        image[i] = static_cast<uint8_t>((i * 31 + salt) ^ (i >> 7));
+}
+
+// Runs a programming exchange as the program answers it, with the program's own block builder.
+// The replies that are not block requests with a count (the last is the one that ended it).
+std::vector<Bytes> programRun(ProgrammerUnit& unit, const uint8_t* image, unsigned& blocks)
+{
+    blocks = 0;
+    std::vector<Bytes> replies = ask(unit, PROGRAM_ALL);
+    while (replies.size() == 1 && replies[0][0] == 0x83 && replies[0][4] != 0) {
+        const Bytes& request = replies[0];
+        uint8_t block[2048];
+        const unsigned n = buildDataBlock(image, request[1] * 256u + request[2], request[4], request.data(), block);
+        if (n == 0)
+            return replies;
+        ++blocks;
+        replies = ask(unit, Bytes(block, block + n));
+    }
+    return replies;
+}
+
+TEST(UnitSimulator, AnswersVersionTypeAndBlank)
+{
+    UnitConfig config;
+    config.versionMajor = 3;
+    config.versionMinor = 14;
+    ProgrammerUnit unit(config);
+    EXPECT_EQ(ask(unit, {0x01}), std::vector<Bytes>{(Bytes{0x81, 3, 14})});
+    EXPECT_EQ(ask(unit, {0x06, 0x01}), std::vector<Bytes>{(Bytes{0x86, 0x01})});
+    EXPECT_EQ(ask(unit, {0x02}), std::vector<Bytes>{(Bytes{0x82, 0xFF, 0xFF})});
+    unit.chip()[0x1F0] = 0xFE;
+    unit.chip()[0x7FF] = 0x00;
+    EXPECT_EQ(ask(unit, {0x02}), std::vector<Bytes>{(Bytes{0x82, 0x01, 0xF0})});
+}
+
+TEST(UnitSimulator, UnknownRequestsGetNoAnswer)
+{
+    ProgrammerUnit unit{UnitConfig{}};
+    EXPECT_TRUE(talk(unit, {0x07}).empty());
+    EXPECT_TRUE(talk(unit, {}).empty());
+    EXPECT_TRUE(talk(unit, {0x04, 0x00}).empty());
+}
+
+TEST(UnitSimulator, ReadSendsTheChipInBlocksTheProgramAccepts)
+{
+    ProgrammerUnit unit{UnitConfig{}};
+    pattern(unit.chip().data(), 7);
+    unit.chip()[0x10] = 0x10;  // stuffing on the way
+    const std::vector<Bytes> blocks = ask(unit, READ_ALL);
+    ASSERT_EQ(blocks.size(), (CHIP_SIZE + READ_BLOCK - 1) / READ_BLOCK + 1);
+    uint8_t image[CHIP_SIZE];
+    std::memset(image, 0xFF, sizeof image);
+    unsigned expectedAddress = 0;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const Bytes& b = blocks[i];
+        ASSERT_LE(b.size(), MAX_PAYLOAD);
+        ASSERT_EQ(b[1] * 256u + b[2], expectedAddress) << i;
+        const ReplyEffect effect = interpretReply(b.data(), static_cast<unsigned>(b.size()), image);
+        if (i + 1 < blocks.size()) {
+            ASSERT_FALSE(effect.ended) << i;
+            expectedAddress += effect.progress;
+        } else {
+            EXPECT_EQ(effect.end, ReplyEnd::ReadComplete);
+        }
+    }
+    EXPECT_EQ(expectedAddress, CHIP_SIZE);
+    EXPECT_EQ(0, std::memcmp(image, unit.chip().data(), CHIP_SIZE));
+}
+
+TEST(UnitSimulator, PartialReadCoversWhatWasAskedFor)
+{
+    ProgrammerUnit unit{UnitConfig{}};
+    const std::vector<Bytes> blocks = ask(unit, {0x04, 0x07, 0xF0, 0x01, 0x00});  // runs past the chip
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0].size(), 5u + 14u);
+    EXPECT_EQ((Bytes(blocks[1].begin(), blocks[1].begin() + 5)), (Bytes{0x84, 0x07, 0xFE, 0x00, 0x02}));
+    EXPECT_EQ(blocks[2], (Bytes{0x84, 0x08, 0x00, 0x00, 0x00}));
+}
+
+TEST(UnitSimulator, ProgrammingWritesTheImageBlockByBlock)
+{
+    for (unsigned blockSize : {14u, 5u, 1u}) {
+        SCOPED_TRACE(blockSize);
+        UnitConfig config;
+        config.programBlock = blockSize;
+        ProgrammerUnit unit(config);
+        uint8_t image[CHIP_SIZE];
+        pattern(image, blockSize);
+        unsigned blocks;
+        const std::vector<Bytes> last = programRun(unit, image, blocks);
+        ASSERT_EQ(last.size(), 1u);
+        EXPECT_EQ(last[0], (Bytes{0x83, 0x08, 0x00, 0x00, 0x00}));
+        EXPECT_EQ(blocks, (CHIP_SIZE + blockSize - 1) / blockSize);
+        EXPECT_EQ(0, std::memcmp(image, unit.chip().data(), CHIP_SIZE));
+        EXPECT_TRUE(unit.takeProgramRunEnded());
+        EXPECT_FALSE(unit.takeProgramRunEnded());
+    }
+}
+
+TEST(UnitSimulator, BitsOnlyGoFromOneToZero)
+{
+    ProgrammerUnit unit{UnitConfig{}};
+    uint8_t image[CHIP_SIZE];
+    std::memset(image, 0x30, sizeof image);
+    std::memset(unit.chip().data(), 0xF0, CHIP_SIZE);  // 0x30 fits under 0xF0 everywhere...
+    unit.chip()[0x123] = 0x20;                         // ...but not here
+    unsigned blocks;
+    const std::vector<Bytes> last = programRun(unit, image, blocks);
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0], (Bytes{0x85, 0x01, 0x23}));
+    for (unsigned a = 0; a < CHIP_SIZE; ++a)
+        ASSERT_EQ(unit.chip()[a], a < 0x123 ? 0x30 : a == 0x123 ? 0x20 : 0xF0) << a;
+    EXPECT_TRUE(unit.takeProgramRunEnded());
+}
+
+TEST(UnitSimulator, DataBlockMustAnswerTheRequest)
+{
+    const struct {
+        const char* what;
+        Bytes block;
+    } wrong[] = {
+        {"other address", {0x05, 0x00, 0x01, 0x00, 0x0E, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"short of data", {0x05, 0x00, 0x00, 0x00, 0x0E, 0, 0, 0}},
+        {"header only", {0x05, 0x00, 0x00}},
+    };
+    for (const auto& w : wrong) {
+        ProgrammerUnit unit{UnitConfig{}};
+        ASSERT_EQ(ask(unit, PROGRAM_ALL), std::vector<Bytes>{(Bytes{0x83, 0x00, 0x00, 0x00, 0x0E})});
+        EXPECT_EQ(ask(unit, w.block), std::vector<Bytes>{(Bytes{0x85, 0x00, 0x00})}) << w.what;
+    }
+    ProgrammerUnit idle{UnitConfig{}};
+    EXPECT_EQ(ask(idle, {0x05, 0x01, 0x00, 0x00, 0x01, 0x00}), std::vector<Bytes>{(Bytes{0x85, 0x01, 0x00})});
+}
+
+TEST(UnitSimulator, FaultsParseFromTheirNames)
+{
+    const struct {
+        const char* text;
+        bool good;
+        Fault fault;
+        unsigned stopAfter;
+    } cases[] = {
+        {"silence", true, Fault::Silence, 0},          {"noise", true, Fault::Noise, 0},
+        {"bad-checksum", true, Fault::BadChecksum, 0}, {"broken-frame", true, Fault::BrokenFrame, 0},
+        {"error-reply", true, Fault::ErrorReply, 0},   {"unknown-reply", true, Fault::UnknownReply, 0},
+        {"refuse-type", true, Fault::RefuseType, 0},   {"stop-after=40", true, Fault::StopAfter, 40},
+        {"bad-address", true, Fault::BadAddress, 0},   {"bad-count", true, Fault::BadCount, 0},
+        {"stop-after", false, Fault::None, 0},         {"stop-after=", false, Fault::None, 0},
+        {"stop-after=4x", false, Fault::None, 0},      {"silence=2", false, Fault::None, 0},
+        {"Silence", false, Fault::None, 0},            {"", false, Fault::None, 0},
+    };
+    for (const auto& c : cases) {
+        UnitConfig config;
+        EXPECT_EQ(parseFault(c.text, config), c.good) << c.text;
+        EXPECT_EQ(config.fault, c.fault) << c.text;
+        EXPECT_EQ(config.stopAfter, c.stopAfter) << c.text;
+    }
+    EXPECT_EQ(faultHelp().size(), 10u);
+}
+
+ProgrammerUnit faulty(Fault fault, unsigned stopAfter = 0)
+{
+    UnitConfig config;
+    config.fault = fault;
+    config.stopAfter = stopAfter;
+    return ProgrammerUnit(config);
+}
+
+TEST(UnitFaults, FramingFaultsLeaveNoValidReply)
+{
+    for (Fault fault : {Fault::Silence, Fault::BadChecksum, Fault::BrokenFrame}) {
+        ProgrammerUnit unit = faulty(fault);
+        const Bytes line = talk(unit, {0x01});
+        EXPECT_TRUE(payloads(line).empty()) << int(fault);
+        EXPECT_EQ(line.empty(), fault == Fault::Silence) << int(fault);
+    }
+}
+
+TEST(UnitFaults, NoiseComesBeforeRepliesThatStillArrive)
+{
+    ProgrammerUnit unit = faulty(Fault::Noise);
+    for (int i = 0; i < 20; ++i) {
+        const Bytes line = talk(unit, {0x06, 0x01});
+        ASSERT_GT(line.size(), 8u);
+        EXPECT_EQ(std::count(line.begin(), line.end() - 8, SYN), 0);
+        EXPECT_EQ(payloads(line), std::vector<Bytes>{(Bytes{0x86, 0x01})});
+    }
+}
+
+TEST(UnitFaults, RefusedType)
+{
+    ProgrammerUnit unit = faulty(Fault::RefuseType);
+    EXPECT_EQ(ask(unit, {0x06, 0x01}), std::vector<Bytes>{(Bytes{0x86, 0x00})});
+    EXPECT_EQ(ask(unit, {0x01}), std::vector<Bytes>{(Bytes{0x81, 1, 2})});
+}
+
+TEST(UnitFaults, FailedRequestsAnswerWithTheirCode)
+{
+    for (uint8_t code : {uint8_t(0x85), uint8_t(0x87)}) {
+        ProgrammerUnit unit = faulty(code == 0x85 ? Fault::ErrorReply : Fault::UnknownReply);
+        SCOPED_TRACE(int(code));
+        EXPECT_EQ(ask(unit, {0x01}), std::vector<Bytes>{(Bytes{code, 0, 0})});
+        EXPECT_EQ(ask(unit, {0x02}), std::vector<Bytes>{(Bytes{code, 0, 0})});
+        EXPECT_EQ(ask(unit, {0x06, 0x01}), std::vector<Bytes>{(Bytes{0x86, 0x01})});
+        const std::vector<Bytes> read = ask(unit, READ_ALL);
+        ASSERT_EQ(read.size(), 4u);
+        EXPECT_EQ(read[3], (Bytes{code, 0x00, 0x2A}));
+        uint8_t image[CHIP_SIZE] = {};
+        unsigned blocks;
+        const std::vector<Bytes> last = programRun(unit, image, blocks);
+        EXPECT_EQ(blocks, 3u);
+        EXPECT_EQ(last, std::vector<Bytes>{(Bytes{code, 0x00, 0x2A})});
+    }
+}
+
+TEST(UnitFaults, BadAddressLiesBeyondTheChip)
+{
+    ProgrammerUnit unit = faulty(Fault::BadAddress);
+    const std::vector<Bytes> read = ask(unit, READ_ALL);
+    ASSERT_GE(read.size(), 4u);
+    EXPECT_EQ((Bytes(read[3].begin(), read[3].begin() + 5)), (Bytes{0x84, 0x08, 0x2A, 0x00, 0x0E}));
+    uint8_t image[CHIP_SIZE] = {};
+    unsigned blocks;
+    EXPECT_EQ(programRun(unit, image, blocks), std::vector<Bytes>{(Bytes{0x83, 0x08, 0x2A, 0x00, 0x0E})});
+    EXPECT_EQ(blocks, 3u);
+}
+
+TEST(UnitFaults, BadCountClaimsMoreThanThereIs)
+{
+    ProgrammerUnit unit = faulty(Fault::BadCount);
+    const std::vector<Bytes> read = ask(unit, READ_ALL);
+    ASSERT_GE(read.size(), 4u);
+    EXPECT_EQ((Bytes(read[3].begin(), read[3].begin() + 5)), (Bytes{0x84, 0x00, 0x2A, 0x00, 0x0F}));
+    EXPECT_EQ(read[3].size(), 5u + 14u);
+    uint8_t image[CHIP_SIZE] = {};
+    unsigned blocks;
+    // 2048 = 146 x 14 + 4: the last request asks for 5 bytes at 0x7FC.
+    EXPECT_EQ(programRun(unit, image, blocks), std::vector<Bytes>{(Bytes{0x83, 0x07, 0xFC, 0x00, 0x05})});
+    EXPECT_EQ(blocks, 146u);
+}
+
+TEST(UnitFaults, StopAfterCutsTheOutput)
+{
+    ProgrammerUnit whole{UnitConfig{}};
+    const Bytes full = talk(whole, READ_ALL);
+    ProgrammerUnit unit = faulty(Fault::StopAfter, 40);
+    const Bytes first = talk(unit, {0x06, 0x01});
+    const Bytes rest = talk(unit, READ_ALL);
+    EXPECT_EQ(first.size(), 8u);
+    ASSERT_EQ(rest.size(), 32u);
+    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), full.begin()));
+    EXPECT_TRUE(talk(unit, {0x01}).empty());
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "shell/filedlg.h"
+
+namespace {
+
+using filedlg::Choice;
+
+struct JoinCase {
+    const char* dir;
+    const char* name;
+    const char* joined;
+};
+
+TEST(FileDialogPaths, JoinResolvesRelativeAndAbsoluteNames)
+{
+    const JoinCase cases[] = {
+        {"/home/op", "unit.dat", "/home/op/unit.dat"},
+        {"/home/op", "/tmp/x.dat", "/tmp/x.dat"},
+        {"/home/op", "../x.dat", "/home/x.dat"},
+        {"/home/op", "./sub/./x.dat", "/home/op/sub/x.dat"},
+        {"/home/op", "sub/", "/home/op/sub"},
+        {"/", "..", "/"},
+        {"/home/op/", "..", "/home"},
+        {"/a", "b//c.dat", "/a/b/c.dat"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(filedlg::joinPath(c.dir, c.name), c.joined) << c.dir << " + " << c.name;
+}
+
+TEST(FileDialogPaths, PatternIgnoresCase)
+{
+    EXPECT_TRUE(filedlg::matchesPattern("unit.dat", "*.dat"));
+    EXPECT_TRUE(filedlg::matchesPattern("UNIT0017.DAT", "*.dat"));
+    EXPECT_FALSE(filedlg::matchesPattern("unit.dat.bak", "*.dat"));
+    EXPECT_FALSE(filedlg::matchesPattern("notes.txt", "*.dat"));
+}
+
+class FileDialogFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/tarvo-filedlg-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        root = name;
+        ::mkdir((root + "/zeta").c_str(), 0755);
+        ::mkdir((root + "/alpha").c_str(), 0755);
+        ::mkdir((root + "/.hidden").c_str(), 0755);
+        for (const char* file : {"b.dat", "A.DAT", "c.txt", ".secret.dat"})
+            touch(root + "/" + file);
+    }
+    void TearDown() override
+    {
+        const std::string command = "rm -rf '" + root + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    static void touch(const std::string& path)
+    {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    std::string root;
+};
+
+TEST_F(FileDialogFolder, ListsFoldersThenMatchingFiles)
+{
+    const auto entries = filedlg::listDirectory(root, "*.dat");
+    std::vector<std::string> shown;
+    for (const auto& e : entries)
+        shown.push_back(e.folder ? e.name + "/" : e.name);
+    const std::vector<std::string> expected{"../", "alpha/", "zeta/", "A.DAT", "b.dat"};
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(FileDialogFolder, TheRootHasNoParentEntry)
+{
+    const auto entries = filedlg::listDirectory("/", "*.nothing-has-this");
+    for (const auto& e : entries)
+        EXPECT_NE(e.name, "..");
+}
+
+TEST_F(FileDialogFolder, TypedTextIsAFileAFolderOrAFilter)
+{
+    struct Case {
+        std::string typed;
+        Choice::Kind kind;
+        std::string dir;
+        std::string path;
+        std::string pattern;
+    };
+    const std::string parent = filedlg::joinPath(root, "..");
+    const Case cases[] = {
+        {"b.dat", Choice::File, root, root + "/b.dat", ""},
+        {"new.dat", Choice::File, root, root + "/new.dat", ""},  // a name that does not exist yet
+        {"alpha/x.dat", Choice::File, root + "/alpha", root + "/alpha/x.dat", ""},
+        {"alpha", Choice::Folder, root + "/alpha", "", ""},
+        {"alpha/", Choice::Folder, root + "/alpha", "", ""},
+        {"..", Choice::Folder, parent, "", ""},
+        {"*.txt", Choice::Filter, root, "", "*.txt"},
+        {"zeta/*.DAT", Choice::Filter, root + "/zeta", "", "*.DAT"},
+        {"", Choice::Filter, root, "", ""},
+    };
+    for (const auto& c : cases) {
+        const Choice choice = filedlg::interpret(root, c.typed);
+        EXPECT_EQ(choice.kind, c.kind) << c.typed;
+        EXPECT_EQ(choice.dir, c.dir) << c.typed;
+        EXPECT_EQ(choice.path, c.path) << c.typed;
+        EXPECT_EQ(choice.pattern, c.pattern) << c.typed;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+#include "unitsim.h"
+
+#include "link/codes.h"
+
+#include <algorithm>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The block of a read or a programming run that a behaviour fault replaces: three good ones first.
+constexpr unsigned FAULT_BLOCK = 3;
+constexpr uint8_t UNKNOWN_CODE = 0x87;
+
+const struct {
+    const char* name;
+    Fault fault;
+    const char* help;
+} faultTable[] = {
+    {"silence", Fault::Silence, "never answers"},
+    {"noise", Fault::Noise, "noise bytes before every reply (the replies still arrive)"},
+    {"bad-checksum", Fault::BadChecksum, "every reply with a wrong checksum"},
+    {"broken-frame", Fault::BrokenFrame, "every reply cut off before its end"},
+    {"error-reply", Fault::ErrorReply, "version and blank check get an error reply; read and program one at the 4th block"},
+    {"unknown-reply", Fault::UnknownReply, "as error-reply, with the unknown reply code 0x87"},
+    {"refuse-type", Fault::RefuseType, "the set-type request is refused (status 0)"},
+    {"stop-after", Fault::StopAfter, "silent after N bytes sent"},
+    {"bad-address", Fault::BadAddress, "the 4th read block or block request lies beyond the chip"},
+    {"bad-count", Fault::BadCount, "the 4th read block claims more than it carries; the last block request reaches past the chip"},
+};
+
+unsigned word(const uint8_t* p, unsigned at)
+{
+    return p[at] * 256u + p[at + 1];
+}
+
+Bytes addressed(uint8_t code, unsigned address)
+{
+    return {code, uint8_t(address >> 8), uint8_t(address)};
+}
+
+Bytes blockHeader(uint8_t code, unsigned address, unsigned count)
+{
+    return {code, uint8_t(address >> 8), uint8_t(address), uint8_t(count >> 8), uint8_t(count)};
+}
+
+// The read block or block request of a faulty unit at the block a behaviour fault hits.
+Bytes faulty(Fault fault, Bytes reply)
+{
+    const unsigned address = word(reply.data(), 1);
+    switch (fault) {
+    case Fault::ErrorReply:
+        return addressed(REP_ERROR, address);
+    case Fault::UnknownReply:
+        return addressed(UNKNOWN_CODE, address);
+    case Fault::BadAddress:
+        reply[1] = uint8_t((address + CHIP_SIZE) >> 8);
+        return reply;
+    case Fault::BadCount:
+        if (reply[0] == REP_READ_BLOCK)
+            reply[4] = uint8_t(reply[4] + 1);  // claims a byte more than it carries
+        return reply;
+    default:
+        return reply;
+    }
+}
+
+}  // namespace
+
+bool parseFault(const std::string& text, UnitConfig& config)
+{
+    const std::string::size_type eq = text.find('=');
+    const std::string name = text.substr(0, eq);
+    for (const auto& f : faultTable) {
+        if (name != f.name)
+            continue;
+        const bool wantsNumber = f.fault == Fault::StopAfter;
+        if (wantsNumber != (eq != std::string::npos))
+            return false;
+        if (wantsNumber) {
+            const std::string number = text.substr(eq + 1);
+            if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9)
+                return false;
+            config.stopAfter = static_cast<unsigned>(std::stoul(number));
+        }
+        config.fault = f.fault;
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::pair<std::string, std::string>> faultHelp()
+{
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const auto& f : faultTable)
+        lines.emplace_back(f.fault == Fault::StopAfter ? std::string(f.name) + "=N" : f.name, f.help);
+    return lines;
+}
+
+ProgrammerUnit::ProgrammerUnit(const UnitConfig& config) : config(config)
+{
+    memory.fill(0xFF);
+    this->config.programBlock = std::clamp(config.programBlock, 1u, READ_BLOCK);
+}
+
+std::vector<uint8_t> ProgrammerUnit::receive(uint8_t byte)
+{
+    const uint8_t* payload = SE_ReceiveByte(receiver, byte);
+    if (!payload || receiver.msglength == 0 || config.fault == Fault::Silence)
+        return {};
+    return limitOutput(answer(payload, receiver.msglength));
+}
+
+bool ProgrammerUnit::takeProgramRunEnded()
+{
+    const bool ended = programRunEnded;
+    programRunEnded = false;
+    return ended;
+}
+
+std::vector<uint8_t> ProgrammerUnit::answer(const uint8_t* p, unsigned length)
+{
+    const uint8_t code = p[0];
+    const bool mainFails = config.fault == Fault::ErrorReply || config.fault == Fault::UnknownReply;
+    const uint8_t failCode = config.fault == Fault::ErrorReply ? REP_ERROR : UNKNOWN_CODE;
+    if (code != REQ_DATA_BLOCK)
+        programming = false;  // a new request ends a run left unfinished
+    switch (code) {
+    case REQ_VERSION:
+        return send(mainFails ? addressed(failCode, 0) : Bytes{REP_VERSION, config.versionMajor, config.versionMinor});
+    case REQ_BLANK:
+        return send(mainFails ? addressed(failCode, 0) : blankResult());
+    case REQ_SET_TYPE:
+        return send({REP_SET_TYPE, uint8_t(config.fault == Fault::RefuseType ? 0 : 1)});
+    case REQ_READ:
+        return length >= BLOCK_HEADER ? startRead(word(p, 1), word(p, 3)) : Bytes{};
+    case REQ_PROGRAM:
+        return length >= BLOCK_HEADER ? startProgram(word(p, 1), word(p, 3)) : Bytes{};
+    case REQ_DATA_BLOCK:
+        return programBlock(p, length);
+    default:
+        return {};  // the unit does not answer what it does not know
+    }
+}
+
+std::vector<uint8_t> ProgrammerUnit::blankResult() const
+{
+    const auto used = std::find_if(memory.begin(), memory.end(), [](uint8_t b) { return b != 0xFF; });
+    const unsigned address = used == memory.end() ? 0xFFFF : unsigned(used - memory.begin());
+    return addressed(REP_BLANK, address);
+}
+
+std::vector<uint8_t> ProgrammerUnit::startRead(unsigned start, unsigned count)
+{
+    const unsigned end = std::min(start + count, CHIP_SIZE);
+    Bytes line;
+    unsigned block = 0;
+    for (unsigned address = std::min(start, CHIP_SIZE); address < end; address += READ_BLOCK) {
+        const unsigned n = std::min(READ_BLOCK, end - address);
+        Bytes reply = blockHeader(REP_READ_BLOCK, address, n);
+        reply.insert(reply.end(), memory.begin() + address, memory.begin() + address + n);
+        if (block++ == FAULT_BLOCK)
+            reply = faulty(config.fault, reply);
+        const Bytes framed = send(reply);
+        line.insert(line.end(), framed.begin(), framed.end());
+        if (reply[0] != REP_READ_BLOCK)
+            return line;  // an error or unknown reply ends the read
+    }
+    const Bytes last = send(blockHeader(REP_READ_BLOCK, end, 0));
+    line.insert(line.end(), last.begin(), last.end());
+    return line;
+}
+
+std::vector<uint8_t> ProgrammerUnit::startProgram(unsigned start, unsigned count)
+{
+    programming = true;
+    programNext = std::min(start, CHIP_SIZE);
+    programEnd = std::min(start + count, CHIP_SIZE);
+    blockNumber = 0;
+    return nextBlockRequest();
+}
+
+std::vector<uint8_t> ProgrammerUnit::nextBlockRequest()
+{
+    const unsigned left = programEnd - programNext;
+    if (left == 0)
+        return endProgramRun(blockHeader(REP_BLOCK_REQUEST, programNext, 0));
+    unsigned n = std::min(config.programBlock, left);
+    if (config.fault == Fault::BadCount && n == left)
+        ++n;  // the last block reaches past the chip
+    Bytes request = blockHeader(REP_BLOCK_REQUEST, programNext, n);
+    if (blockNumber++ == FAULT_BLOCK)
+        request = faulty(config.fault, request);
+    if (request[0] != REP_BLOCK_REQUEST)
+        return endProgramRun(request);
+    std::copy(request.begin(), request.end(), pendingRequest);
+    return send(request);
+}
+
+std::vector<uint8_t> ProgrammerUnit::programBlock(const uint8_t* p, unsigned length)
+{
+    if (!programming)
+        return length >= 3 ? send(addressed(REP_ERROR, word(p, 1))) : Bytes{};
+    const unsigned address = word(pendingRequest, 1);
+    const unsigned count = pendingRequest[4];
+    const bool matches = length == BLOCK_HEADER + count && std::equal(p + 1, p + BLOCK_HEADER, pendingRequest + 1);
+    if (!matches || address + count > CHIP_SIZE)
+        return endProgramRun(addressed(REP_ERROR, address));
+    for (unsigned i = 0; i < count; ++i) {
+        const uint8_t wanted = p[BLOCK_HEADER + i];
+        uint8_t& cell = memory[address + i];
+        if (wanted & ~cell)
+            return endProgramRun(addressed(REP_ERROR, address + i));  // a 0 bit cannot become 1
+        cell = wanted;
+    }
+    programNext = address + count;
+    return nextBlockRequest();
+}
+
+std::vector<uint8_t> ProgrammerUnit::endProgramRun(std::vector<uint8_t> reply)
+{
+    programming = false;
+    programRunEnded = true;
+    return send(reply);
+}
+
+std::vector<uint8_t> ProgrammerUnit::send(const std::vector<uint8_t>& payload)
+{
+    Bytes frame = SE_BuildFrame(payload.data(), static_cast<unsigned>(payload.size()));
+    switch (config.fault) {
+    case Fault::BadChecksum:
+        frame.back() ^= 0x5A;
+        break;
+    case Fault::BrokenFrame:
+        frame.resize(frame.size() - 3);
+        break;
+    case Fault::Noise: {
+        Bytes noise;
+        const unsigned n = 1 + noiseSeed % 8;
+        for (unsigned i = 0; i < n; ++i) {
+            noiseSeed = noiseSeed * 1103515245u + 12345u;
+            const uint8_t b = uint8_t(noiseSeed >> 16);
+            noise.push_back(b == SYN ? uint8_t(0x00) : b);
+        }
+        frame.insert(frame.begin(), noise.begin(), noise.end());
+        break;
+    }
+    default:
+        break;
+    }
+    return frame;
+}
+
+std::vector<uint8_t> ProgrammerUnit::limitOutput(std::vector<uint8_t> bytes)
+{
+    if (config.fault == Fault::StopAfter) {
+        const unsigned long room = config.stopAfter > bytesSent ? config.stopAfter - bytesSent : 0;
+        if (bytes.size() > room)
+            bytes.resize(room);
+    }
+    bytesSent += bytes.size();
+    return bytes;
+}

@@ -1,0 +1,76 @@
+// The programmer unit as a byte machine: bytes from the program's line in, its answers out.
+// Timing and the pseudo-terminal are the caller's business.
+#pragma once
+
+#include "link/frame.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+constexpr unsigned CHIP_SIZE = 2048;
+constexpr unsigned READ_BLOCK = 14;  // data bytes a read block carries at most
+
+enum class Fault {
+    None,
+    Silence,       // never answers
+    Noise,         // noise bytes (never SYN) ahead of every reply
+    BadChecksum,   // every reply with a wrong checksum
+    BrokenFrame,   // every reply without its DLE ETX and checksum
+    ErrorReply,    // the main request fails with an error reply
+    UnknownReply,  // the main request gets a reply with an unknown code
+    RefuseType,    // the set-type request is refused
+    StopAfter,     // silent after a number of bytes sent
+    BadAddress,    // a block outside the chip
+    BadCount,      // a block count the frame or the chip cannot hold
+};
+
+struct UnitConfig {
+    Fault fault = Fault::None;
+    unsigned stopAfter = 0;  // with StopAfter: bytes sent before the unit falls silent
+    uint8_t versionMajor = 1;
+    uint8_t versionMinor = 2;
+    unsigned programBlock = READ_BLOCK;  // bytes asked for by each block request, 1..14
+};
+
+// Parses a fault name as given on the command line ("bad-checksum", "stop-after=40").
+bool parseFault(const std::string& text, UnitConfig& config);
+// Each name parseFault accepts with what it does, for the help text.
+std::vector<std::pair<std::string, std::string>> faultHelp();
+
+class ProgrammerUnit {
+public:
+    explicit ProgrammerUnit(const UnitConfig& config);
+
+    std::array<uint8_t, CHIP_SIZE>& chip() { return memory; }
+
+    // Takes one byte from the line; the bytes the unit sends in answer.
+    std::vector<uint8_t> receive(uint8_t byte);
+    // True once after each programming run, finished or failed, so the chip can be saved.
+    bool takeProgramRunEnded();
+
+private:
+    std::vector<uint8_t> answer(const uint8_t* payload, unsigned length);
+    std::vector<uint8_t> startRead(unsigned start, unsigned count);
+    std::vector<uint8_t> startProgram(unsigned start, unsigned count);
+    std::vector<uint8_t> programBlock(const uint8_t* payload, unsigned length);
+    std::vector<uint8_t> nextBlockRequest();
+    std::vector<uint8_t> blankResult() const;
+    std::vector<uint8_t> endProgramRun(std::vector<uint8_t> reply);
+    std::vector<uint8_t> send(const std::vector<uint8_t>& payload);
+    std::vector<uint8_t> limitOutput(std::vector<uint8_t> bytes);
+
+    UnitConfig config;
+    std::array<uint8_t, CHIP_SIZE> memory;
+    MsgReceiver receiver;
+    bool programming = false;
+    unsigned programNext = 0;
+    unsigned programEnd = 0;
+    unsigned blockNumber = 0;       // block requests sent in this run
+    uint8_t pendingRequest[5] = {};  // the block request the next data block must answer
+    bool programRunEnded = false;
+    unsigned long bytesSent = 0;
+    uint32_t noiseSeed = 12345;
+};
