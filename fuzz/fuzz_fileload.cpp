@@ -19,8 +19,6 @@ const std::string& scratchFile() {
     return path;
 }
 
-void removeScratchFile() { std::remove(scratchFile().c_str()); }
-
 void require(bool condition) {
     if (!condition) std::abort();
 }
@@ -28,14 +26,13 @@ void require(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool cleanup = std::atexit(removeScratchFile) == 0;
-    (void)cleanup;
     FILE* file = std::fopen(scratchFile().c_str(), "wb");
     require(file && std::fwrite(data, 1, size, file) == size && std::fclose(file) == 0);
 
     uint8_t before[IMAGE_SIZE];
     for (int i = 0; i < IMAGE_SIZE; ++i) before[i] = FileBuffer[i] = static_cast<uint8_t>(i * 31 + size);
     require(FL_LoadImageFile(scratchFile()));
+    std::remove(scratchFile().c_str());
     const size_t loaded = std::min(size, size_t{IMAGE_SIZE});
     require(std::memcmp(FileBuffer, data, loaded) == 0);
     require(std::memcmp(FileBuffer + loaded, before + loaded, IMAGE_SIZE - loaded) == 0);

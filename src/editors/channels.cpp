@@ -1,5 +1,6 @@
 #include "editors/channels.h"
 
+#include "editors/listflow.h"
 #include "editors/listrows.h"
 #include "shell/commands.h"
 #include "shell/msgbox.h"
@@ -19,6 +20,10 @@ constexpr Bounds CHANNEL_ROWS{1, 2, 59, 11};
 constexpr Bounds CHANNEL_DIALOG{2, 2, 70, 12};
 constexpr int FREQUENCY_LENGTH = 10;
 constexpr int AUX_LENGTH = 8;
+constexpr int hiRxAux = 10;
+constexpr int hiTxFreq = 11;
+constexpr int hiTxAux = 12;
+constexpr int hiRxFreq = 13;
 
 // The record's fields in the insertion order of the dialog's input lines.
 constexpr double ChannelDialogRecord::*RECORD_FIELDS[] = {
@@ -77,21 +82,21 @@ void TTestList::reopen() {
 }
 
 void TTestList::editChannel() {
-    {
-        TVChan dialog(CHANNEL_DIALOG, "Channel Settings");
-        dialog.setData(toDialogRecord(channelData[currentChannel]));
-        if (dialog.execute() != cmCancel) {
-            checkAndStore(fromDialogRecord(dialog.getData()));
-            currentChannel = static_cast<int16_t>(focusedItem());
-        }
+    if (const auto typed = runDialog()) {
+        checkAndStore(*typed);
+        currentChannel = static_cast<int16_t>(focusedItem());
     }
-    if (channelInvalid || choice == cmNextItem) {
-        choice = 0;
-        putEvent(cmNextItem);
-    } else if (choice == cmPrevItem) {
-        choice = 0;
-        putEvent(cmPrevItem);
-    }
+    const int followUp = followUpCommand(channelInvalid != 0, choice);
+    choice = 0;
+    if (followUp != 0) putEvent(followUp);
+}
+
+// The dialog is gone before any message shows, so the list keeps the focus.
+std::optional<ChannelRecord> TTestList::runDialog() const {
+    TVChan dialog(CHANNEL_DIALOG, "Channel Settings");
+    dialog.setData(toDialogRecord(channelData[currentChannel]));
+    if (dialog.execute() == cmCancel) return std::nullopt;
+    return fromDialogRecord(dialog.getData());
 }
 
 void TTestList::checkAndStore(const ChannelRecord& typed) {
@@ -108,17 +113,20 @@ void TTestList::checkAndStore(const ChannelRecord& typed) {
 
 // ---- The dialog ----
 
-TVChan::TVChan(const Bounds& bounds, const std::string& title) : TModalDialog(title, bounds) {
+TVChan::TVChan(const Bounds& bounds, const std::string& title) : TStepDialog(title, bounds) {
     setHelpCtx(hcChannelDialog);
-    lines[0] = addValueLine({25, 3, 34, 4}, AUX_LENGTH, 10, "RX ~A~ux", {25, 2, 33, 3});
-    lines[1] = addValueLine({40, 3, 52, 4}, FREQUENCY_LENGTH, 11, "~T~X Freq", {40, 2, 49, 3});
-    lines[2] = addValueLine({55, 3, 64, 4}, AUX_LENGTH, 12, "TX A~u~x", {55, 2, 63, 3});
+    // Insertion order gives the focus to RX Aux and the Tab order; RX Freq comes last.
+    lines[0] = addValueLine({25, 3, 34, 4}, AUX_LENGTH, hiRxAux, "RX ~A~ux", {25, 2, 33, 3});
+    lines[1] = addValueLine({40, 3, 52, 4}, FREQUENCY_LENGTH, hiTxFreq, "~T~X Freq",
+                            {40, 2, 49, 3});
+    lines[2] = addValueLine({55, 3, 64, 4}, AUX_LENGTH, hiTxAux, "TX A~u~x", {55, 2, 63, 3});
     addButton("~O~K", cmOK, {10, 6, 20, 8}, true);
     addButton("~C~ancel", cmCancel, {23, 6, 33, 8});
     addButton("~N~ext", cmNextItem, {36, 6, 46, 8});
     addButton("~P~revious", cmPrevItem, {49, 6, 60, 8});
     addStaticText(this, "Chan", {3, 2, 7, 3});
-    lines[3] = addValueLine({10, 3, 22, 4}, FREQUENCY_LENGTH, 13, "~R~X Freq", {10, 2, 19, 3});
+    lines[3] = addValueLine({10, 3, 22, 4}, FREQUENCY_LENGTH, hiRxFreq, "~R~X Freq",
+                            {10, 2, 19, 3});
     addStaticText(this, std::to_string(currentChannel), {4, 3, 6, 4});
     lines[0]->setFocus();
 }
@@ -143,13 +151,7 @@ ChannelDialogRecord TVChan::getData() const {
     return record;
 }
 
-void TVChan::handleCommand(int cmd) {
-    if (cmd == cmNextItem || cmd == cmPrevItem) {
-        choice = static_cast<uint16_t>(cmd);
-        cmd = cmOK;
-    }
-    TModalDialog::handleCommand(cmd);
-}
+void TVChan::stepPressed(int cmd) { choice = static_cast<uint16_t>(cmd); }
 
 // ---- The window ----
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "editors/chanrules.h"
@@ -29,19 +30,20 @@ protected:
 
 private:
     void editChannel();
+    std::optional<ChannelRecord> runDialog() const;
     void checkAndStore(const ChannelRecord& typed);
     void reopen();
 };
 
-class TVChan : public TModalDialog {
+class TVChan : public TStepDialog {
 public:
     TVChan(const Bounds& bounds, const std::string& title);
 
     void setData(const ChannelDialogRecord& record);
     ChannelDialogRecord getData() const;
 
-    // Next and Previous close the dialog as OK does, so their input is checked the same way.
-    void handleCommand(int cmd) override;
+protected:
+    void stepPressed(int cmd) override;
 
 private:
     DoubleInputLine* addValueLine(const Bounds& b, int lengthArg, int historyId,

@@ -17,7 +17,9 @@ bool isBrowsingKey(FKey key) {
 }  // namespace
 
 TDataList::TDataList(TDataWindow* window, const Bounds& rowBounds, int count)
-    : TListBox(window), textColumns(static_cast<std::size_t>(rowBounds.width() - 1)),
+    // One column of indent before the text and one after it: a longer row would bring up
+    // a horizontal scroll bar, which these lists do not have.
+    : TListBox(window), textColumns(static_cast<std::size_t>(rowBounds.width() - 2)),
       itemCount(count) {
     // The list's own border cells fall on the window's frame and header row, which it leaves
     // undrawn; counted from the window's corner, column c is x = c + 1.
@@ -121,4 +123,12 @@ TDataWindow::TDataWindow(const std::string& title, const Bounds& onDesktop, unsi
 
 void TDataWindow::refreshData() {
     if (list != nullptr) list->receiveCommand(cmRefreshData);
+}
+
+void TStepDialog::handleCommand(int cmd) {
+    if (cmd == cmNextItem || cmd == cmPrevItem) {
+        stepPressed(cmd);
+        cmd = cmOK;
+    }
+    TModalDialog::handleCommand(cmd);
 }

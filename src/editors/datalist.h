@@ -64,3 +64,15 @@ private:
     friend class TDataList;
     TDataList* list = nullptr;
 };
+
+// An editor dialog with Next and Previous buttons. They close it as OK does, so its input
+// goes through the same checks, and the list learns from stepPressed which one it was.
+class TStepDialog : public TModalDialog {
+public:
+    using TModalDialog::TModalDialog;
+
+    void handleCommand(int cmd) final;
+
+protected:
+    virtual void stepPressed(int cmd) = 0;
+};

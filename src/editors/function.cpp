@@ -144,7 +144,8 @@ class TFunctions1Dialog : public TModalDialog {
 public:
     TFunctions1Dialog() : TModalDialog("Radio Functions - Part 1", Bounds{4, 0, 75, 23}) {
         setHelpCtx(hcFunctions1);
-        txTimeOut = addGroupBelowLabel(this, "~T~X Time Out Timer", kTxTimeOutChoices, {2, 7, 28, 15});
+        txTimeOut =
+            addGroupBelowLabel(this, "~T~X Time Out Timer", kTxTimeOutChoices, {2, 7, 28, 15});
         intA = addGroupBelowLabel(this, "Interval ~A~", kIntervalAChoices, {2, 17, 24, 22});
         intB = addGroupBelowLabel(this, "Interval ~B~", kIntervalBChoices, {40, 2, 65, 6});
         holdRx = addGroupBelowLabel(this, "Scan Hold Timer (~S~quelch)", kScanHoldChoices,

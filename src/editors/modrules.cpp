@@ -106,7 +106,9 @@ CentreAccess centreAccess(uint8_t radioType, uint8_t band, uint8_t modifier) {
 
 std::vector<std::string> centreChoiceTexts(uint8_t modifier) {
     // Modifiers without a row of their own share the last one.
-    const int row = (modifier >= 1 && modifier <= kLastCentreModifier ? modifier : kLastCentreModifier) - 1;
+    const int modifierRow =
+        modifier >= 1 && modifier <= kLastCentreModifier ? modifier : kLastCentreModifier;
+    const int row = modifierRow - 1;
     return {"~N~o BAND", centreChoiceText('A', centerFreqA[row]),
             centreChoiceText('B', centerFreqB[row])};
 }

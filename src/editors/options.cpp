@@ -1,6 +1,7 @@
 #include "editors/options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,37 @@ constexpr unsigned hcScanInterval = 44;
 // How often the overview windows look at the stale flag.
 constexpr int kStaleCheckMs = 100;
 
+// A heading word: its hot key focuses the invisible button, a double click goes to its window.
+class THeadingLabel : public finalcut::FLabel {
+public:
+    THeadingLabel(finalcut::FWidget* parent, const std::string& tildeText)
+        : FLabel(hotText(tildeText), parent) {}
+
+    // The linked button would otherwise report its own end to a label that is gone.
+    ~THeadingLabel() override {
+        if (auto* button = getAccelWidget())
+            button->delCallback(this);
+    }
+
+    // Drawn highlighted while its button has the focus.
+    void highlight(bool on) {
+        if (hasEmphasis() == on)
+            return;
+        setEmphasis(on);
+        redraw();
+    }
+
+    void onMouseDoubleClick(finalcut::FMouseEvent* ev) override {
+        auto* window = getParentWidget();
+        if (window == nullptr)
+            return;
+        finalcut::FMouseEvent forwarded(finalcut::Event::MouseDoubleClick,
+                                        window->termToWidgetPos(ev->getTermPos()),
+                                        ev->getTermPos(), ev->getButton());
+        finalcut::FApplication::sendEvent(window, &forwarded);
+    }
+};
+
 // What a heading label's hot key selects: a focus stop without size that issues its command
 // on Enter or Space.
 class TInvisibleButton : public finalcut::FWidget {
@@ -49,22 +81,24 @@ private:
     int command;
 };
 
-// A heading word: its hot key focuses the invisible button, a double click goes to its window.
-class THeadingLabel : public finalcut::FLabel {
-public:
-    THeadingLabel(finalcut::FWidget* parent, const std::string& tildeText)
-        : FLabel(hotText(tildeText), parent) {}
+// The letter between the tildes, in lower case.
+char hotLetterOf(const std::string& tildeText) {
+    const std::size_t at = tildeText.find('~');
+    return at + 1 < tildeText.size()
+               ? static_cast<char>(std::tolower(static_cast<unsigned char>(tildeText[at + 1])))
+               : '\0';
+}
 
-    void onMouseDoubleClick(finalcut::FMouseEvent* ev) override {
-        auto* window = getParentWidget();
-        if (window == nullptr)
-            return;
-        finalcut::FMouseEvent forwarded(finalcut::Event::MouseDoubleClick,
-                                        window->termToWidgetPos(ev->getTermPos()),
-                                        ev->getTermPos(), ev->getButton());
-        finalcut::FApplication::sendEvent(window, &forwarded);
-    }
-};
+// The printable character of a key typed alone or with Alt, in lower case; 0 for other keys.
+char typedLetter(FKey key) {
+    auto code = static_cast<uint32_t>(key);
+    const auto meta = static_cast<uint32_t>(FKey::Meta_offset);
+    if (code >= meta)
+        code -= meta;
+    if (code < 0x21 || code > 0x7E)
+        return '\0';
+    return static_cast<char>(std::tolower(static_cast<int>(code)));
+}
 
 std::vector<class TOverviewWindow*>& overviewWindows() {
     static std::vector<TOverviewWindow*> windows;
@@ -93,7 +127,8 @@ public:
         const std::vector<ValueText> texts = valueTexts();
         if (values.empty())
             for (const ValueText& t : texts)
-                values.push_back(addStaticText(this, "", {t.column, t.row, t.column + t.width, t.row + 1}));
+                values.push_back(
+                    addStaticText(this, "", {t.column, t.row, t.column + t.width, t.row + 1}));
         for (std::size_t i = 0; i < texts.size() && i < values.size(); ++i)
             values[i]->setText(FString(texts[i].text));
         redraw();
@@ -104,7 +139,22 @@ public:
         refreshOverviews();
     }
 
-    void onTimer(finalcut::FTimerEvent*) override { refreshOverviews(); }
+    void onTimer(finalcut::FTimerEvent*) override {
+        refreshOverviews();
+        showFocusedHeading();
+    }
+
+    // A heading's hot letter, alone or with Alt, focuses its button. Taken here, where the keys
+    // of the focused window arrive first: Alt with a digit would otherwise switch windows.
+    void onKeyPress(finalcut::FKeyEvent* ev) override {
+        if (auto* button = headingButtonFor(ev->key())) {
+            finalcut::setWidgetFocus(button);
+            showFocusedHeading();
+            ev->accept();
+            return;
+        }
+        TFixedWindow::onKeyPress(ev);
+    }
 
     // A left double click on a heading word runs its command, enabled or not.
     void onMouseDoubleClick(finalcut::FMouseEvent* ev) override {
@@ -129,6 +179,7 @@ protected:
         place(*label, textBounds(column + 1, row, tildeText));
         label->setAccelWidget(button);
         bindings.push_back(std::make_unique<CommandBinding>(*button, cmd));
+        headings.push_back({hotLetterOf(tildeText), label, button});
     }
 
     void addFixedText(const std::string& text, int column, int row) {
@@ -136,8 +187,29 @@ protected:
     }
 
 private:
+    struct Heading {
+        char hotLetter;
+        THeadingLabel* label;
+        TInvisibleButton* button;
+    };
+
+    // Focus changes do not always come with focus events, so the labels follow the focus here.
+    void showFocusedHeading() {
+        for (const Heading& h : headings)
+            h.label->highlight(h.button->hasFocus());
+    }
+
+    TInvisibleButton* headingButtonFor(FKey key) const {
+        const char letter = typedLetter(key);
+        for (const Heading& h : headings)
+            if (letter != '\0' && letter == h.hotLetter && h.button->isEnabled())
+                return h.button;
+        return nullptr;
+    }
+
     Overview kind;
     ValueTexts valueTexts;
+    std::vector<Heading> headings;
     std::vector<finalcut::FLabel*> values;
     std::vector<std::unique_ptr<CommandBinding>> bindings;
 };

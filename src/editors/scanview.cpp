@@ -1,5 +1,6 @@
 #include "editors/scanview.h"
 
+#include "editors/listflow.h"
 #include "editors/listrows.h"
 #include "shell/commands.h"
 #include "shell/history.h"
@@ -15,8 +16,6 @@ constexpr int ENTRY_TEXT_LENGTH = 2;
 
 }  // namespace
 
-void setUpScanRows(const ScanListSpec& spec) { buildScanRows(spec.entries, spec.rows); }
-
 TDataWindow* newScanWindow(const ScanListSpec& spec) {
     return new TDataWindow(spec.title, spec.window, hcScanWindow, "Scan No.  Chn");
 }
@@ -25,7 +24,7 @@ TDataWindow* newScanWindow(const ScanListSpec& spec) {
 
 TScanList::TScanList(TDataWindow* window, const ScanListSpec& listSpec)
     : TDataList(window, SCAN_ROWS, SCAN_SLOTS), spec(listSpec) {
-    setUpScanRows(spec);
+    spec.setUpRows();
     reloadRows();
     updateInputState();
 }
@@ -45,7 +44,7 @@ void TScanList::openFocused() {
 
 void TScanList::receiveCommand(int cmd) {
     if (cmd == cmRefreshData) {
-        setUpScanRows(spec);
+        spec.setUpRows();
         updateInputState();
         reloadRows();
         return;
@@ -69,30 +68,34 @@ void TScanList::stepTo(int entry) {
     putEvent(spec.editCommand);
 }
 
+// The dialog is gone before any message shows, so the list keeps the focus.
+std::optional<std::string> TScanList::runDialog(int entry) const {
+    TVScan dialog(spec, scanEntryText(spec.entries[entry]));
+    if (dialog.execute() == cmCancel) return std::nullopt;
+    return dialog.text();
+}
+
 void TScanList::editEntry() {
     const int entry = *spec.focus;
     if (!scanEntryAccessible(rules(), spec.entries, entry)) {
         showError(SCAN_ACCESS_MESSAGE);
         return;
     }
-    {
-        TVScan dialog(spec, scanEntryText(spec.entries[entry]));
-        if (dialog.execute() != cmCancel) {
-            const ScanEditResult result = applyScanText(spec.entries, entry, dialog.text().c_str());
-            if (const char* refusal = scanEditMessage(result)) showError(refusal);
-            setUpScanRows(spec);
-            reloadRows();
-        }
+    if (const auto text = runDialog(entry)) {
+        const ScanEditResult result = applyScanText(spec.entries, entry, text->c_str());
+        if (const char* refusal = scanEditMessage(result)) showError(refusal);
+        spec.setUpRows();
+        reloadRows();
     }
-    const uint8_t pressed = *spec.choice;
+    const int followUp = followUpCommand(false, *spec.choice);
     *spec.choice = 0;
-    if (pressed == cmNextItem || pressed == cmPrevItem) putEvent(pressed);
+    if (followUp != 0) putEvent(followUp);
 }
 
 // ---- The entry dialog ----
 
 TVScan::TVScan(const ScanListSpec& spec, const std::string& text)
-    : TModalDialog(spec.title, SCAN_DIALOG), choice(spec.choice) {
+    : TStepDialog(spec.title, SCAN_DIALOG), choice(spec.choice) {
     setHelpCtx(hcScanDialog);
     auto* next = addButton("~N~ext", cmNextItem, {2, 4, 12, 6});
     addButton("~P~revious", cmPrevItem, {14, 4, 25, 6});
@@ -111,10 +114,4 @@ TVScan::TVScan(const ScanListSpec& spec, const std::string& text)
 
 std::string TVScan::text() const { return line->getText().toString(); }
 
-void TVScan::handleCommand(int cmd) {
-    if (cmd == cmNextItem || cmd == cmPrevItem) {
-        *choice = static_cast<uint8_t>(cmd);
-        cmd = cmOK;
-    }
-    TModalDialog::handleCommand(cmd);
-}
+void TVScan::stepPressed(int cmd) { *choice = static_cast<uint8_t>(cmd); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "editors/datalist.h"
@@ -19,10 +20,8 @@ struct ScanListSpec {
     uint16_t* focus;
     uint8_t* choice;
     int editCommand;
+    void (*setUpRows)();  // rebuilds rows from entries
 };
-
-// Rebuilds the row texts of the list from its entries.
-void setUpScanRows(const ScanListSpec& spec);
 
 // The list's window on the desktop, still without its list.
 TDataWindow* newScanWindow(const ScanListSpec& spec);
@@ -41,19 +40,20 @@ protected:
 private:
     ScanListRules rules() const;
     void editEntry();
+    std::optional<std::string> runDialog(int entry) const;
     void stepTo(int entry);
 
     ScanListSpec spec;
 };
 
-class TVScan : public TModalDialog {
+class TVScan : public TStepDialog {
 public:
     TVScan(const ScanListSpec& spec, const std::string& text);
 
     std::string text() const;
 
-    // Next and Previous close the dialog as OK does.
-    void handleCommand(int cmd) override;
+protected:
+    void stepPressed(int cmd) override;
 
 private:
     uint8_t* choice;

@@ -7,15 +7,15 @@ char scanB[SCAN_SLOTS][SCAN_ROW_SIZE];
 uint16_t focusScanB = 0;
 uint8_t ScanBChoice = 0;
 
+void SetUpScanB() { buildScanRows(scanArrayB, scanB); }
+
 namespace {
 
 // Right of scan list A; inert for the RT 85, which has no list B.
-const ScanListSpec SCAN_LIST_B{ScanListId::B, "Scan B",      {16, 0, 32, 11}, scanArrayB,
-                               scanB,         &focusScanB,   &ScanBChoice,    cmEditScanB};
+const ScanListSpec SCAN_LIST_B{ScanListId::B, "Scan B",     {16, 0, 32, 11}, scanArrayB, scanB,
+                               &focusScanB,   &ScanBChoice, cmEditScanB,     SetUpScanB};
 
 }  // namespace
-
-void SetUpScanB() { setUpScanRows(SCAN_LIST_B); }
 
 TScanListB::TScanListB(TDataWindow* window) : TScanList(window, SCAN_LIST_B) {}
 

@@ -7,14 +7,14 @@ char scanA[SCAN_SLOTS][SCAN_ROW_SIZE];
 uint16_t focusScanA = 0;
 uint8_t ScanAChoice = 0;
 
+void SetUpScanA() { buildScanRows(scanArrayA, scanA); }
+
 namespace {
 
-const ScanListSpec SCAN_LIST_A{ScanListId::A, "Scan A",      {0, 0, 16, 11}, scanArrayA,
-                               scanA,         &focusScanA,   &ScanAChoice,   cmEditScanA};
+const ScanListSpec SCAN_LIST_A{ScanListId::A, "Scan A",     {0, 0, 16, 11}, scanArrayA, scanA,
+                               &focusScanA,   &ScanAChoice, cmEditScanA,    SetUpScanA};
 
 }  // namespace
-
-void SetUpScanA() { setUpScanRows(SCAN_LIST_A); }
 
 TScanListA::TScanListA(TDataWindow* window) : TScanList(window, SCAN_LIST_A) {}
 

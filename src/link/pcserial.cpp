@@ -244,6 +244,8 @@ void Initialize()
         stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (dataFd < 0)
         dataFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (stopFd < 0 || dataFd < 0)
+        return;  // a receiver that could not be stopped is not started; the exchange times out
     drainFd(stopFd);
     receiver = std::thread(receive, deviceFd, stopFd, dataFd);
 }

@@ -3,9 +3,9 @@
 #include "data/data.h"
 #include "link/codes.h"
 #include "link/serprtcl.h"
+#include "platform/clock.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 uint8_t SerialData[DATA_BLOCK_ROOM];
@@ -92,8 +92,7 @@ bool checkWaitingMessages(uint32_t now)
 
 uint32_t linkClock()
 {
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(since).count());
+    return static_cast<uint32_t>(steadySeconds());
 }
 
 void beginExchange(unsigned char option)

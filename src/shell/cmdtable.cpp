@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -75,13 +76,26 @@ CommandWatch::~CommandWatch()
     listeners().erase(id);
 }
 
+namespace {
+
+const int rt85Commands[] = {cmRT85Options, cmTxCarrier, cmScanInterval};
+const int z273Commands[] = {cmFunctionCodes1, cmFunctionCodes2, cmHeadingInput};
+
+}  // namespace
+
 void applyRadioTypeRule(uint8_t radioType)
 {
     const bool rt85 = radioType == RT85;
-    for (int cmd : {cmRT85Options, cmTxCarrier, cmScanInterval})
+    for (int cmd : rt85Commands)
         setCommandEnabled(cmd, rt85);
-    for (int cmd : {cmFunctionCodes1, cmFunctionCodes2, cmHeadingInput})
+    for (int cmd : z273Commands)
         setCommandEnabled(cmd, !rt85);
+}
+
+bool isRefusedForRadio(int cmd, uint8_t radioType)
+{
+    return radioType == RT85 &&
+           std::find(std::begin(z273Commands), std::end(z273Commands), cmd) != std::end(z273Commands);
 }
 
 CommandReceiver::~CommandReceiver()

@@ -29,6 +29,9 @@ private:
 // With the RT 85 its option commands are on and the function-code and heading commands off;
 // with any other type the reverse.
 void applyRadioTypeRule(uint8_t radioType);
+// The function-code and heading commands refuse to run for the RT 85 even when they arrive
+// by another way than the menu.
+bool isRefusedForRadio(int cmd, uint8_t radioType);
 
 // Receives posted commands. A receiver that is destroyed drops its pending commands.
 class CommandReceiver {

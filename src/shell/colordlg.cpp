@@ -21,11 +21,16 @@ finalcut::FColor markColor(int color) {
     return (color == 7 || color >= 10) ? finalcut::FColor::Black : finalcut::FColor::White;
 }
 
-// Repaints every view from the theme, which widgets otherwise copy only when built.
+// Repaints every view from the theme, which widgets otherwise copy only when built. Windows
+// (the status line and the gadgets among them) draw in areas of their own.
 void repaintAll() {
     applyAppPalette();
     app()->resetColors();
     app()->desk()->redraw();
+    if (const auto* windows = finalcut::FWindow::getWindowList())
+        for (auto* area : *windows)
+            if (auto* window = dynamic_cast<finalcut::FWidget*>(area))
+                window->redraw();
 }
 
 }  // namespace
@@ -184,21 +189,21 @@ void TColorDisplay::draw() {
 TColorDialog::TColorDialog(const Palette& start) : TModalDialog("Colours", 61, 18), edited(start) {
     setHelpCtx(hcColours);
     groupList = new TListBox(this);
-    place(*groupList, Bounds{3, 3, 18, 15});
-    addLabel(this, "~G~roup", Bounds{3, 2, 18, 3}, groupList);
+    place(*groupList, Bounds{2, 3, 18, 15});
+    addLabel(this, "~G~roup", Bounds{2, 2, 18, 3}, groupList);
     itemList = new TListBox(this);
-    place(*itemList, Bounds{20, 3, 40, 15});
-    addLabel(this, "~I~tem", Bounds{20, 2, 40, 3}, itemList);
+    place(*itemList, Bounds{19, 3, 41, 15});
+    addLabel(this, "~I~tem", Bounds{19, 2, 41, 3}, itemList);
     foreground = new TColorSelector(this, [this](int c) { foregroundChosen(c); });
-    place(*foreground, Bounds{42, 3, 54, 7});
-    addLabel(this, "~F~oreground", Bounds{42, 2, 56, 3}, foreground);
+    place(*foreground, Bounds{43, 3, 55, 7});
+    addLabel(this, "~F~oreground", Bounds{43, 2, 57, 3}, foreground);
     background = new TColorSelector(this, [this](int c) { backgroundChosen(c); });
-    place(*background, Bounds{42, 8, 54, 12});
-    addLabel(this, "~B~ackground", Bounds{42, 7, 56, 8}, background);
+    place(*background, Bounds{43, 8, 55, 12});
+    addLabel(this, "~B~ackground", Bounds{43, 7, 57, 8}, background);
     display = new TColorDisplay(this);
-    place(*display, Bounds{42, 12, 56, 14});
-    addButton("O~K~", cmOK, Bounds{32, 15, 43, 17}, true);
-    addButton("Cancel", cmCancel, Bounds{45, 15, 56, 17});
+    place(*display, Bounds{43, 12, 57, 14});
+    addButton("O~K~", cmOK, Bounds{33, 15, 44, 17}, true);
+    addButton("Cancel", cmCancel, Bounds{46, 15, 57, 17});
 
     for (const ColorGroup& g : colorGroups())
         groupList->insert(finalcut::FString{g.name});

@@ -70,6 +70,32 @@ void releaseMenuKeys()
     held.clear();
 }
 
+bool containsWidget(const finalcut::FObject* parent, const FWidget* wanted)
+{
+    for (const auto* child : parent->getChildren()) {
+        if (dynamic_cast<const FWidget*>(child) == wanted || containsWidget(child, wanted))
+            return true;
+    }
+    return false;
+}
+
+// Whether w (perhaps deleted meanwhile) is still one of the application's widgets; only live
+// widgets are looked at.
+bool isLiveWidget(const FWidget* w)
+{
+    return w != nullptr && containsWidget(rootWidget(), w);
+}
+
+// The innermost program dialog that is still running (message boxes in between skipped).
+TModalDialog* innermostRunningDialog()
+{
+    const auto& stack = modalStack();
+    for (auto at = stack.rbegin(); at != stack.rend(); ++at)
+        if (*at != nullptr)
+            return *at;
+    return nullptr;
+}
+
 int screenColumns()
 {
     return static_cast<int>(rootWidget()->getDesktopWidth());
@@ -245,7 +271,7 @@ void TFramedDialog::onMouseDoubleClick(finalcut::FMouseEvent* ev)
 
 // ---- Modal runs ----
 
-ModalRun::ModalRun(TModalDialog* dialog)
+ModalRun::ModalRun(TModalDialog* dialog) : focusBefore{FWidget::getFocusWidget()}
 {
     if (modalDepth() == 1)
         holdMenuKeys();
@@ -257,6 +283,27 @@ ModalRun::~ModalRun()
     modalStack().pop_back();
     if (modalDepth() == 1)
         releaseMenuKeys();
+    restoreFocus();
+}
+
+void ModalRun::restoreFocus() const
+{
+    FWidget* focus = isLiveWidget(focusBefore) ? focusBefore : nullptr;
+    FWidget* window = focus != nullptr ? finalcut::FWindow::getWindowWidget(focus) : nullptr;
+    if (TModalDialog* outer = innermostRunningDialog(); outer != nullptr && window != outer) {
+        window = outer;
+        focus = nullptr;
+    }
+    if (window == nullptr || !window->isShown())
+        return;
+    if (auto* dialog = dynamic_cast<finalcut::FDialog*>(window))
+        dialog->activateDialog();
+    finalcut::FWindow::raiseWindow(window);
+    if (focus != nullptr && focus->isShown() && focus->isEnabled())
+        focus->setFocus();
+    else
+        window->focusFirstChild();
+    window->redraw();
 }
 
 TModalDialog::TModalDialog(const std::string& title, int width, int height)
@@ -283,7 +330,10 @@ void TModalDialog::setUp(int width, int height)
 
 int TModalDialog::execute()
 {
-    connectInputLines(this);
+    if (!linesConnected) {
+        connectInputLines(this);
+        linesConnected = true;
+    }
     endCommand = cmCancel;
     ModalRun run{this};
     exec();
@@ -299,7 +349,7 @@ void TModalDialog::endModal(int cmd)
 finalcut::FButton* TModalDialog::addButton(const std::string& tildeText, int cmd, const Bounds& b,
                                            bool isDefault)
 {
-    auto* button = new finalcut::FButton{hotText(tildeText), this};
+    auto* button = new TButton{tildeText, this};
     // The layouts count the shadow's column and row in a button's bounds.
     button->setGeometry(FPoint{b.left, b.top},
                         FSize{static_cast<std::size_t>(std::max(1, b.width() - 1)), 1});
@@ -361,6 +411,37 @@ void TModalDialog::onKeyPress(finalcut::FKeyEvent* ev)
         return;
     }
     FDialog::onKeyPress(ev);
+}
+
+// ---- Buttons ----
+
+TButton::TButton(const std::string& tildeText, FWidget* parent) : FButton{hotText(tildeText), parent}
+{
+}
+
+void TButton::onMouseDown(finalcut::FMouseEvent* ev)
+{
+    passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FButton::onMouseDown(e); });
+}
+
+void TButton::onMouseUp(finalcut::FMouseEvent* ev)
+{
+    passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FButton::onMouseUp(e); });
+}
+
+void TButton::onMouseMove(finalcut::FMouseEvent* ev)
+{
+    passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FButton::onMouseMove(e); });
+}
+
+// FINAL CUT reports the second press of a quick pair as a double click instead of a press.
+void TButton::onMouseDoubleClick(finalcut::FMouseEvent* ev)
+{
+    passLeftButton(ev, [this](finalcut::FMouseEvent* e) {
+        finalcut::FMouseEvent press{finalcut::Event::MouseDown, e->getPos(), e->getTermPos(),
+                                    e->getButton()};
+        FButton::onMouseDown(&press);
+    });
 }
 
 // ---- Fixed windows ----

@@ -68,8 +68,10 @@ private:
     void drawTitleRow();
 };
 
-// Wraps every modal run of the program: counts the depth, keeps the menu bar shut while it runs
-// and knows the innermost dialog (null for message boxes and other framework dialogs).
+// Wraps every modal run of the program: counts the depth, keeps the menu bar shut while it runs,
+// knows the innermost dialog (null for message boxes and other framework dialogs) and, when the
+// run ends, gives the focus back: to the dialog still running below it, else to the control
+// that had it before.
 class ModalRun {
 public:
     explicit ModalRun(TModalDialog* dialog = nullptr);
@@ -77,7 +79,21 @@ public:
     ModalRun(const ModalRun&) = delete;
     ModalRun& operator=(const ModalRun&) = delete;
 private:
+    void restoreFocus() const;
+
     ModalScope scope;
+    finalcut::FWidget* focusBefore;
+};
+
+// A push button that also presses on the second click of a double click, as every click
+// counts; only left presses act (after the reversal).
+class TButton : public finalcut::FButton {
+public:
+    TButton(const std::string& tildeText, finalcut::FWidget* parent);
+    void onMouseDown(finalcut::FMouseEvent* ev) override;
+    void onMouseUp(finalcut::FMouseEvent* ev) override;
+    void onMouseMove(finalcut::FMouseEvent* ev) override;
+    void onMouseDoubleClick(finalcut::FMouseEvent* ev) override;
 };
 
 class TModalDialog : public TFramedDialog {
@@ -115,6 +131,7 @@ private:
 
     finalcut::FButton* defaultButton = nullptr;
     int endCommand = 0;
+    bool linesConnected = false;
 };
 
 // One of the permanent windows that tile the desktop: not movable, resizable or closable, ESC

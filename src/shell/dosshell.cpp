@@ -1,5 +1,6 @@
 // The DOS shell command: the terminal is handed to the operator's command interpreter and
 // taken back afterwards.
+#include <csignal>
 #include <cstdio>
 
 #include <termios.h>
@@ -41,10 +42,10 @@ public:
         output->hideCursor();
         finalcut::FMouseControl::getInstance().enable();
         writeTerminal(clearWholeScreen);
-        // Every cell of the program's screen is sent again.
-        app()->putVTerm();
-        app()->updateTerminal();
         output->flush();
+        // FINAL CUT sends only the cells it changed since it last drew; what the interpreter
+        // left on the screen is unknown to it. A resize notice makes it draw every cell anew.
+        std::raise(SIGWINCH);
     }
 
     SuspendedScreen(const SuspendedScreen&) = delete;

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "data/data.h"
@@ -62,19 +64,37 @@ bool writeAndClose(FILE* file, const uint8_t* image) {
     return std::fclose(file) == 0 && written;
 }
 
+// A link is saved through to the file it names, as writing it in place would, and a file the
+// user may not write is refused rather than replaced.
+bool resolveTarget(const std::string& path, std::string& target) {
+    target = path;
+    struct stat link;
+    if (lstat(path.c_str(), &link) != 0) return true;
+    if (S_ISLNK(link.st_mode)) {
+        char* resolved = realpath(path.c_str(), nullptr);
+        if (resolved) {
+            target = resolved;
+            std::free(resolved);
+        }
+    }
+    return access(target.c_str(), W_OK) == 0 || errno == ENOENT;
+}
+
 }  // namespace
 
 SaveResult FL_SaveImageFile(const std::string& path, const uint8_t* image) {
-    std::string temporary = directoryOf(path) + "/.tarvo-save-XXXXXX";
+    std::string target;
+    if (!resolveTarget(path, target)) return SaveResult::OpenFailed;
+    std::string temporary = directoryOf(target) + "/.tarvo-save-XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) return SaveResult::OpenFailed;
-    FILE* file = fchmod(fd, modeFor(path)) == 0 ? fdopen(fd, "wb") : nullptr;
+    FILE* file = fchmod(fd, modeFor(target)) == 0 ? fdopen(fd, "wb") : nullptr;
     if (!file) {
         close(fd);
         unlink(temporary.c_str());
         return SaveResult::OpenFailed;
     }
-    if (!writeAndClose(file, image) || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!writeAndClose(file, image) || std::rename(temporary.c_str(), target.c_str()) != 0) {
         unlink(temporary.c_str());
         return SaveResult::WriteFailed;
     }

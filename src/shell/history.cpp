@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 
+#include "shell/dialogs.h"
 #include "shell/palette.h"
 
 using finalcut::FKey;
@@ -23,23 +25,48 @@ bool isBlank(const std::string& text) {
 
 constexpr std::size_t LIST_ROWS = 6;
 
-// The drop-down list of a line's earlier entries; Enter or a double click picks one.
-class THistoryWindow final : public finalcut::FDialog {
+// The list box keeps Escape for its incremental search; here Escape closes the list.
+class THistoryList final : public TListBox {
 public:
-    THistoryWindow(finalcut::FWidget* parent, const finalcut::FRect& bounds,
-                   const std::vector<std::string>& entries)
-        : FDialog(parent) {
+    THistoryList(finalcut::FWidget* parent, std::function<void()> cancel)
+        : TListBox(parent), onCancel(std::move(cancel)) {}
+
+    void onKeyPress(finalcut::FKeyEvent* ev) override {
+        if (!finalcut::isEscapeKey(ev->key())) {
+            TListBox::onKeyPress(ev);
+            return;
+        }
+        ev->accept();
+        onCancel();
+    }
+
+private:
+    std::function<void()> onCancel;
+};
+
+// The drop-down list of a line's earlier entries; Enter or a double click picks one, Escape
+// picks none. The list's own frame is the window's.
+class THistoryWindow final : public TFramedDialog {
+public:
+    THistoryWindow(const finalcut::FRect& bounds, const std::vector<std::string>& entries)
+        : TFramedDialog("", finalcut::FWidget::getMainWidget()) {
         setModal();
-        unsetTitlebarButtonVisibility();
-        setResizeable(false);
-        setMinimizable(false);
-        ignorePadding();
-        setGeometry(bounds.getPos(), bounds.getSize());
-        list.setGeometry(FPoint{1, 1}, FSize{bounds.getWidth() - 2, bounds.getHeight() - 2});
+        unsetShadow();
+        // Window positions count from the row below the menu bar.
+        setGeometry(FPoint{bounds.getX(), bounds.getY() - 1}, bounds.getSize());
+        list.ignorePadding();
+        list.setGeometry(FPoint{1, 1}, getSize());
         for (const std::string& entry : entries)
             list.insert(finalcut::FString{entry});
+        // The first entry is the line's own text; the one before it is the likely pick.
+        list.setCurrentItem(entries.size() > 1 ? 2 : 1);
         list.addCallback("clicked", [this] { pick(); });
         list.setFocus();
+    }
+
+    bool run() {
+        ModalRun modal;
+        return exec() == ResultCode::Accept;
     }
 
     std::string picked() const { return choice; }
@@ -50,18 +77,20 @@ private:
         done(ResultCode::Accept);
     }
 
-    finalcut::FListBox list{this};
+    THistoryList list{this, [this] { done(ResultCode::Reject); }};
     std::string choice;
 };
 
-// Below the line when there is room, else above it; within the screen's width.
+// Terminal position and size: below the line when there is room, else above it; within the
+// screen's width.
 finalcut::FRect historyBounds(const finalcut::FWidget& line, std::size_t entryCount) {
     const auto rows = std::min(entryCount, LIST_ROWS) + 2;
     const auto width = std::max<std::size_t>(line.getWidth() + 2, 12);
     const auto screenWidth = static_cast<int>(finalcut::FVTerm::getFOutput()->getColumnNumber());
     const auto screenHeight = static_cast<int>(finalcut::FVTerm::getFOutput()->getLineNumber());
     const FPoint pos = line.getTermPos();
-    int x = std::max(1, std::min(pos.getX() - 1, screenWidth - static_cast<int>(width) + 1));
+    // The list's text then stands under the line's text.
+    int x = std::max(1, std::min(pos.getX() - 2, screenWidth - static_cast<int>(width)));
     int y = pos.getY() + 1;
     if (y + static_cast<int>(rows) - 1 > screenHeight)
         y = std::max(1, pos.getY() - static_cast<int>(rows));
@@ -100,14 +129,20 @@ void TInputLine::recordHistory() const {
 }
 
 void TInputLine::openHistory() {
+    if (history == 0)
+        return;
+    recordHistory();
     const auto entries = historyEntries(history);
-    if (history == 0 || entries.empty())
+    if (entries.empty())
         return;
-    THistoryWindow window(getParentWidget(), historyBounds(*this, entries.size()), entries);
-    if (window.exec() != finalcut::FDialog::ResultCode::Accept)
-        return;
-    setText(window.picked());
-    historyPicked();
+    THistoryWindow window(historyBounds(*this, entries.size()), entries);
+    const bool picked = window.run();
+    // The end of the modal run hands the focus to the dialog, which may give it elsewhere.
+    setFocus();
+    if (picked) {
+        setText(window.picked());
+        historyPicked();
+    }
     redraw();
 }
 
@@ -133,10 +168,10 @@ THistory::THistory(finalcut::FWidget* parent, TInputLine* linked) : FWidget(pare
 }
 
 void THistory::onMouseDown(finalcut::FMouseEvent* ev) {
-    if (ev->getButton() != finalcut::MouseButton::Left)
-        return;
-    link->setFocus();
-    link->openHistory();
+    passLeftButton(ev, [this](finalcut::FMouseEvent*) {
+        link->setFocus();
+        link->openHistory();
+    });
 }
 
 void THistory::resetColors() {

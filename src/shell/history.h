@@ -26,7 +26,8 @@ public:
     ~TInputLine() override;
 
     int historyId() const { return history; }
-    // Opens the history list below the line; a picked entry replaces the text.
+    // Records the text, then opens the history list below the line with the entry before it
+    // chosen; a picked entry replaces the text.
     void openHistory();
     void recordHistory() const;
 

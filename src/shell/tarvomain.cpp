@@ -54,17 +54,9 @@ public:
         // The status line takes the last row.
         setBottomPadding(1, false);
     }
-
-    void onMouseDown(finalcut::FMouseEvent*) override {}
 };
 
 constexpr const char* RT85_REFUSAL = "This is Unavailable with RT 85 Eprom";
-
-bool isRT85OnlyRefused(int cmd)
-{
-    return currentEprom == RT85 &&
-           (cmd == cmFunctionCodes1 || cmd == cmFunctionCodes2 || cmd == cmHeadingInput);
-}
 
 }  // namespace
 
@@ -256,7 +248,7 @@ void TVDemo::runHelp()
 
 void TVDemo::handleCommand(int cmd)
 {
-    if (isRT85OnlyRefused(cmd)) {
+    if (isRefusedForRadio(cmd, currentEprom)) {
         showError(RT85_REFUSAL);
         return;
     }

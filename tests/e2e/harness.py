@@ -19,14 +19,16 @@ other, the user's tmux or the user's files. Works without a terminal (CI): tmux 
 Starting:
     Tarvo(args=(), env=None, files=None, start=True, width=80, height=25)
         args   command-line arguments of the program
-        env    extra or replaced environment variables; a value of None removes one.
+        env    extra or replaced environment variables; a value of None removes one,
+               "{workdir}" in a value stands for the work folder.
                Defaults: LC_ALL=C.UTF-8, HOME=<workdir>, PATH, TERM (tmux's),
                TARVO_COM1/TARVO_COM2 = missing devices in the workdir,
                TARVO_PRN = <workdir>/printer.out; COMSPEC and SHELL unset.
-        files  {relative name: bytes or str} written into the workdir before the start
+        files  {relative name: bytes or str, or (data, mode)} written into the workdir
+               before the start
         start  False to prepare files first and call start() yourself
     t.program  the program to run (default PROGRAM); may be changed before start()
-    t.workdir (pathlib.Path), t.path(name), t.write(name, data), t.read(name)
+    t.workdir (pathlib.Path), t.path(name), t.write(name, data, mode=None), t.read(name)
 
 Keys and mouse (the screen's columns and rows count from 0, as screen() lists them):
     t.press("Enter", "Down", "F3", "M-x", "Escape", "Tab", "BTab", "Space", "C-y", "a")
@@ -50,7 +52,8 @@ Common steps of the program:
     t.help_probe() -> screen       F1, waits for the help window, returns the screen, Esc;
                                    events run in order, so whatever was typed before has
                                    been handled when the window shows
-    t.edit_channel0(rx_aux)        Enter on the focused channel row, types the RX aux value, OK
+    t.edit_channel0(rx_aux, rx_freq=None, tx_freq=None)
+                                   Enter on the focused channel row, types the values, OK
 
 End:
     t.wait_exit(timeout=None) -> the program's exit code
@@ -95,7 +98,10 @@ class Tarvo:
         self._env = self._environment(env or {})
         self._running = False
         for name, data in (files or {}).items():
-            self.write(name, data)
+            if isinstance(data, tuple):
+                self.write(name, *data)
+            else:
+                self.write(name, data)
         if start:
             self.start()
 
@@ -116,12 +122,14 @@ class Tarvo:
     def path(self, name):
         return self.workdir / name
 
-    def write(self, name, data):
+    def write(self, name, data, mode=None):
         target = self.path(name)
         target.parent.mkdir(parents=True, exist_ok=True)
         if isinstance(data, str):
             data = data.encode()
         target.write_bytes(data)
+        if mode is not None:
+            target.chmod(mode)
         return target
 
     def read(self, name):
@@ -143,7 +151,7 @@ class Tarvo:
             if value is None:
                 env.pop(name, None)
             else:
-                env[name] = str(value)
+                env[name] = str(value).replace("{workdir}", str(self.workdir))
         return env
 
     def _tmux(self, *args, check=True):
@@ -301,10 +309,18 @@ class Tarvo:
         self.wait_until(lambda s: "─ Help ─" not in s, "the help window to close")
         return screen
 
-    def edit_channel0(self, rx_aux):
+    def edit_channel0(self, rx_aux, rx_freq=None, tx_freq=None):
+        # The dialog opens on RX Aux; Tab goes on to TX Freq, and RX Freq is the last stop.
         self.press("Enter")
         self.wait_for("Channel Settings")
         self.type(rx_aux)
+        if tx_freq is not None:
+            self.press("Tab")
+            self.type(tx_freq)
+            self.press("BTab")
+        if rx_freq is not None:
+            self.press("BTab")
+            self.type(rx_freq)
         self.press("Enter")
         self.wait_gone("Channel Settings")
 

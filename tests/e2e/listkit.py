@@ -97,12 +97,25 @@ def marker(t):
     return t.row(row)[col]
 
 
+def wait_marker(t, text):
+    t.wait_until(lambda s: marker(t) == text, "change marker %r" % text)
+
+
 def channel_row(t, channel, top=0):
     return t.row(CHANNEL_ROW0 + channel - top)[2:59].rstrip()
 
 
 def scan_row(t, entry, columns, top=1):
     return t.row(SCAN_ROW0 + entry - top)[columns].strip()
+
+
+def wait_scan_row(t, entry, columns, text, top=1):
+    """Waits until the entry's row reads text (rows are redrawn a pass after the dialog)."""
+    t.wait_until(lambda s: scan_row(t, entry, columns, top) == text, "scan row %r" % text)
+
+
+def wait_channel_row(t, channel, text, top=0):
+    t.wait_until(lambda s: channel_row(t, channel, top) == text, "channel row %r" % text)
 
 
 def open_channel_at(t, channel):

@@ -280,13 +280,17 @@ class RadioTypeRule(unittest.TestCase):
             self.assert_enabled(rt85, self.RT85_ONLY, self.Z273_ONLY)
             self.assertEqual(rt85["Heading Input"], z273["Scan Interval"])
             self.assertEqual(rt85["Scan Interval"], z273["Heading Input"])
-            # A greyed entry's hot letter does nothing; an enabled one opens its dialog.
+            # A greyed entry's hot letter runs nothing; an enabled one opens its dialog.
             t.press("M-o")
             t.wait_for("Scan Interval")
             t.press("1")
+            self.assertIn(CHANNEL_LIST_TOPIC, t.help_probe())
+            t.press("M-o")
+            t.wait_for("Scan Interval")
             t.press("r")
             t.wait_for("RT 85 Eprom Options")
-            t.assert_not_on_screen("Radio Functions")
+            t.press("Escape")
+            t.wait_gone("RT 85 Eprom Options")
             t.assert_not_on_screen("This is Unavailable with RT 85 Eprom")
 
 

@@ -3,8 +3,9 @@
 import unittest
 
 from harness import Tarvo
-from listkit import (ABOUT, CHANNEL_DIALOG, IMAGE, channel_row, dialog_channel, dialog_values,
-                     fill, marker, open_channel_at, settle, start, z273_image)
+from listkit import (ABOUT, CHANNEL_DIALOG, IMAGE, channel_row, dialog_channel,
+                     dialog_values, fill, marker, open_channel_at, settle, start,
+                     wait_channel_row, wait_marker, z273_image)
 
 CHANNEL_5_ROW = "5     146.9800     67.00      147.1500      023"
 
@@ -32,8 +33,8 @@ class ChannelEditing(unittest.TestCase):
         t.wait_for(CHANNEL_5_ROW)
         t.assert_not_on_screen(CHANNEL_DIALOG)
         self.assertEqual(channel_row(t, 5), CHANNEL_5_ROW)
-        self.assertEqual(channel_row(t, 4), "4     0            0          0             0")
-        self.assertEqual(marker(t), "*")
+        wait_channel_row(t, 4, "4     0            0          0             0")
+        wait_marker(t, "*")
 
     def test_ok_without_a_change_leaves_the_data_unchanged(self):
         t = start(self, z273_image(rx={5: 146.98}))
@@ -43,7 +44,7 @@ class ChannelEditing(unittest.TestCase):
         t.wait_gone(CHANNEL_DIALOG)
         settle(t)
         self.assertEqual(marker(t), " ")
-        self.assertEqual(channel_row(t, 5), "5     146.9800     0          0             0")
+        wait_channel_row(t, 5, "5     146.9800     0          0             0")
 
     def test_refused_values_reopen_the_channel_with_its_stored_values(self):
         cases = [  # field to spoil (order in enter_channel), value, message
@@ -69,7 +70,7 @@ class ChannelEditing(unittest.TestCase):
         t.press("Escape")
         t.wait_gone(CHANNEL_DIALOG)
         settle(t)
-        self.assertEqual(channel_row(t, 5), "5     146.9800     0          0             0")
+        wait_channel_row(t, 5, "5     146.9800     0          0             0")
         self.assertEqual(marker(t), " ")
 
     def test_only_the_first_failing_value_is_reported(self):
@@ -83,6 +84,34 @@ class ChannelEditing(unittest.TestCase):
         t.wait_gone(CHANNEL_DIALOG)
         settle(t)
         t.assert_not_on_screen("Incorrect")
+
+
+class ChannelRefresh(unittest.TestCase):
+    def test_a_new_image_rebuilds_the_rows(self):
+        t = start(self, z273_image(rx={5: 146.98}))
+        wait_channel_row(t, 5, "5     146.9800     0          0             0")
+        t.press("M-f")
+        t.wait_for("save As")
+        t.press("n")                     # File, New
+        wait_channel_row(t, 5, "5     0            0          0             0")
+
+
+class ChannelHistory(unittest.TestCase):
+    def test_each_input_line_offers_what_was_typed_into_it(self):
+        t = start(self, z273_image())
+        open_channel_at(t, 5)
+        enter_channel(t, "146.98", "67", "147.15", "23")
+        t.wait_for(CHANNEL_5_ROW)
+        open_channel_at(t, 6)
+        t.press("BTab")                  # RX Freq, then each line in screen order
+        for column, value in enumerate(["146.98", "67", "147.15", "23"]):
+            with self.subTest(value=value):
+                t.press("Down", "Enter")     # open the line's history, take its newest entry
+                t.wait_until(lambda s: dialog_values(t)[column] == value, "picked " + value)
+                t.press("Tab")
+        t.press("Enter")
+        t.wait_gone(CHANNEL_DIALOG)
+        wait_channel_row(t, 6, "6     146.9800     67.00      147.1500      023")
 
 
 class ChannelWalking(unittest.TestCase):
@@ -133,7 +162,7 @@ class ChannelPersistence(unittest.TestCase):
         first.wait_for("Saved!")
         first.press("Enter")
         first.wait_gone("Saved!")
-        self.assertEqual(marker(first), " ")
+        wait_marker(first, " ")
         first.press("M-x")
         self.assertEqual(first.wait_exit(), 0)
         saved = first.read(IMAGE)
@@ -143,7 +172,7 @@ class ChannelPersistence(unittest.TestCase):
         second.wait_for(ABOUT)
         second.press("Enter")
         second.wait_for(CHANNEL_5_ROW)
-        self.assertEqual(channel_row(second, 4), "4     0            0          0             0")
+        wait_channel_row(second, 4, "4     0            0          0             0")
 
 
 if __name__ == "__main__":

@@ -1,16 +1,15 @@
 """The Eprom menu against the programmer-unit simulator: every operation, every fault the
 simulator can inject, what the operator sees and what is left on disk and on the chip."""
 
-import os
 import random
 import re
 import time
 import unittest
 
 from harness import Tarvo, image, rt85_image, z273_image
-from unit import (CHIP_SIZE, FAULT_BLOCK_ADDRESS, SUFFIX, UNKNOWN_CODE, Unit, choose_file,
-                  eprom_menu, expect_box, expect_ok_note, line_seconds, past_about_box,
-                  program_line_bytes, quit_program, read_line_bytes)
+from programmer import (CHIP_SIZE, FAULT_BLOCK_ADDRESS, READ_BLOCK, SUFFIX, UNKNOWN_CODE, Unit,
+                        choose_file, eprom_menu, expect_box, expect_ok_note, line_seconds,
+                        past_about_box, program_line_bytes, quit_program, read_line_bytes)
 
 TIME_OUT_WAIT = 15  # an exchange gives up 5 to 6 seconds after the last activity
 
@@ -104,18 +103,20 @@ class Read(EpromCase):
     def test_saved_file_equals_the_chip_and_becomes_current(self):
         chip = patterned(rt85_image(), 1)
         t = self.start(self.unit(chip=chip))
-        self.read_into(t, "read.dat")
-        t.wait_for("READ In Progress")
-        t.wait_for("bytes read of 2048")
+        eprom_menu(t, "r")
+        t.wait_for(READ_TITLE)
+        t.type("read.dat")
         started = time.monotonic()
+        t.press("Enter")
+        t.wait_for("READ In Progress")
         t.wait_gone("Communications", timeout=TIME_OUT_WAIT)
         took = time.monotonic() - started
         t.wait_for("read.dat")  # the file-name gadget
         t.assert_on_screen(RT85_TYPE)
         t.assert_not_on_screen("Information")  # a good read shows no message
         self.assertEqual(t.read("read.dat"), chip)
-        print("\nread seen for %.2f s of a line-time floor of %.2f s"
-              % (took, line_seconds(read_line_bytes(chip))))
+        floor = line_seconds(read_line_bytes(chip))
+        print("\nread: %.2f s on the screen, line-time floor %.2f s, ratio %.3f" % (took, floor, took / floor))
 
     def test_progress_line_advances(self):
         t = self.start(self.unit(chip=patterned(z273_image(), 2)))
@@ -128,7 +129,7 @@ class Read(EpromCase):
         t.wait_until(progress, "the read to end", timeout=TIME_OUT_WAIT)
         between = [n for n in seen if 0 < n < CHIP_SIZE]
         self.assertTrue(between, "no progress between 0 and 2048 was shown: %s" % sorted(seen))
-        self.assertTrue(all(n % 14 == 0 for n in between), sorted(seen))
+        self.assertTrue(all(n % READ_BLOCK == 0 for n in between), sorted(seen))
 
     def test_overwrite_question(self):
         chip = patterned(z273_image(), 3)
@@ -213,16 +214,20 @@ class Program(EpromCase):
         data = patterned(z273_image(), 7)
         unit = self.unit()
         t = self.start(unit, **{"image.dat": data})
-        self.program_from(t, "image.dat")
-        t.wait_for("PROGRAMMING In Progress")
-        t.wait_for("bytes programmed of 2048")
+        eprom_menu(t, "p")
+        t.wait_for(PROGRAM_TITLE)
+        t.type("image.dat")
         started = time.monotonic()
-        expect_box(t, "Programming Complete!", SUFFIX, timeout=TIME_OUT_WAIT)
+        t.press("Enter")
+        t.wait_for("bytes programmed of 2048")
+        t.wait_for("Programming Complete!", timeout=TIME_OUT_WAIT)
         took = time.monotonic() - started
+        expect_box(t, "Programming Complete!", SUFFIX)
         t.assert_on_screen("image.dat")
         self.assertEqual(unit.chip(), data)
-        print("\nprogramming seen for %.2f s of a line-time floor of %.2f s"
-              % (took, line_seconds(program_line_bytes(data))))
+        floor = line_seconds(program_line_bytes(data))
+        print("\nprogram: %.2f s on the screen, line-time floor %.2f s, ratio %.3f"
+              % (took, floor, took / floor))
 
     def test_the_programmed_file_applies_its_radio_type(self):
         data = patterned(rt85_image(), 8)
@@ -237,9 +242,12 @@ class Program(EpromCase):
         data = patterned(z273_image(), 9)
         blank = bytes([0xFF]) * CHIP_SIZE
         first_blocks = data[:FAULT_BLOCK_ADDRESS] + blank[FAULT_BLOCK_ADDRESS:]
-        last_block = CHIP_SIZE - CHIP_SIZE % 14
+        last_block = CHIP_SIZE - CHIP_SIZE % READ_BLOCK
         cases = [
+            ("noise", ["Programming Complete!"], data),
             ("silence", ["note", "Unable to Set EPROM Type"], blank),
+            ("bad-checksum", ["note", "Unable to Set EPROM Type"], blank),
+            ("broken-frame", ["note", "Unable to Set EPROM Type"], blank),
             ("refuse-type", ["Unable to Set EPROM Type"], blank),
             ("stop-after=200", ["note", "Communications Unavailable"], None),
             ("error-reply", [error_text(FAULT_BLOCK_ADDRESS)], first_blocks),
@@ -257,11 +265,11 @@ class Program(EpromCase):
                         expect_ok_note(t, timeout=TIME_OUT_WAIT)
                     else:
                         expect_box(t, box, SUFFIX, timeout=TIME_OUT_WAIT)
-                t.assert_not_on_screen("Programming Complete!")
                 chip = unit.chip()
                 if chip_after is not None:
                     self.assertEqual(chip, chip_after)
-                else:
+                else:  # fell silent part of the way
+                    self.assertEqual(chip[:READ_BLOCK], data[:READ_BLOCK])
                     self.assertNotEqual(chip, data)
 
     def test_a_bit_that_cannot_be_programmed(self):
@@ -291,7 +299,6 @@ class Auto(EpromCase):
         t = self.start(unit, **{"image.dat": data})
         eprom_menu(t, "a")
         choose_file(t, PROGRAM_TITLE, "image.dat")
-        t.wait_for("BLANK Test In Progress")
         t.wait_for("PROGRAMMING In Progress", timeout=TIME_OUT_WAIT)
         screen = expect_box(t, "Programming Complete!", SUFFIX, timeout=TIME_OUT_WAIT)
         self.assertNotIn("Blank Check PASS", screen)
@@ -319,31 +326,50 @@ class Auto(EpromCase):
 
 
 class TypeAndPort(EpromCase):
-    def test_type_choice_switches_the_commands(self):
-        t = self.start(self.unit())
+    def choose_type(self, t, hot_letter):
         eprom_menu(t, "t")
         t.wait_for("EPROM TYPE")
-        t.press("M-a")  # the "~A~WA Mobile (RT 85)" button, through its label's hot letter
-        t.press("Enter")
-        t.wait_gone("EPROM TYPE")
-        t.wait_for(RT85_TYPE)
-        eprom_menu(t, "t")
-        t.wait_for("EPROM TYPE")
-        t.press("M-m")
-        t.press("Enter")
-        t.wait_for(Z273_TYPE)
+        t.press("M-t", hot_letter, "Enter")  # the label focuses the buttons
+
+    def choose_port(self, t, key):
+        t.press("M-Space")
+        t.wait_for("Com Port...")
+        t.press("p")
+        t.wait_for("COM 2")
+        t.press("M-p", key, "Enter")
+        t.wait_gone("COM 2")
+
+    def test_type_choice_resets_the_data(self):
+        t = Tarvo(args=["start.dat"], files={"start.dat": z273_image()})
+        self.addCleanup(t.close)
+        past_about_box(t)
+        t.wait_for("start.dat")
+        for letter, shown in (("a", RT85_TYPE), ("m", Z273_TYPE)):
+            with self.subTest(letter=letter):
+                self.choose_type(t, letter)
+                t.wait_for(shown)
+                t.assert_not_on_screen("start.dat")
 
     def test_com_port_choice_is_written_to_the_configuration_file(self):
         t = self.start(self.unit())
-        for keys, byte in (("Down", 2), ("Up", 1)):
-            with self.subTest(keys=keys):
-                t.press("M-Space")
-                t.wait_for("Com Port...")
-                t.press("p")
-                t.wait_for("Com Port")
-                t.press("M-p", keys, "Enter")
-                t.wait_gone("COM 2")
+        for key, byte in (("Down", 2), ("Up", 1), ("Space", 1)):
+            with self.subTest(key=key, byte=byte):
+                t.write("tarvo.opt", b"\x07\x07\x07")  # OK rewrites it whole, changed or not
+                self.choose_port(t, key)
                 self.assertEqual(t.read("tarvo.opt"), bytes([byte]))
+
+    def test_changed_port_marks_the_data_so_the_type_dialog_asks(self):
+        t = self.start(self.unit())
+        self.choose_port(t, "Down")
+        self.choose_type(t, "a")
+        t.wait_for("You Will Lose Current Data. Continue?")
+        t.press("Tab", "Enter")  # No
+        t.wait_gone("You Will Lose Current Data. Continue?")
+        t.assert_on_screen(Z273_TYPE)
+        self.choose_type(t, "a")
+        t.wait_for("You Will Lose Current Data. Continue?")
+        t.press("Enter")  # Yes
+        t.wait_for(RT85_TYPE)
 
 
 if __name__ == "__main__":

@@ -88,6 +88,16 @@ class Session:
             raise AssertionError("%r not on screen:\n%s" % (word, self.t.text()))
         self.t.double_click(at[0] + 1, at[1])
 
+    def select_heading(self, key, word):
+        """Presses a heading's hot key and waits until the heading shows that its button has the
+        focus (drawn unlike the plain text "Model:")."""
+        col, row = self.t.find(word)
+        plain_col, plain_row = self.t.find("Model:")
+        plain = self.t.styles(plain_row)[plain_col]
+        self.t.press(key)
+        self.t.wait_until(lambda _: self.t.styles(row)[col + 1] != plain,
+                          "%r to be highlighted" % word)
+
     def menu_entry_enabled(self, entry):
         """Opens the channels menu and tells whether the entry's hot letter is drawn like that
         of the always enabled "Modifier Codes" (the first entry is the highlighted one)."""
@@ -251,15 +261,19 @@ class OverviewHeadings(unittest.TestCase):
                 s.t.press("Escape")
                 s.t.wait_gone(title)
 
-    def test_label_hot_key_and_enter_run_the_command(self):
+    def test_label_hot_keys_and_enter_run_their_commands(self):
         s = Session(self)
-        s.overview_double_click("Func 2")
-        s.t.wait_for("Radio Functions - Part 2")
-        s.t.press("Escape")
-        s.t.wait_gone("Radio Functions - Part 2")
-        s.t.press("1")  # the hot key of "Func 1" in the active options window
-        s.t.press("Enter")
-        s.t.wait_for("Radio Functions - Part 1")
+        model = s.t.find("Model:")
+        s.t.click(model[0] + 1, model[1])  # the options window becomes the active one
+        for key, word, title in (("1", "Func 1", "Radio Functions - Part 1"),
+                                 ("2", "Func 2", "Radio Functions - Part 2"),
+                                 ("h", "Heading", "EPROM Heading")):
+            with self.subTest(key=key):
+                s.select_heading(key, word)
+                s.t.press("Enter")
+                s.t.wait_for(title)
+                s.t.press("Escape")
+                s.t.wait_gone(title)
 
     def test_rt85_refuses_heading_and_function_codes(self):
         s = Session(self, args=["rt.dat"], files={"rt.dat": rt85_image()})

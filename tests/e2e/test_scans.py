@@ -5,7 +5,8 @@ import unittest
 
 from harness import Tarvo
 from listkit import (ABOUT, IMAGE, SCAN_A_TEXT, SCAN_B_TEXT, SCAN_DIALOG_MARK, SCAN_ROW0,
-                     dialog_entry, fill, marker, rt85_image, scan_row, settle, start, z273_image)
+                     dialog_entry, fill, marker, rt85_image, scan_row, settle, start,
+                     wait_marker, wait_scan_row, z273_image)
 
 ACCESS = "ERROR: Unable to access this item"
 NOT_PROGRAMMED = "Incorrect Program Channel"
@@ -64,7 +65,7 @@ class ScanFilling(unittest.TestCase):
                 refused(t, NOT_PROGRAMMED)
                 settle(t)
                 t.assert_not_on_screen(SCAN_DIALOG_MARK)
-                self.assertEqual(scan_row(t, 1, SCAN_A_TEXT), "1")
+                wait_scan_row(t, 1, SCAN_A_TEXT, "1")
         self.assertEqual(marker(t), " ")
 
     def test_filling_in_order_and_emptying_from_the_end(self):
@@ -73,24 +74,24 @@ class ScanFilling(unittest.TestCase):
         wait_dialog(t, 1)
         type_entry(t, "5", key="M-n")        # Next stores the entry and opens the next one
         wait_dialog(t, 2)
-        self.assertEqual(scan_row(t, 1, SCAN_A_TEXT), "1        5")
-        self.assertEqual(marker(t), "*")
+        wait_scan_row(t, 1, SCAN_A_TEXT, "1        5")
+        wait_marker(t, "*")
         type_entry(t, "79")
         t.wait_gone(SCAN_DIALOG_MARK)
-        self.assertEqual(scan_row(t, 2, SCAN_A_TEXT), "2        79")
+        wait_scan_row(t, 2, SCAN_A_TEXT, "2        79")
 
         open_entry(t, SCAN_A_COL, 1)
         wait_dialog(t, 1)
         type_entry(t, "")
         refused(t, CANNOT_DELETE)
-        self.assertEqual(scan_row(t, 1, SCAN_A_TEXT), "1        5")
+        wait_scan_row(t, 1, SCAN_A_TEXT, "1        5")
 
         for entry in (2, 1):
             open_entry(t, SCAN_A_COL, entry)
             wait_dialog(t, entry)
             type_entry(t, "")
             t.wait_gone(SCAN_DIALOG_MARK)
-            self.assertEqual(scan_row(t, entry, SCAN_A_TEXT), str(entry))
+            wait_scan_row(t, entry, SCAN_A_TEXT, str(entry))
         settle(t)
         t.assert_not_on_screen(CANNOT_DELETE)
 
@@ -100,8 +101,8 @@ class ScanFilling(unittest.TestCase):
         wait_dialog(t, 1)
         type_entry(t, "3")
         t.wait_gone(SCAN_DIALOG_MARK)
-        self.assertEqual(scan_row(t, 1, SCAN_B_TEXT), "1        3")
-        self.assertEqual(scan_row(t, 1, SCAN_A_TEXT), "1")
+        wait_scan_row(t, 1, SCAN_B_TEXT, "1        3")
+        wait_scan_row(t, 1, SCAN_A_TEXT, "1")
 
 
 class ScanEnds(unittest.TestCase):
@@ -122,9 +123,9 @@ class ScanEnds(unittest.TestCase):
         t.wait_gone(SCAN_DIALOG_MARK)
         settle(t)
         t.assert_not_on_screen(SCAN_DIALOG_MARK)
-        self.assertEqual(scan_row(t, 64, SCAN_A_TEXT, top=57), "64")
-        self.assertEqual(scan_row(t, 63, SCAN_A_TEXT, top=57), "63       5")
-        self.assertEqual(marker(t), "*")
+        wait_scan_row(t, 64, SCAN_A_TEXT, "64", top=57)
+        wait_scan_row(t, 63, SCAN_A_TEXT, "63       5", top=57)
+        wait_marker(t, "*")
 
     def test_previous_on_the_first_entry_does_nothing(self):
         t = start(self, z273_image(rx=PROGRAMMED, scan_a=[5, 3]))
@@ -157,7 +158,7 @@ class Rt85Lists(unittest.TestCase):
         t.press("End", "Enter")
         settle(t)
         t.assert_not_on_screen(SCAN_DIALOG_MARK)
-        self.assertEqual(scan_row(t, 1, SCAN_B_TEXT), "1")
+        wait_scan_row(t, 1, SCAN_B_TEXT, "1")
         self.assertEqual(marker(t), " ")
 
     def test_entries_fill_out_of_order_and_empty_from_the_end(self):
@@ -166,12 +167,12 @@ class Rt85Lists(unittest.TestCase):
         wait_dialog(t, 3)
         type_entry(t, "2")
         t.wait_gone(SCAN_DIALOG_MARK)
-        self.assertEqual(scan_row(t, 3, SCAN_A_TEXT), "3        2")
+        wait_scan_row(t, 3, SCAN_A_TEXT, "3        2")
         open_entry(t, SCAN_A_COL, 3)
         wait_dialog(t, 3)
         type_entry(t, "")
         t.wait_gone(SCAN_DIALOG_MARK)
-        self.assertEqual(scan_row(t, 3, SCAN_A_TEXT), "3")
+        wait_scan_row(t, 3, SCAN_A_TEXT, "3")
 
 
 class ScanPersistence(unittest.TestCase):
@@ -195,9 +196,9 @@ class ScanPersistence(unittest.TestCase):
         second.wait_for(ABOUT)
         second.press("Enter")
         second.wait_gone(ABOUT)
-        self.assertEqual(scan_row(second, 1, SCAN_A_TEXT), "1        5")
-        self.assertEqual(scan_row(second, 1, SCAN_B_TEXT), "1        79")
-        self.assertEqual(scan_row(second, 2, SCAN_A_TEXT), "2")
+        wait_scan_row(second, 1, SCAN_A_TEXT, "1        5")
+        wait_scan_row(second, 1, SCAN_B_TEXT, "1        79")
+        wait_scan_row(second, 2, SCAN_A_TEXT, "2")
 
 
 if __name__ == "__main__":

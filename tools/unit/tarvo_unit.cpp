@@ -240,7 +240,7 @@ public:
         return bytes;
     }
 
-    // Time until something is due, or -1 for nothing pending.
+    // When the next byte is due; false while nothing is pending.
     bool nextDue(Clock::time_point& when) const
     {
         if (incoming.empty() && outgoing.empty())

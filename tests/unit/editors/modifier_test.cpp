@@ -51,8 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ModifierChoices, TextsNameTheLettersOfTheirNumbers) {
     EXPECT_EQ(textsOf(modifierChoices(RT85, 2)),
-              (std::vector<std::string>{"~N~O Modifier", "Modifier Code - ~A~", "Modifier Code - ~D~",
-                                        "Modifier Code - ~E~", "Modifier Code - ~F~"}));
+              (std::vector<std::string>{"~N~O Modifier", "Modifier Code - ~A~",
+                                        "Modifier Code - ~D~", "Modifier Code - ~E~",
+                                        "Modifier Code - ~F~"}));
     EXPECT_EQ(textsOf(modifierChoices(Z273, 4)),
               (std::vector<std::string>{"~N~O Modifier", "Modifier Code - ~A~"}));
 }

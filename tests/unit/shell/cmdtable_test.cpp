@@ -130,3 +130,24 @@ TEST_F(CommandTableTest, ModalDepthFollowsNestedScopes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RadioRefusal, OnlyTheZ273DialogsRefuseForTheRT85)
+{
+    struct Case {
+        int cmd;
+        uint8_t radio;
+        bool refused;
+    };
+    const Case cases[] = {
+        {cmFunctionCodes1, RT85, true},  {cmFunctionCodes2, RT85, true},
+        {cmHeadingInput, RT85, true},    {cmRT85Options, RT85, false},
+        {cmBand, RT85, false},           {cmFunctionCodes1, Z273, false},
+        {cmHeadingInput, Z273, false},   {cmRT85Options, Z273, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isRefusedForRadio(c.cmd, c.radio), c.refused) << c.cmd << " " << int(c.radio);
+}
+
+}  // namespace

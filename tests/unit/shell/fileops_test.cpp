@@ -287,6 +287,26 @@ TEST_F(FileOps, SafeSaveOverAFolderFailsAndKeepsIt) {
     EXPECT_EQ(entries(), std::set<std::string>{"folder.dat"});
 }
 
+TEST_F(FileOps, SafeSaveThroughALinkWritesTheFileItNames) {
+    fs::create_directory(path("store"));
+    writeAll(path("store") / "real.dat", pattern(IMAGE_SIZE, 1));
+    fs::create_symlink(path("store") / "real.dat", path("link.dat"));
+    const Bytes image = pattern(IMAGE_SIZE, 6);
+    ASSERT_EQ(FL_SaveImageFile(path("link.dat").string(), image.data()), SaveResult::Saved);
+    EXPECT_TRUE(fs::is_symlink(path("link.dat")));
+    EXPECT_EQ(readAll(path("store") / "real.dat"), image);
+}
+
+TEST_F(FileOps, SafeSaveRefusesAFileTheUserMayNotWrite) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    const Bytes old = pattern(IMAGE_SIZE, 3);
+    writeAll(path("locked.dat"), old);
+    fs::permissions(path("locked.dat"), fs::perms::owner_read);
+    const Bytes image = pattern(IMAGE_SIZE, 8);
+    EXPECT_EQ(FL_SaveImageFile(path("locked.dat").string(), image.data()), SaveResult::OpenFailed);
+    EXPECT_EQ(readAll(path("locked.dat")), old);
+}
+
 TEST_F(FileOps, SafeSaveIntoAMissingFolderCannotCreateTheFile) {
     const Bytes image = pattern(IMAGE_SIZE, 5);
     EXPECT_EQ(FL_SaveImageFile(path("absent").string() + "/x.dat", image.data()), SaveResult::OpenFailed);

@@ -6,7 +6,6 @@
         unit.chip()   # the chip as the simulator holds it (stops it, so it is written out)
 """
 
-import os
 import pathlib
 import shutil
 import signal

@@ -1,0 +1,270 @@
+"""Image files: New, Open, Save and Save As on real files, with their questions and failures."""
+
+import os
+import unittest
+
+import harness
+from harness import Tarvo
+
+CHANNEL_LIST_TOPIC = "The 80 channels, one per row"
+OVERWRITE = "WARNING: Overwrite Existing File ?"
+SAVE_FIRST = "WARNING: Data Has Changed. Save First?"
+LOSE_DATA = "You Will Lose Current Data. Continue?"
+OLD_BYTES = harness.image(0x55)
+
+
+def file_gadget(t):
+    return t.row(24)[60:80].strip()
+
+
+def shown_as(t, name):
+    """The file-name gadget's text for a file of the work folder, named by its full path."""
+    path = str(t.path(name))
+    return path if len(path) < 20 else "....." + path[path.rfind("/"):]
+
+
+def marker(t):
+    return t.row(24)[58]
+
+
+def channel0_row(t):
+    col, row = t.find("Chan   RX Freq")
+    return t.row(row + 1)
+
+
+# Channel 0 gets a frequency of the image's band: blank images decode as the Z-273's
+# 25-55 MHz band, the RT 85 fixture as its 66-88 MHz band.
+def make_unsaved(t, rx_aux="67", freq="30.5"):
+    t.edit_channel0(rx_aux, rx_freq=freq, tx_freq=freq)
+    t.wait_until(lambda s: s.split("\n")[24][58] == "*", "the unsaved-data marker")
+
+
+def dismiss(t, text):
+    t.wait_for(text)
+    t.press("Enter")
+    t.wait_gone(text)
+
+
+class SaveAs(unittest.TestCase):
+    def test_new_file_round_trip(self):
+        with Tarvo() as t:
+            t.dismiss_about()
+            make_unsaved(t)
+            t.save_as("one.dat")
+            dismiss(t, "Saved!")
+            self.assertEqual(file_gadget(t), shown_as(t, "one.dat"))
+            self.assertEqual(marker(t), " ")
+            first = t.read("one.dat")
+            self.assertEqual(len(first), 2048)
+            # What was saved reads back as it was: saving it again gives the same bytes.
+            t.press("F3")
+            t.wait_for("Open a File")
+            t.type("one.dat")
+            t.press("Enter")
+            t.wait_until(lambda s: "67.00" in s and "Open a File" not in s, "one.dat loaded")
+            t.save_as("two.dat")
+            dismiss(t, "Saved!")
+            self.assertEqual(t.read("two.dat"), first)
+
+    def test_save_without_a_current_file_asks_for_a_name(self):
+        with Tarvo() as t:
+            t.dismiss_about()
+            t.press("F2")
+            t.wait_for("Save File As")
+            t.type("named.dat")
+            t.press("Enter")
+            dismiss(t, "Saved!")
+            self.assertEqual(file_gadget(t), shown_as(t, "named.dat"))
+            self.assertEqual(len(t.read("named.dat")), 2048)
+
+    def test_save_overwrites_the_current_file_without_asking(self):
+        with Tarvo(files={"cur.dat": OLD_BYTES}, args=["cur.dat"]) as t:
+            t.dismiss_about()
+            make_unsaved(t)
+            t.press("F2")
+            dismiss(t, "Saved!")
+            self.assertNotEqual(t.read("cur.dat"), OLD_BYTES)
+            self.assertEqual(len(t.read("cur.dat")), 2048)
+            self.assertEqual(marker(t), " ")
+
+    def test_overwrite_question(self):
+        answers = [("y", True), ("n", False), ("Escape", False)]
+        for key, replaced in answers:
+            with self.subTest(answer=key), Tarvo(files={"old.dat": OLD_BYTES}) as t:
+                t.dismiss_about()
+                make_unsaved(t)
+                t.save_as("old.dat")
+                t.wait_for(OVERWRITE)
+                t.press(key)
+                t.wait_gone(OVERWRITE)
+                if replaced:
+                    dismiss(t, "Saved!")
+                    self.assertEqual(file_gadget(t), shown_as(t, "old.dat"))
+                    self.assertEqual(marker(t), " ")
+                else:
+                    self.assertIn(CHANNEL_LIST_TOPIC, t.help_probe())
+                    self.assertEqual(file_gadget(t), "")
+                    self.assertEqual(marker(t), "*")
+                self.assertEqual(t.read("old.dat") != OLD_BYTES, replaced)
+                self.assertEqual(len(t.read("old.dat")), 2048)
+
+    def test_a_path_into_a_folder(self):
+        with Tarvo() as t:
+            os.mkdir(t.path("sub"))
+            t.dismiss_about()
+            t.save_as("sub/deep.dat")
+            dismiss(t, "Saved!")
+            self.assertEqual(len(t.read("sub/deep.dat")), 2048)
+            self.assertTrue(file_gadget(t).endswith("deep.dat"))
+
+    def test_a_folder_that_cannot_hold_files(self):
+        # A plain file stands where the folder would be, so nothing can be created in it,
+        # whoever runs the test.
+        with Tarvo(files={"blocker": "not a folder"}) as t:
+            t.dismiss_about()
+            make_unsaved(t)
+            t.save_as("blocker/x.dat")
+            self.assertIn(CHANNEL_LIST_TOPIC, t.help_probe())
+            t.assert_not_on_screen("Saved!")
+            self.assertEqual(file_gadget(t), "")
+            self.assertEqual(marker(t), "*")
+            self.assertEqual(t.read("blocker"), b"not a folder")
+
+
+class SaveFailures(unittest.TestCase):
+    def test_current_file_in_a_folder_that_cannot_hold_files(self):
+        with Tarvo(files={"blocker": "not a folder"}, args=["blocker/x.dat"]) as t:
+            t.dismiss_about()
+            make_unsaved(t)
+            t.press("F2")
+            dismiss(t, "Problem Opening File")
+            self.assertEqual(marker(t), "*")
+            self.assertEqual(t.read("blocker"), b"not a folder")
+
+    @unittest.skipIf(os.geteuid() == 0, "permissions do not bind the superuser")
+    def test_unwritable_folder_keeps_the_old_file(self):
+        with Tarvo(files={"ro/old.dat": OLD_BYTES}) as t:
+            os.chmod(t.path("ro"), 0o555)
+            try:
+                t.dismiss_about()
+                t.open_file("ro/old.dat")
+                t.wait_until(lambda s: file_gadget(t).endswith("old.dat"), "old.dat opened")
+                make_unsaved(t)
+                t.press("F2")
+                t.wait_until(lambda s: "Problem" in s, "a failure message")
+                t.assert_not_on_screen("Saved!")
+                self.assertEqual(t.read("ro/old.dat"), OLD_BYTES)
+                self.assertEqual(sorted(os.listdir(t.path("ro"))), ["old.dat"])
+            finally:
+                os.chmod(t.path("ro"), 0o755)
+
+
+class Open(unittest.TestCase):
+    def test_open_loads_and_becomes_current(self):
+        with Tarvo(files={"rt85.dat": harness.rt85_image()}) as t:
+            t.dismiss_about()
+            t.open_file("rt85.dat")
+            t.wait_for("AWA Mobile-RT85")
+            self.assertEqual(file_gadget(t), shown_as(t, "rt85.dat"))
+            self.assertEqual(marker(t), " ")
+
+    def test_image_that_cannot_be_decoded(self):
+        # Once the radio is an RT 85, a blank image has no band row to decode with.
+        files = {"rt85.dat": harness.rt85_image(), "blank.dat": harness.image(0xFF)}
+        with Tarvo(files=files) as t:
+            t.dismiss_about()
+            t.open_file("rt85.dat")
+            t.wait_for("AWA Mobile-RT85")
+            t.open_file("blank.dat")
+            dismiss(t, "Problem reading file")
+            self.assertEqual(file_gadget(t), shown_as(t, "rt85.dat"))
+            self.assertEqual(t.row(0)[36:58].rstrip(), "AWA Mobile-RT85")
+
+    def test_short_and_long_files(self):
+        for size in (1000, 3000):
+            data = harness.z273_image()[:size] if size < 2048 else harness.z273_image() + b"\0" * (size - 2048)
+            with self.subTest(size=size), Tarvo(files={"odd.dat": data}) as t:
+                t.dismiss_about()
+                t.open_file("odd.dat")
+                t.wait_until(lambda s: file_gadget(t) == shown_as(t, "odd.dat"), "odd.dat opened")
+                self.assertEqual(marker(t), " ")
+
+    def test_unsaved_data_is_offered_for_saving_first(self):
+        with Tarvo(files={"a.dat": harness.image(0xFF)}) as t:
+            t.dismiss_about()
+            make_unsaved(t)
+            # Cancel: nothing happens.
+            t.press("F3")
+            t.wait_for(SAVE_FIRST)
+            t.press("Escape")
+            t.wait_gone(SAVE_FIRST)
+            self.assertIn(CHANNEL_LIST_TOPIC, t.help_probe())
+            self.assertIn("67.00", channel0_row(t))
+            # Yes, then Cancel in Save As: nothing was saved, so the open stops.
+            t.press("F3")
+            t.wait_for(SAVE_FIRST)
+            t.press("y")
+            t.wait_for("Save File As")
+            t.press("Escape")
+            t.wait_gone("Save File As")
+            self.assertIn(CHANNEL_LIST_TOPIC, t.help_probe())
+            self.assertIn("67.00", channel0_row(t))
+            self.assertEqual(marker(t), "*")
+            # No: the file is opened and the changes are gone.
+            t.press("F3")
+            t.wait_for(SAVE_FIRST)
+            t.press("n")
+            t.wait_for("Open a File")
+            t.type("a.dat")
+            t.press("Enter")
+            t.wait_until(lambda s: file_gadget(t) == shown_as(t, "a.dat"), "a.dat opened")
+            self.assertNotIn("67.00", channel0_row(t))
+            self.assertEqual(marker(t), " ")
+
+    def test_cancel_in_the_file_dialog_changes_nothing(self):
+        with Tarvo() as t:
+            t.dismiss_about()
+            make_unsaved(t)
+            t.press("F3")
+            t.wait_for(SAVE_FIRST)
+            t.press("n")
+            t.wait_for("Open a File")
+            t.press("Escape")
+            t.wait_gone("Open a File")
+            self.assertIn("67.00", channel0_row(t))
+            self.assertEqual(marker(t), "*")
+
+
+class New(unittest.TestCase):
+    def test_no_keeps_everything(self):
+        with Tarvo(files={"cur.dat": harness.image(0xFF)}, args=["cur.dat"]) as t:
+            t.dismiss_about()
+            make_unsaved(t)
+            t.press("M-f")
+            t.wait_for("save As...")
+            t.press("n")
+            t.wait_for(LOSE_DATA)
+            t.press("n")
+            t.wait_gone(LOSE_DATA)
+            self.assertIn("67.00", channel0_row(t))
+            self.assertEqual(marker(t), "*")
+            self.assertEqual(file_gadget(t), "cur.dat")
+
+    def test_yes_starts_afresh_and_keeps_the_type(self):
+        with Tarvo(files={"rt85.dat": harness.rt85_image()}, args=["rt85.dat"]) as t:
+            t.dismiss_about()
+            make_unsaved(t, rx_aux="5", freq="70")
+            t.press("M-f")
+            t.wait_for("save As...")
+            t.press("n")
+            t.wait_for(LOSE_DATA)
+            t.press("y")
+            t.wait_gone(LOSE_DATA)
+            t.wait_until(lambda s: "70" not in channel0_row(t), "the channel to be cleared")
+            self.assertEqual(marker(t), " ")
+            self.assertEqual(file_gadget(t), "")
+            self.assertEqual(t.row(0)[36:58].rstrip(), "AWA Mobile-RT85")
+
+
+if __name__ == "__main__":
+    unittest.main()
