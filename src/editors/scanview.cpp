@@ -16,86 +16,86 @@ constexpr int ENTRY_TEXT_LENGTH = 2;
 
 }  // namespace
 
-TDataWindow* newScanWindow(const ScanListSpec& spec) {
-    return new TDataWindow(spec.title, spec.window, hcScanWindow, "Scan No.  Chn");
+TDataWindow* newScanWindow(const ScanListSpec& layout) {
+    return new TDataWindow(layout.title, layout.window, hcScanWindow, "Scan No.  Chn");
 }
 
 // ---- The list ----
 
 TScanList::TScanList(TDataWindow* window, const ScanListSpec& listSpec)
-    : TDataList(window, SCAN_ROWS, SCAN_SLOTS), spec(listSpec) {
-    spec.setUpRows();
+    : TDataList(window, SCAN_ROWS, SCAN_SLOTS), layout(listSpec) {
+    layout.setUpRows();
     reloadRows();
     updateInputState();
 }
 
 std::string TScanList::getText(int item, std::size_t maxChars) const {
-    return rowText(spec.rows, SCAN_SLOTS, item, maxChars);
+    return rowText(layout.rows, SCAN_SLOTS, item, maxChars);
 }
 
-ScanListRules TScanList::rules() const { return scanRulesFor(spec.id, currentEprom); }
+ScanListRules TScanList::rules() const { return scanRulesFor(layout.id, currentEprom); }
 
 bool TScanList::acceptsInput() const { return !scanListInert(rules()); }
 
 void TScanList::openFocused() {
-    *spec.focus = static_cast<uint16_t>(focusedItem());
-    if (scanEntryOpens(rules(), *spec.focus)) putEvent(spec.editCommand);
+    *layout.focus = static_cast<uint16_t>(focusedItem());
+    if (scanEntryOpens(rules(), *layout.focus)) putEvent(layout.editCommand);
 }
 
 void TScanList::receiveCommand(int cmd) {
     if (cmd == cmRefreshData) {
-        spec.setUpRows();
+        layout.setUpRows();
         updateInputState();
         reloadRows();
         return;
     }
     if (!acceptsInput()) return;
-    if (cmd == spec.editCommand) {
+    if (cmd == layout.editCommand) {
         editEntry();
     } else if (cmd == cmNextItem) {
-        *spec.choice = 0;
-        stepTo(nextScanEntry(rules(), *spec.focus));
+        *layout.choice = 0;
+        stepTo(nextScanEntry(rules(), *layout.focus));
     } else if (cmd == cmPrevItem) {
-        *spec.choice = 0;
-        stepTo(previousScanEntry(*spec.focus));
+        *layout.choice = 0;
+        stepTo(previousScanEntry(*layout.focus));
     }
 }
 
 void TScanList::stepTo(int entry) {
     if (entry < 0) return;  // no wrap-around: the dialog stays closed
     focusItem(entry);
-    *spec.focus = static_cast<uint16_t>(entry);
-    putEvent(spec.editCommand);
+    *layout.focus = static_cast<uint16_t>(entry);
+    putEvent(layout.editCommand);
 }
 
 // The dialog is gone before any message shows, so the list keeps the focus.
 std::optional<std::string> TScanList::runDialog(int entry) const {
-    TVScan dialog(spec, scanEntryText(spec.entries[entry]));
+    TVScan dialog(layout, scanEntryText(layout.entries[entry]));
     if (dialog.execute() == cmCancel) return std::nullopt;
     return dialog.text();
 }
 
 void TScanList::editEntry() {
-    const int entry = *spec.focus;
-    if (!scanEntryAccessible(rules(), spec.entries, entry)) {
+    const int entry = *layout.focus;
+    if (!scanEntryAccessible(rules(), layout.entries, entry)) {
         showError(SCAN_ACCESS_MESSAGE);
         return;
     }
     if (const auto text = runDialog(entry)) {
-        const ScanEditResult result = applyScanText(spec.entries, entry, text->c_str());
+        const ScanEditResult result = applyScanText(layout.entries, entry, text->c_str());
         if (const char* refusal = scanEditMessage(result)) showError(refusal);
-        spec.setUpRows();
+        layout.setUpRows();
         reloadRows();
     }
-    const int followUp = followUpCommand(false, *spec.choice);
-    *spec.choice = 0;
+    const int followUp = followUpCommand(false, *layout.choice);
+    *layout.choice = 0;
     if (followUp != 0) putEvent(followUp);
 }
 
 // ---- The entry dialog ----
 
-TVScan::TVScan(const ScanListSpec& spec, const std::string& text)
-    : TStepDialog(spec.title, SCAN_DIALOG), choice(spec.choice) {
+TVScan::TVScan(const ScanListSpec& layout, const std::string& text)
+    : TStepDialog(layout.title, SCAN_DIALOG), choice(layout.choice) {
     setHelpCtx(hcScanDialog);
     auto* next = addButton("~N~ext", cmNextItem, {2, 4, 12, 6});
     addButton("~P~revious", cmPrevItem, {14, 4, 25, 6});
@@ -108,7 +108,7 @@ TVScan::TVScan(const ScanListSpec& spec, const std::string& text)
     line->setMaxLength(ENTRY_TEXT_LENGTH);
     line->setText(finalcut::FString{text});
     addLabel(this, "~C~hannel", {10, 1, 18, 2}, line);
-    addStaticText(this, std::to_string(*spec.focus + 1), {3, 2, 5, 3});
+    addStaticText(this, std::to_string(*layout.focus + 1), {3, 2, 5, 3});
     next->setFocus();
 }
 

@@ -24,11 +24,11 @@ struct ScanListSpec {
 };
 
 // The list's window on the desktop, still without its list.
-TDataWindow* newScanWindow(const ScanListSpec& spec);
+TDataWindow* newScanWindow(const ScanListSpec& layout);
 
 class TScanList : public TDataList {
 public:
-    TScanList(TDataWindow* window, const ScanListSpec& spec);
+    TScanList(TDataWindow* window, const ScanListSpec& layout);
 
     std::string getText(int item, std::size_t maxChars) const override;
     void receiveCommand(int cmd) override;
@@ -43,12 +43,12 @@ private:
     std::optional<std::string> runDialog(int entry) const;
     void stepTo(int entry);
 
-    ScanListSpec spec;
+    ScanListSpec layout;
 };
 
 class TVScan : public TStepDialog {
 public:
-    TVScan(const ScanListSpec& spec, const std::string& text);
+    TVScan(const ScanListSpec& layout, const std::string& text);
 
     std::string text() const;
 

@@ -202,9 +202,9 @@ public:
     Answer askYesNo(const std::string& text) override { return ::askYesNo(MsgKind::Warning, text); }
 
     bool offerToSaveFirst(const std::string& question) override { return ::offerToSaveFirst(question); }
-    std::string chooseFile(const FileDialogSpec& spec) override {
+    std::string chooseFile(const FileDialogSpec& request) override {
         std::string path;
-        return runFileDialog(spec, path) ? path : std::string{};
+        return runFileDialog(request, path) ? path : std::string{};
     }
     bool openImageFile(const std::string& path) override { return loadImageFile(path); }
     bool fileExists(const std::string& path) override { return pathExists(path); }

@@ -26,6 +26,13 @@ std::vector<TFixedWindow*>& fixedWindows()
     return windows;
 }
 
+// The desktop window that was active last: it gets the keyboard back after a modal run.
+TFixedWindow*& windowInUse()
+{
+    static TFixedWindow* window = nullptr;
+    return window;
+}
+
 // Menu-bar accelerators (F10, Alt+title letters) set aside while a modal loop runs: FINAL CUT
 // lets them through to the menu bar even then.
 FWidget::FAcceleratorList& heldMenuKeys()
@@ -79,13 +86,6 @@ bool containsWidget(const finalcut::FObject* parent, const FWidget* wanted)
     return false;
 }
 
-// Whether w (perhaps deleted meanwhile) is still one of the application's widgets; only live
-// widgets are looked at.
-bool isLiveWidget(const FWidget* w)
-{
-    return w != nullptr && containsWidget(rootWidget(), w);
-}
-
 // The innermost program dialog that is still running (message boxes in between skipped).
 TModalDialog* innermostRunningDialog()
 {
@@ -94,6 +94,41 @@ TModalDialog* innermostRunningDialog()
         if (*at != nullptr)
             return *at;
     return nullptr;
+}
+
+// Where the keyboard goes when a modal run ends: the program dialog still running below it,
+// else the desktop window last in use.
+finalcut::FDialog* handBackWindow()
+{
+    if (TModalDialog* outer = innermostRunningDialog())
+        return outer;
+    return windowInUse();
+}
+
+void handBackKeyboard()
+{
+    finalcut::FDialog* window = handBackWindow();
+    if (window == nullptr || !window->isShown())
+        return;
+    // The window keeps the control that had its focus, if that one still exists (only live
+    // widgets are looked at).
+    FWidget* focus = window->getWindowFocusWidget();
+    if (!containsWidget(window, focus)) {
+        focus = nullptr;
+        window->setWindowFocusWidget(nullptr);
+    }
+    window->activateDialog();
+    finalcut::FWindow::raiseWindow(window);
+    if (focus != nullptr && focus->isShown() && focus->isEnabled())
+        focus->setFocus();
+    else
+        window->focusFirstChild();
+    window->redraw();
+}
+
+bool isDigitWindowKey(FKey key)
+{
+    return key >= FKey::Meta_1 && key <= FKey::Meta_9;
 }
 
 int screenColumns()
@@ -183,6 +218,22 @@ finalcut::FLabel* addLabel(FWidget* parent, const std::string& tildeText, const 
     return label;
 }
 
+bool takeDigitHotKey(FWidget& window, finalcut::FKeyEvent* ev)
+{
+    const FKey key = ev->key();
+    if (!isDigitWindowKey(key))
+        return false;
+    ev->accept();
+    const auto& hotKeys = window.getAcceleratorList();
+    const auto bound = std::find_if(hotKeys.begin(), hotKeys.end(),
+                                    [key](const FWidget::FAccelerator& a) { return a.key == key; });
+    if (bound != hotKeys.end()) {
+        finalcut::FAccelEvent accel{finalcut::Event::Accelerator, FWidget::getFocusWidget()};
+        finalcut::FApplication::sendEvent(bound->object, &accel);
+    }
+    return true;
+}
+
 finalcut::MouseButton logicalButtons(const finalcut::FMouseEvent& ev)
 {
     constexpr int buttonBits = int(finalcut::MouseButton::Left) | int(finalcut::MouseButton::Right) |
@@ -204,6 +255,31 @@ TFramedDialog::TFramedDialog(const std::string& title, FWidget* parent)
     setMinimizable(false);
     // The title goes into the frame's top row, so content starts right below it.
     setTopPadding(1);
+}
+
+TFramedDialog::~TFramedDialog()
+{
+    if (isModal())
+        keepActivationOnClose(*this);
+}
+
+void TFramedDialog::keepActivationOnClose(finalcut::FDialog& closing)
+{
+    if (finalcut::FApplication::isQuit())
+        return;
+    finalcut::FDialog* window = handBackWindow();
+    if (window == nullptr || window == &closing || !window->isShown())
+        return;
+    if (!window->isWindowActive())
+        FWindow::setActiveWindow(window);
+    // The closing dialog then finds the previous window active and leaves the activation alone.
+    FWindow::setPreviousWindow(window);
+}
+
+void TFramedDialog::onKeyPress(finalcut::FKeyEvent* ev)
+{
+    if (!takeDigitHotKey(*this, ev))
+        FDialog::onKeyPress(ev);
 }
 
 void TFramedDialog::draw()
@@ -271,7 +347,7 @@ void TFramedDialog::onMouseDoubleClick(finalcut::FMouseEvent* ev)
 
 // ---- Modal runs ----
 
-ModalRun::ModalRun(TModalDialog* dialog) : focusBefore{FWidget::getFocusWidget()}
+ModalRun::ModalRun(TModalDialog* dialog)
 {
     if (modalDepth() == 1)
         holdMenuKeys();
@@ -283,27 +359,7 @@ ModalRun::~ModalRun()
     modalStack().pop_back();
     if (modalDepth() == 1)
         releaseMenuKeys();
-    restoreFocus();
-}
-
-void ModalRun::restoreFocus() const
-{
-    FWidget* focus = isLiveWidget(focusBefore) ? focusBefore : nullptr;
-    FWidget* window = focus != nullptr ? finalcut::FWindow::getWindowWidget(focus) : nullptr;
-    if (TModalDialog* outer = innermostRunningDialog(); outer != nullptr && window != outer) {
-        window = outer;
-        focus = nullptr;
-    }
-    if (window == nullptr || !window->isShown())
-        return;
-    if (auto* dialog = dynamic_cast<finalcut::FDialog*>(window))
-        dialog->activateDialog();
-    finalcut::FWindow::raiseWindow(window);
-    if (focus != nullptr && focus->isShown() && focus->isEnabled())
-        focus->setFocus();
-    else
-        window->focusFirstChild();
-    window->redraw();
+    handBackKeyboard();
 }
 
 TModalDialog::TModalDialog(const std::string& title, int width, int height)
@@ -330,10 +386,8 @@ void TModalDialog::setUp(int width, int height)
 
 int TModalDialog::execute()
 {
-    if (!linesConnected) {
+    if (runs++ == 0)
         connectInputLines(this);
-        linesConnected = true;
-    }
     endCommand = cmCancel;
     ModalRun run{this};
     exec();
@@ -410,7 +464,25 @@ void TModalDialog::onKeyPress(finalcut::FKeyEvent* ev)
         ev->accept();
         return;
     }
-    FDialog::onKeyPress(ev);
+    TFramedDialog::onKeyPress(ev);
+}
+
+// FINAL CUT draws a dialog shown again without its controls: they still count as shown from
+// the run before, so it skips them.
+void TModalDialog::onShow(finalcut::FShowEvent* ev)
+{
+    TFramedDialog::onShow(ev);
+    if (runs > 1)
+        redrawControls();
+}
+
+void TModalDialog::redrawControls()
+{
+    for (auto* child : getChildren()) {
+        auto* control = dynamic_cast<FWidget*>(child);
+        if (control != nullptr && !control->isHidden())
+            control->redraw();
+    }
 }
 
 // ---- Buttons ----
@@ -458,6 +530,8 @@ TFixedWindow::TFixedWindow(const std::string& title, const Bounds& onDesktop, un
 
 TFixedWindow::~TFixedWindow()
 {
+    if (windowInUse() == this)
+        windowInUse() = nullptr;
     auto& windows = fixedWindows();
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
 }
@@ -518,7 +592,13 @@ void TFixedWindow::onKeyPress(finalcut::FKeyEvent* ev)
         ev->accept();
         return;
     }
-    FDialog::onKeyPress(ev);
+    TFramedDialog::onKeyPress(ev);
+}
+
+void TFixedWindow::onWindowActive(finalcut::FEvent* ev)
+{
+    TFramedDialog::onWindowActive(ev);
+    windowInUse() = this;
 }
 
 void TFixedWindow::onClose(finalcut::FCloseEvent* ev)

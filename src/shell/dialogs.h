@@ -49,11 +49,22 @@ finalcut::MouseButton logicalButtons(const finalcut::FMouseEvent& ev);
 
 class TModalDialog;
 
+// Alt+1 .. Alt+9 are hot keys of the window they are typed in (labels, radio buttons), never
+// "go to window n" as FINAL CUT has them. Passes such a key to the window's own hot key and
+// takes it; false for any other key.
+bool takeDigitHotKey(finalcut::FWidget& window, finalcut::FKeyEvent* ev);
+
 // Frame with the title in its top row; only left presses (after the reversal) reach it.
 class TFramedDialog : public finalcut::FDialog, public HelpContext {
 public:
     TFramedDialog(const std::string& title, finalcut::FWidget* parent);
+    ~TFramedDialog() override;
 
+    // A modal window is going: the window that gets the keyboard back stays the active one
+    // (FINAL CUT would otherwise hand the activation to some other window on the way out).
+    static void keepActivationOnClose(finalcut::FDialog& closing);
+
+    void onKeyPress(finalcut::FKeyEvent* ev) override;
     void onMouseDown(finalcut::FMouseEvent* ev) override;
     void onMouseUp(finalcut::FMouseEvent* ev) override;
     void onMouseMove(finalcut::FMouseEvent* ev) override;
@@ -70,8 +81,8 @@ private:
 
 // Wraps every modal run of the program: counts the depth, keeps the menu bar shut while it runs,
 // knows the innermost dialog (null for message boxes and other framework dialogs) and, when the
-// run ends, gives the focus back: to the dialog still running below it, else to the control
-// that had it before.
+// run ends, gives the keyboard back: to the dialog still running below it, else to the desktop
+// window last in use, which is drawn active again with its control focused.
 class ModalRun {
 public:
     explicit ModalRun(TModalDialog* dialog = nullptr);
@@ -79,10 +90,7 @@ public:
     ModalRun(const ModalRun&) = delete;
     ModalRun& operator=(const ModalRun&) = delete;
 private:
-    void restoreFocus() const;
-
     ModalScope scope;
-    finalcut::FWidget* focusBefore;
 };
 
 // A push button that also presses on the second click of a double click, as every click
@@ -123,15 +131,17 @@ public:
     static TModalDialog* topDialog();
 
     void onKeyPress(finalcut::FKeyEvent* ev) override;
+    void onShow(finalcut::FShowEvent* ev) override;
 
 private:
     void setUp(int width, int height);
     void connectInputLines(finalcut::FWidget* w);
     void pressDefault();
+    void redrawControls();
 
     finalcut::FButton* defaultButton = nullptr;
     int endCommand = 0;
-    bool linesConnected = false;
+    int runs = 0;
 };
 
 // One of the permanent windows that tile the desktop: not movable, resizable or closable, ESC
@@ -158,6 +168,7 @@ public:
     void setPos(const finalcut::FPoint& pos, bool adjust = true) override;
     void move(const finalcut::FPoint& delta) override;
     void onKeyPress(finalcut::FKeyEvent* ev) override;
+    void onWindowActive(finalcut::FEvent* ev) override;
 
 protected:
     void onClose(finalcut::FCloseEvent* ev) override;

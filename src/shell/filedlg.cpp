@@ -128,7 +128,7 @@ std::string fitted(const std::string& path, std::size_t width)
 
 class TFileDialog final : public TModalDialog {
 public:
-    explicit TFileDialog(const FileDialogSpec& spec);
+    explicit TFileDialog(const FileDialogSpec& request);
     bool run(std::string& path);
     void handleCommand(int cmd) override;
 
@@ -151,13 +151,13 @@ constexpr int DIALOG_WIDTH = 52;
 constexpr int DIALOG_HEIGHT = 18;
 constexpr std::size_t FOLDER_TEXT_WIDTH = 46;
 
-TFileDialog::TFileDialog(const FileDialogSpec& spec)
-    : TModalDialog{spec.title, DIALOG_WIDTH, DIALOG_HEIGHT},
+TFileDialog::TFileDialog(const FileDialogSpec& request)
+    : TModalDialog{request.title, DIALOG_WIDTH, DIALOG_HEIGHT},
       folder{currentDirectory()},
-      pattern{spec.pattern}
+      pattern{request.pattern}
 {
-    setHelpCtx(spec.helpCtx);
-    nameLine = new TInputLine{this, spec.historyId};
+    setHelpCtx(request.helpCtx);
+    nameLine = new TInputLine{this, request.historyId};
     nameLine->unsetShadow();
     place(*nameLine, {3, 2, 44, 3});
     auto* history = new THistory{this, nameLine};
@@ -170,7 +170,7 @@ TFileDialog::TFileDialog(const FileDialogSpec& spec)
     list->addCallback("row-changed", [this] { rowChanged(); });
     list->addCallback("clicked", [this] { rowChosen(); });
 
-    const bool open = spec.button == FileButton::Open;
+    const bool open = request.button == FileButton::Open;
     addButton(open ? "~O~pen" : "O~K~", cmOK, {38, 5, 49, 7}, true);
     addButton("Cancel", cmCancel, {38, 8, 49, 10});
     folderText = addStaticText(this, "", {3, 15, 49, 16});
@@ -248,8 +248,8 @@ void TFileDialog::acceptTyped(const std::string& typed)
 
 }  // namespace
 
-bool runFileDialog(const FileDialogSpec& spec, std::string& path)
+bool runFileDialog(const FileDialogSpec& request, std::string& path)
 {
-    TFileDialog dialog{spec};
+    TFileDialog dialog{request};
     return dialog.run(path);
 }

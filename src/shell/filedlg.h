@@ -16,7 +16,7 @@ struct FileDialogSpec {
 };
 
 // Runs the dialog modally. True with the chosen file's full path; false after Cancel.
-bool runFileDialog(const FileDialogSpec& spec, std::string& path);
+bool runFileDialog(const FileDialogSpec& request, std::string& path);
 
 // ---- The dialog's rules, without a screen ----
 namespace filedlg {

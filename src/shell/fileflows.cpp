@@ -71,11 +71,13 @@ bool fileExists(const std::string& path)
     return true;
 }
 
+// The saved state is recorded before the box tells of it, so that the changed marker and the
+// file name already show it while the box is up, and no screen after the box shows it stale.
 void savedSuccessfully(const std::string& path)
 {
-    showInformation("  Saved!");
     currentFileName = path;
     DataChanged = 0;
+    showInformation("  Saved!");
 }
 
 }  // namespace

@@ -155,6 +155,10 @@ void TInputLine::onKeyPress(finalcut::FKeyEvent* ev) {
     FLineEdit::onKeyPress(ev);
 }
 
+void TInputLine::onMouseDown(finalcut::FMouseEvent* ev) {
+    passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FLineEdit::onMouseDown(e); });
+}
+
 void TInputLine::onFocusOut(finalcut::FFocusEvent* ev) {
     recordHistory();
     FLineEdit::onFocusOut(ev);

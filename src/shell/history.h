@@ -32,6 +32,7 @@ public:
     void recordHistory() const;
 
     void onKeyPress(finalcut::FKeyEvent* ev) override;
+    void onMouseDown(finalcut::FMouseEvent* ev) override;
     void onFocusOut(finalcut::FFocusEvent* ev) override;
 
 protected:

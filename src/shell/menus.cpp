@@ -126,12 +126,12 @@ void TMenu::onKeyPress(finalcut::FKeyEvent* ev)
 TMenuBar::TMenuBar(finalcut::FWidget* parent) : FMenuBar{parent}
 {
     theBar = this;
-    for (const auto& spec : menuTree()) {
-        menus.push_back(std::make_unique<TMenu>(spec.title, this, spec.helpCtx));
+    for (const auto& menuDef : menuTree()) {
+        menus.push_back(std::make_unique<TMenu>(menuDef.title, this, menuDef.helpCtx));
         TMenu* menu = menus.back().get();
-        const auto texts = menuEntryTexts(spec.entries);
-        for (std::size_t i = 0; i < spec.entries.size(); ++i) {
-            const MenuEntry& e = spec.entries[i];
+        const auto texts = menuEntryTexts(menuDef.entries);
+        for (std::size_t i = 0; i < menuDef.entries.size(); ++i) {
+            const MenuEntry& e = menuDef.entries[i];
             if (e.text == nullptr) {
                 entries.push_back(std::make_unique<finalcut::FMenuItem>(menu));
                 entries.back()->setSeparator();

@@ -23,10 +23,18 @@ public:
         }
     }
 
+    ~TMessageBox() override { TFramedDialog::keepActivationOnClose(*this); }
+
     ButtonType run()
     {
         ModalRun modal;
         return exec();
+    }
+
+    void onKeyPress(finalcut::FKeyEvent* ev) override
+    {
+        if (!takeDigitHotKey(*this, ev))
+            FMessageBox::onKeyPress(ev);
     }
 
     void onMouseDown(finalcut::FMouseEvent* ev) override

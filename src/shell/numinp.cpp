@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "shell/mouseopt.h"
 #include "shell/palette.h"
 
 using finalcut::FKey;
@@ -186,7 +187,8 @@ void NumInputLine<T>::onKeyPress(finalcut::FKeyEvent* ev) {
 
 template <typename T>
 void NumInputLine<T>::onMouseDown(finalcut::FMouseEvent* ev) {
-    setSelected(false);
+    if (effectiveButton(ev->getButton()) == finalcut::MouseButton::Left)
+        setSelected(false);
     TInputLine::onMouseDown(ev);
 }
 

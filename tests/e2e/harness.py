@@ -58,8 +58,12 @@ Common steps of the program:
 End:
     t.wait_exit(timeout=None) -> the program's exit code
     t.exit_code() -> code or None while running
+    t.pid() -> process id of the running program (for /proc readings), or None
     t.close()  (also on leaving the with-block) kills the tmux server and removes the workdir
                (kept when TARVO_E2E_KEEP=1)
+
+Image fixtures: image(fill=0xFF, at_0x410=0x61, ...) 2048 bytes with single bytes set;
+rt85_image() (band code 0x61) and z273_image() (band code 0x12) decode as those radios.
 
 The program is TARVO_BUILD_DIR/tarvo (CTest sets TARVO_BUILD_DIR; default <repo>/build).
 """
@@ -184,7 +188,7 @@ class Tarvo:
         # The pane stays after the program ends, so its last screen can still be read.
         self._running = True
         self._tmux("new-session", "-d", "-s", "tarvo", "-x", str(self.width),
-                   "-y", str(self.height), "-c", str(self.workdir), str(script),
+                   "-y", str(self.height), "-c", str(self.workdir), "/bin/sh", str(script),
                    ";", "set-option", "-g", "remain-on-exit", "on")
         return self
 

@@ -39,6 +39,15 @@ def make_unsaved(t, rx_aux="67", freq="30.5"):
     t.wait_until(lambda s: s.split("\n")[24][58] == "*", "the unsaved-data marker")
 
 
+def wait_gadgets(t, name=None, mark=None):
+    """Waits for the status-row gadgets, which follow the data on the next idle pass."""
+    def shown(screen):
+        row = screen.split("\n")[24]
+        return ((name is None or row[60:80].strip() == name)
+                and (mark is None or row[58] == mark))
+    t.wait_until(shown, "file name %r and marker %r" % (name, mark))
+
+
 def dismiss(t, text):
     t.wait_for(text)
     t.press("Enter")
@@ -52,8 +61,7 @@ class SaveAs(unittest.TestCase):
             make_unsaved(t)
             t.save_as("one.dat")
             dismiss(t, "Saved!")
-            self.assertEqual(file_gadget(t), shown_as(t, "one.dat"))
-            self.assertEqual(marker(t), " ")
+            wait_gadgets(t, shown_as(t, "one.dat"), " ")
             first = t.read("one.dat")
             self.assertEqual(len(first), 2048)
             # What was saved reads back as it was: saving it again gives the same bytes.
@@ -74,7 +82,7 @@ class SaveAs(unittest.TestCase):
             t.type("named.dat")
             t.press("Enter")
             dismiss(t, "Saved!")
-            self.assertEqual(file_gadget(t), shown_as(t, "named.dat"))
+            wait_gadgets(t, shown_as(t, "named.dat"))
             self.assertEqual(len(t.read("named.dat")), 2048)
 
     def test_save_overwrites_the_current_file_without_asking(self):
@@ -85,7 +93,7 @@ class SaveAs(unittest.TestCase):
             dismiss(t, "Saved!")
             self.assertNotEqual(t.read("cur.dat"), OLD_BYTES)
             self.assertEqual(len(t.read("cur.dat")), 2048)
-            self.assertEqual(marker(t), " ")
+            wait_gadgets(t, mark=" ")
 
     def test_overwrite_question(self):
         answers = [("y", True), ("n", False), ("Escape", False)]
@@ -99,8 +107,7 @@ class SaveAs(unittest.TestCase):
                 t.wait_gone(OVERWRITE)
                 if replaced:
                     dismiss(t, "Saved!")
-                    self.assertEqual(file_gadget(t), shown_as(t, "old.dat"))
-                    self.assertEqual(marker(t), " ")
+                    wait_gadgets(t, shown_as(t, "old.dat"), " ")
                 else:
                     self.assertIn(CHANNEL_LIST_TOPIC, t.help_probe())
                     self.assertEqual(file_gadget(t), "")
@@ -115,7 +122,7 @@ class SaveAs(unittest.TestCase):
             t.save_as("sub/deep.dat")
             dismiss(t, "Saved!")
             self.assertEqual(len(t.read("sub/deep.dat")), 2048)
-            self.assertTrue(file_gadget(t).endswith("deep.dat"))
+            t.wait_until(lambda s: file_gadget(t).endswith("/deep.dat"), "deep.dat current")
 
     def test_a_folder_that_cannot_hold_files(self):
         # A plain file stands where the folder would be, so nothing can be created in it,
@@ -186,8 +193,7 @@ class Open(unittest.TestCase):
             with self.subTest(size=size), Tarvo(files={"odd.dat": data}) as t:
                 t.dismiss_about()
                 t.open_file("odd.dat")
-                t.wait_until(lambda s: file_gadget(t) == shown_as(t, "odd.dat"), "odd.dat opened")
-                self.assertEqual(marker(t), " ")
+                wait_gadgets(t, shown_as(t, "odd.dat"), " ")
 
     def test_unsaved_data_is_offered_for_saving_first(self):
         with Tarvo(files={"a.dat": harness.image(0xFF)}) as t:
@@ -217,9 +223,8 @@ class Open(unittest.TestCase):
             t.wait_for("Open a File")
             t.type("a.dat")
             t.press("Enter")
-            t.wait_until(lambda s: file_gadget(t) == shown_as(t, "a.dat"), "a.dat opened")
+            wait_gadgets(t, shown_as(t, "a.dat"), " ")
             self.assertNotIn("67.00", channel0_row(t))
-            self.assertEqual(marker(t), " ")
 
     def test_cancel_in_the_file_dialog_changes_nothing(self):
         with Tarvo() as t:
@@ -261,8 +266,7 @@ class New(unittest.TestCase):
             t.press("y")
             t.wait_gone(LOSE_DATA)
             t.wait_until(lambda s: "70" not in channel0_row(t), "the channel to be cleared")
-            self.assertEqual(marker(t), " ")
-            self.assertEqual(file_gadget(t), "")
+            wait_gadgets(t, "", " ")
             self.assertEqual(t.row(0)[36:58].rstrip(), "AWA Mobile-RT85")
 
 

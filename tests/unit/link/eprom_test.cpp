@@ -56,10 +56,10 @@ public:
     bool offerToSaveFirst(const std::string& question) override {
         return note("offer " + question, goOnAfterOffer);
     }
-    std::string chooseFile(const FileDialogSpec& spec) override {
-        log.push_back("choose " + spec.pattern + " " + spec.title +
-                      (spec.button == FileButton::Open ? " [Open] " : " [OK] ") + std::to_string(spec.helpCtx) +
-                      " h" + std::to_string(spec.historyId));
+    std::string chooseFile(const FileDialogSpec& request) override {
+        log.push_back("choose " + request.pattern + " " + request.title +
+                      (request.button == FileButton::Open ? " [Open] " : " [OK] ") + std::to_string(request.helpCtx) +
+                      " h" + std::to_string(request.historyId));
         return chosen;
     }
     bool openImageFile(const std::string& path) override { return note("open-image " + path, imageOpens); }
