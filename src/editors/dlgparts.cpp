@@ -1,11 +1,13 @@
 #include "editors/dlgparts.h"
 
 #include "shell/commands.h"
+#include "shell/numinp.h"
 
 namespace {
 
 constexpr int kButtonWidth = 10;
 constexpr int kButtonHeight = 2;
+constexpr char kAnyCharacter = 't';
 
 }  // namespace
 
@@ -20,6 +22,16 @@ TRadioButtons* addLabelledRadios(finalcut::FWidget* parent, const std::string& l
     auto* radios = new TRadioButtons(parent, choices, group);
     addLabel(parent, label, textBounds(labelColumn, labelRow, label), radios);
     return radios;
+}
+
+IntInputLine* addTextLine(finalcut::FWidget* parent, const Bounds& at, std::size_t maxChars,
+                          const std::string& text) {
+    // The length argument counts the terminating zero of the line's text.
+    auto* line = new IntInputLine(parent, static_cast<int>(maxChars) + 1, kAnyCharacter);
+    place(*line, at);
+    line->unsetShadow();
+    line->setText(finalcut::FString{text});
+    return line;
 }
 
 finalcut::FButton* addOkCancel(TModalDialog& dialog, int okColumn, int cancelColumn, int row) {

@@ -10,6 +10,8 @@
 #include "shell/cluster.h"
 #include "shell/dialogs.h"
 
+class IntInputLine;
+
 // Bounds of a one-row text at a column and row, as wide as its plain text plus one.
 Bounds textBounds(int column, int row, const std::string& tildeText);
 
@@ -17,6 +19,12 @@ Bounds textBounds(int column, int row, const std::string& tildeText);
 TRadioButtons* addLabelledRadios(finalcut::FWidget* parent, const std::string& label,
                                  int labelColumn, int labelRow,
                                  const std::vector<std::string>& choices, const Bounds& group);
+
+// A text input line of at most maxChars characters, showing text. Focused, it holds its whole
+// text selected, so that typing replaces it as in the numeric lines: it is one of them, with a
+// class letter that lets every character through, and is read by its text only.
+IntInputLine* addTextLine(finalcut::FWidget* parent, const Bounds& at, std::size_t maxChars,
+                          const std::string& text = {});
 
 // "~O~K" (the default) and "Cancel", two rows high with their shadows, side by side; returns OK.
 finalcut::FButton* addOkCancel(TModalDialog& dialog, int okColumn, int cancelColumn, int row);

@@ -10,8 +10,8 @@
 #include "editors/headrules.h"
 #include "editors/modrules.h"
 #include "shell/commands.h"
-#include "shell/history.h"
 #include "shell/msgbox.h"
+#include "shell/numinp.h"
 #include "shell/tarvomain.h"
 
 namespace {
@@ -23,34 +23,20 @@ uint16_t buttonValue(int button) { return static_cast<uint16_t>(button); }
 
 constexpr unsigned hcHeading = 36;
 
-// A plain text input line holding at most length characters of one heading field.
-class THeadingLine : public TInputLine {
-public:
-    THeadingLine(finalcut::FWidget* parent, const Bounds& at, std::size_t length)
-        : TInputLine(parent), maxLength(length) {
-        place(*this, at);
-        unsetShadow();
-        setMaxLength(length);
-    }
+template <std::size_t N>
+void loadField(IntInputLine& line, const char (&field)[N]) {
+    line.setText(finalcut::FString(std::string(field, strnlen(field, N))));
+}
 
-    template <std::size_t N>
-    void load(const char (&field)[N]) {
-        setText(finalcut::FString(std::string(field, strnlen(field, N))));
-    }
-
-    // Characters outside ASCII cannot be stored and are kept as '?', which the checks refuse.
-    template <std::size_t N>
-    void read(char (&field)[N]) const {
-        std::memset(field, 0, N);
-        const finalcut::FString text = getText();
-        const std::size_t count = std::min({text.getLength(), maxLength, N - 1});
-        for (std::size_t i = 0; i < count; ++i)
-            field[i] = text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
-    }
-
-private:
-    std::size_t maxLength;
-};
+// Characters outside ASCII cannot be stored and are kept as '?', which the checks refuse.
+template <std::size_t N>
+void readField(const IntInputLine& line, char (&field)[N]) {
+    std::memset(field, 0, N);
+    const finalcut::FString text = line.getText();
+    const std::size_t count = std::min({text.getLength(), line.getMaxLength(), N - 1});
+    for (std::size_t i = 0; i < count; ++i)
+        field[i] = text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
+}
 
 class THeadingDialog : public TModalDialog {
 public:
@@ -59,7 +45,7 @@ public:
         setHelpCtx(hcHeading);
         serial = line("Unit ~S~erial Number", 2, 5, {3, 6, 14, 7}, 8);
         cust1 = line("Unit ~C~ustomer Number", 2, 8, {3, 9, 9, 10}, 3);
-        cust2 = new THeadingLine(this, {15, 9, 25, 10}, 7);
+        cust2 = addTextLine(this, {15, 9, 25, 10}, 7);
         day = line("~D~ay", 2, 11, {3, 12, 8, 13}, 2);
         month = line("~M~onth", 10, 11, {11, 12, 16, 13}, 2);
         year = line("~Y~ear", 18, 11, {19, 12, 24, 13}, 2);
@@ -69,42 +55,42 @@ public:
     }
 
     void load(const HeadingRecord& h) {
-        serial->load(h.serialNo);
-        cust1->load(h.cust1No);
-        cust2->load(h.cust2No);
-        day->load(h.day);
-        month->load(h.month);
-        year->load(h.year);
-        model->load(h.modelNo);
+        forEachField(h, [](IntInputLine& line, const auto& field) { loadField(line, field); });
     }
 
     HeadingRecord read() const {
         HeadingRecord h;
-        serial->read(h.serialNo);
-        cust1->read(h.cust1No);
-        cust2->read(h.cust2No);
-        day->read(h.day);
-        month->read(h.month);
-        year->read(h.year);
-        model->read(h.modelNo);
+        forEachField(h, [](const IntInputLine& line, auto& field) { readField(line, field); });
         return h;
     }
 
 private:
-    THeadingLine* line(const std::string& label, int labelColumn, int labelRow, const Bounds& at,
+    // Each line with its field of the record.
+    template <typename Record, typename Visit>
+    void forEachField(Record& h, Visit visit) const {
+        visit(*serial, h.serialNo);
+        visit(*cust1, h.cust1No);
+        visit(*cust2, h.cust2No);
+        visit(*day, h.day);
+        visit(*month, h.month);
+        visit(*year, h.year);
+        visit(*model, h.modelNo);
+    }
+
+    IntInputLine* line(const std::string& label, int labelColumn, int labelRow, const Bounds& at,
                        std::size_t length) {
-        auto* input = new THeadingLine(this, at, length);
+        auto* input = addTextLine(this, at, length);
         addLabel(this, label, textBounds(labelColumn, labelRow, label), input);
         return input;
     }
 
-    THeadingLine* serial;
-    THeadingLine* cust1;
-    THeadingLine* cust2;
-    THeadingLine* day;
-    THeadingLine* month;
-    THeadingLine* year;
-    THeadingLine* model;
+    IntInputLine* serial;
+    IntInputLine* cust1;
+    IntInputLine* cust2;
+    IntInputLine* day;
+    IntInputLine* month;
+    IntInputLine* year;
+    IntInputLine* model;
 };
 
 // ---- Function codes ----
@@ -202,22 +188,24 @@ private:
     TRadioButtons* scanMode;
 };
 
+// Fills the record from the model, runs the dialog on it and reads it back after OK; false
+// after Cancel. The dialog is gone when this returns, so no warning shows over it.
+template <typename Dialog, typename Record, std::size_t N>
+bool runOnRecord(std::array<uint8_t, N>& rec, const Record& stored) {
+    toRecord(rec, stored);
+    Dialog dialog;
+    dialog.load(fromRecord<Record>(rec));
+    if (dialog.execute() != cmOK)
+        return false;
+    toRecord(rec, dialog.read());
+    return true;
+}
+
 // ---- Band, modifier and centre channel ----
 
 constexpr unsigned hcBand = 47;
 constexpr unsigned hcModifier = 49;
 constexpr unsigned hcCentre = 50;
-
-std::vector<std::string> textsOf(const std::vector<const char*>& texts) {
-    return {texts.begin(), texts.end()};
-}
-
-std::vector<std::string> textsOf(const std::vector<ModifierChoice>& choices) {
-    std::vector<std::string> texts;
-    for (const ModifierChoice& c : choices)
-        texts.emplace_back(c.text);
-    return texts;
-}
 
 struct BandLayout {
     Bounds dialog;
@@ -263,6 +251,13 @@ private:
     TRadioButtons* radios = nullptr;
 };
 
+// Whether a band or modifier choice goes on to the reset: it must call for one, and unsaved
+// changes must be given up.
+bool resetConfirmed(uint8_t radioType, uint8_t chosen, uint8_t stored,
+                    const std::string& question) {
+    return choiceResets(radioType, chosen, stored) && confirmDataLoss(question);
+}
+
 // Resets the model for the new pair and lets every window show it.
 void resetAndRefresh(uint8_t band, uint8_t modifier) {
     resetForBandAndModifier(band, modifier);
@@ -276,34 +271,20 @@ bool confirmDataLoss(const std::string& question) {
 }
 
 void TVDemo::headingInput() {
-    toRecord(headingRec, storeHeading);
-    THeadingDialog dialog;
-    dialog.load(fromRecord<HeadingRecord>(headingRec));
-    if (dialog.execute() != cmOK)
+    if (!runOnRecord<THeadingDialog>(headingRec, storeHeading))
         return;
-    toRecord(headingRec, dialog.read());
     for (const std::string& warning : enterHeading(fromRecord<HeadingRecord>(headingRec)))
         showWarning(warning);
 }
 
 void TVDemo::functions1Input() {
-    toRecord(func1Rec, func1IndicesOf(storeFunc1));
-    TFunctions1Dialog dialog;
-    dialog.load(fromRecord<Func1Indices>(func1Rec));
-    if (dialog.execute() != cmOK)
-        return;
-    toRecord(func1Rec, dialog.read());
-    enterFunc1(fromRecord<Func1Indices>(func1Rec));
+    if (runOnRecord<TFunctions1Dialog>(func1Rec, func1IndicesOf(storeFunc1)))
+        enterFunc1(fromRecord<Func1Indices>(func1Rec));
 }
 
 void TVDemo::functions2Input() {
-    toRecord(func2Rec, func2IndicesOf());
-    TFunctions2Dialog dialog;
-    dialog.load(fromRecord<Func2Indices>(func2Rec));
-    if (dialog.execute() != cmOK)
-        return;
-    toRecord(func2Rec, dialog.read());
-    enterFunc2(fromRecord<Func2Indices>(func2Rec));
+    if (runOnRecord<TFunctions2Dialog>(func2Rec, func2IndicesOf()))
+        enterFunc2(fromRecord<Func2Indices>(func2Rec));
 }
 
 void TVDemo::setBand() {
@@ -311,13 +292,12 @@ void TVDemo::setBand() {
     const uint8_t stored = freqStorage[0];
     const BandLayout layout = bandLayout(type);
     TChoiceDialog dialog("Frequency Band", layout.dialog, hcBand, 15, 28, layout.buttonRow);
-    dialog.addChoices("~B~and Frequency", 3, 1, textsOf(bandChoices(type)), layout.group);
+    dialog.addChoices("~B~and Frequency", 3, 1, bandChoices(type), layout.group);
     toRecord(bandRec, buttonValue(bandButtonOf(type, stored)));
     if (!dialog.run(bandRec))
         return;
     const uint8_t band = chosenBand(type, fromRecord<uint16_t>(bandRec), stored);
-    if (!bandChoiceResets(type, band, stored) ||
-        !confirmDataLoss("You Will Lose Current Data. Continue?"))
+    if (!resetConfirmed(type, band, stored, "You Will Lose Current Data. Continue?"))
         return;
     if (type != RT85)
         disableCommand(cmCentreFrequency);
@@ -331,14 +311,13 @@ void TVDemo::setModifierCode() {
     const std::vector<ModifierChoice> choices = modifierChoices(type, band);
     TChoiceDialog dialog("Modifier Codes", {15, 2, 56, 14}, hcModifier, 12, 25, 9);
     if (!choices.empty())
-        dialog.addChoices("~M~odifier Code", 3, 1, textsOf(choices),
+        dialog.addChoices("~M~odifier Code", 3, 1, modifierTexts(choices),
                           {3, 2, 38, 2 + static_cast<int>(choices.size())});
     toRecord(modifierRec, buttonValue(modifierButtonOf(choices, stored)));
     if (!dialog.run(modifierRec))
         return;
     const uint8_t modifier = chosenModifier(choices, fromRecord<uint16_t>(modifierRec), stored);
-    if (!modifierChoiceResets(type, modifier, stored) ||
-        !confirmDataLoss("You Will Lose All Data Except Band. Continue?"))
+    if (!resetConfirmed(type, modifier, stored, "You Will Lose All Data Except Band. Continue?"))
         return;
     if (type != RT85)
         setCommandEnabled(cmCentreFrequency, centreFrequencyAllowed(band, modifier));

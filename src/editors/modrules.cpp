@@ -48,7 +48,11 @@ std::string centreChoiceText(char letter, const CenterPair& pair) {
 
 }  // namespace
 
-std::vector<const char*> bandChoices(uint8_t radioType) {
+bool choiceResets(uint8_t radioType, uint8_t newNumber, uint8_t storedNumber) {
+    return radioType == RT85 || newNumber != storedNumber;
+}
+
+std::vector<std::string> bandChoices(uint8_t radioType) {
     if (radioType == RT85)
         return {"Band Code ~1~  (60 - 90 MHz)", "Band Code ~2~  (136 - 174 MHz)",
                 "Band Code ~3~  (403 - 520 MHz)"};
@@ -68,12 +72,15 @@ uint8_t chosenBand(uint8_t radioType, int button, uint8_t storedBand) {
     return static_cast<uint8_t>(button + firstBandNumber(radioType));
 }
 
-bool bandChoiceResets(uint8_t radioType, uint8_t newBand, uint8_t storedBand) {
-    return radioType == RT85 || newBand != storedBand;
-}
-
 std::vector<ModifierChoice> modifierChoices(uint8_t radioType, uint8_t band) {
     return radioType == RT85 ? rt85ModifierChoices(band) : z273ModifierChoices(band);
+}
+
+std::vector<std::string> modifierTexts(const std::vector<ModifierChoice>& choices) {
+    std::vector<std::string> texts;
+    for (const ModifierChoice& c : choices)
+        texts.emplace_back(c.text);
+    return texts;
 }
 
 int modifierButtonOf(const std::vector<ModifierChoice>& choices, uint8_t modifier) {
@@ -87,10 +94,6 @@ uint8_t chosenModifier(const std::vector<ModifierChoice>& choices, int button, u
     if (choices.empty())
         return 0;
     return isButtonOf(choices.size(), button) ? choices[button].number : stored;
-}
-
-bool modifierChoiceResets(uint8_t radioType, uint8_t newModifier, uint8_t storedModifier) {
-    return radioType == RT85 || newModifier != storedModifier;
 }
 
 bool centreFrequencyAllowed(uint8_t band, uint8_t modifier) {

@@ -7,14 +7,16 @@
 
 constexpr int kNoButton = -1;
 
+// The RT 85 resets on every OK of the band and modifier dialogs; the Z-273 only when the
+// chosen number differs from the stored one.
+bool choiceResets(uint8_t radioType, uint8_t newNumber, uint8_t storedNumber);
+
 // ---- Band ----
-std::vector<const char*> bandChoices(uint8_t radioType);
+std::vector<std::string> bandChoices(uint8_t radioType);
 // The radio button that stands for a band number, kNoButton when none does.
 int bandButtonOf(uint8_t radioType, uint8_t band);
 // The band number a chosen button stands for; no button keeps the stored band.
 uint8_t chosenBand(uint8_t radioType, int button, uint8_t storedBand);
-// The RT 85 resets on every OK; the Z-273 only when the band changes.
-bool bandChoiceResets(uint8_t radioType, uint8_t newBand, uint8_t storedBand);
 
 // ---- Modifier ----
 struct ModifierChoice {
@@ -22,10 +24,10 @@ struct ModifierChoice {
     uint8_t number;  // modifier number stored for this choice
 };
 std::vector<ModifierChoice> modifierChoices(uint8_t radioType, uint8_t band);
+std::vector<std::string> modifierTexts(const std::vector<ModifierChoice>& choices);
 int modifierButtonOf(const std::vector<ModifierChoice>& choices, uint8_t modifier);
 // A band without a list has no modifier, so it gets 0; no button keeps the stored number.
 uint8_t chosenModifier(const std::vector<ModifierChoice>& choices, int button, uint8_t stored);
-bool modifierChoiceResets(uint8_t radioType, uint8_t newModifier, uint8_t storedModifier);
 
 // ---- Centre channel ----
 // Only the Z-273 in band 2 with a modifier has centre channels.

@@ -100,6 +100,34 @@ char typedLetter(FKey key) {
     return static_cast<char>(std::tolower(static_cast<int>(code)));
 }
 
+// A fixed text of an overview window; with a command it is a heading word that runs it.
+struct OverviewText {
+    const char* text;
+    int column;
+    int row;
+    int command;  // 0 for a plain text
+};
+
+// In insertion order, which is the Tab order of the heading words.
+const std::vector<OverviewText> kOptionsTexts{
+    {"~H~eading", 1, 1, cmHeadingInput},     {"Model:", 1, 2, 0},
+    {"S/N:", 1, 3, 0},                       {"Cust. 1:", 1, 4, 0},
+    {"Cust. 2:", 1, 5, 0},                   {"Date:", 1, 6, 0},
+    {"Func ~2~", 1, 7, cmFunctionCodes2},    {"PRI MON:", 1, 8, 0},
+    {"SCAN MODE:", 1, 9, 0},                 {"Func ~1~", 20, 1, cmFunctionCodes1},
+    {"BCLO:", 20, 2, 0},                     {"TX TOT:", 20, 3, 0},
+    {"INT A:", 20, 4, 0},                    {"INT B:", 20, 5, 0},
+    {"SCAN HOLD RX:", 20, 6, 0},             {"SCAN HOLD TX:", 20, 7, 0},
+};
+
+const std::vector<OverviewText> kChannelsTexts{
+    {"~B~and", 1, 1, cmBand},
+    {"~M~odifier", 1, 4, cmModifierCodes},
+    {"Cen~T~er Freq", 1, 7, cmCentreFrequency},
+    {"RX :", 1, 8, 0},
+    {"TX :", 1, 9, 0},
+};
+
 std::vector<class TOverviewWindow*>& overviewWindows() {
     static std::vector<TOverviewWindow*> windows;
     return windows;
@@ -110,9 +138,16 @@ public:
     using ValueTexts = std::vector<ValueText> (*)();
 
     TOverviewWindow(const std::string& title, const Bounds& at, unsigned helpCtx, Overview which,
-                    ValueTexts texts)
+                    const std::vector<OverviewText>& fixedTexts, ValueTexts texts)
         : TFixedWindow(title, at, helpCtx), kind(which), valueTexts(texts) {
         overviewWindows().push_back(this);
+        for (const OverviewText& t : fixedTexts) {
+            if (t.command != 0)
+                addHeading(t.text, t.column, t.row, t.command);
+            else
+                addStaticText(this, t.text, textBounds(t.column, t.row, t.text));
+        }
+        drawIt();
         addTimer(kStaleCheckMs);
     }
 
@@ -170,7 +205,7 @@ public:
             TFixedWindow::onMouseDoubleClick(ev);
     }
 
-protected:
+private:
     // TV-style labels keep one blank column before their text, where the heading's hot spot
     // starts; the text is placed there.
     void addHeading(const std::string& tildeText, int column, int row, int cmd) {
@@ -182,11 +217,6 @@ protected:
         headings.push_back({hotLetterOf(tildeText), label, button});
     }
 
-    void addFixedText(const std::string& text, int column, int row) {
-        addStaticText(this, text, textBounds(column, row, text));
-    }
-
-private:
     struct Heading {
         char hotLetter;
         THeadingLabel* label;
@@ -218,39 +248,14 @@ class TOptions : public TOverviewWindow {
 public:
     TOptions()
         : TOverviewWindow("Options", {32, 0, 80, 11}, hcOptions, Overview::Options,
-                          optionsValueTexts) {
-        addHeading("~H~eading", 1, 1, cmHeadingInput);
-        addFixedText("Model:", 1, 2);
-        addFixedText("S/N:", 1, 3);
-        addFixedText("Cust. 1:", 1, 4);
-        addFixedText("Cust. 2:", 1, 5);
-        addFixedText("Date:", 1, 6);
-        addHeading("Func ~2~", 1, 7, cmFunctionCodes2);
-        addFixedText("PRI MON:", 1, 8);
-        addFixedText("SCAN MODE:", 1, 9);
-        addHeading("Func ~1~", 20, 1, cmFunctionCodes1);
-        addFixedText("BCLO:", 20, 2);
-        addFixedText("TX TOT:", 20, 3);
-        addFixedText("INT A:", 20, 4);
-        addFixedText("INT B:", 20, 5);
-        addFixedText("SCAN HOLD RX:", 20, 6);
-        addFixedText("SCAN HOLD TX:", 20, 7);
-        drawIt();
-    }
+                          kOptionsTexts, optionsValueTexts) {}
 };
 
 class TChannels : public TOverviewWindow {
 public:
     TChannels()
         : TOverviewWindow("Channels", {60, 11, 80, 23}, hcChannels, Overview::Channels,
-                          channelsValueTexts) {
-        addHeading("~B~and", 1, 1, cmBand);
-        addHeading("~M~odifier", 1, 4, cmModifierCodes);
-        addHeading("Cen~T~er Freq", 1, 7, cmCentreFrequency);
-        addFixedText("RX :", 1, 8);
-        addFixedText("TX :", 1, 9);
-        drawIt();
-    }
+                          kChannelsTexts, channelsValueTexts) {}
 };
 
 // ---- RT 85 dialogs ----

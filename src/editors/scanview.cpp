@@ -1,10 +1,11 @@
 #include "editors/scanview.h"
 
+#include "editors/dlgparts.h"
 #include "editors/listflow.h"
 #include "editors/listrows.h"
 #include "shell/commands.h"
-#include "shell/history.h"
 #include "shell/msgbox.h"
+#include "shell/numinp.h"
 
 namespace {
 
@@ -12,18 +13,18 @@ constexpr unsigned hcScanWindow = 51;
 constexpr unsigned hcScanDialog = 52;
 constexpr Bounds SCAN_ROWS{1, 2, 15, 10};
 constexpr Bounds SCAN_DIALOG{5, 12, 45, 19};
-constexpr int ENTRY_TEXT_LENGTH = 2;
+constexpr std::size_t ENTRY_TEXT_LENGTH = 2;
 
 }  // namespace
 
-TDataWindow* newScanWindow(const ScanListSpec& layout) {
+TDataWindow* newScanWindow(const ScanListLayout& layout) {
     return new TDataWindow(layout.title, layout.window, hcScanWindow, "Scan No.  Chn");
 }
 
 // ---- The list ----
 
-TScanList::TScanList(TDataWindow* window, const ScanListSpec& listSpec)
-    : TDataList(window, SCAN_ROWS, SCAN_SLOTS), layout(listSpec) {
+TScanList::TScanList(TDataWindow* window, const ScanListLayout& listLayout)
+    : TDataList(window, SCAN_ROWS, SCAN_SLOTS), layout(listLayout) {
     layout.setUpRows();
     reloadRows();
     updateInputState();
@@ -94,7 +95,7 @@ void TScanList::editEntry() {
 
 // ---- The entry dialog ----
 
-TVScan::TVScan(const ScanListSpec& layout, const std::string& text)
+TVScan::TVScan(const ScanListLayout& layout, const std::string& text)
     : TStepDialog(layout.title, SCAN_DIALOG), choice(layout.choice) {
     setHelpCtx(hcScanDialog);
     auto* next = addButton("~N~ext", cmNextItem, {2, 4, 12, 6});
@@ -102,11 +103,7 @@ TVScan::TVScan(const ScanListSpec& layout, const std::string& text)
     addButton("~O~K", cmOK, {25, 1, 35, 3}, true);
     addButton("~C~ancel", cmCancel, {25, 3, 35, 5});
     addStaticText(this, "Scan", {3, 1, 7, 2});
-    line = new TInputLine(this);
-    place(*line, {11, 2, 16, 3});
-    line->unsetShadow();
-    line->setMaxLength(ENTRY_TEXT_LENGTH);
-    line->setText(finalcut::FString{text});
+    line = addTextLine(this, {11, 2, 16, 3}, ENTRY_TEXT_LENGTH, text);
     addLabel(this, "~C~hannel", {10, 1, 18, 2}, line);
     addStaticText(this, std::to_string(*layout.focus + 1), {3, 2, 5, 3});
     next->setFocus();

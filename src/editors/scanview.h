@@ -8,10 +8,10 @@
 #include "editors/datalist.h"
 #include "editors/scanrules.h"
 
-class TInputLine;
+class IntInputLine;
 
 // What tells one scan list from the other.
-struct ScanListSpec {
+struct ScanListLayout {
     ScanListId id;
     const char* title;
     Bounds window;
@@ -24,11 +24,11 @@ struct ScanListSpec {
 };
 
 // The list's window on the desktop, still without its list.
-TDataWindow* newScanWindow(const ScanListSpec& layout);
+TDataWindow* newScanWindow(const ScanListLayout& layout);
 
 class TScanList : public TDataList {
 public:
-    TScanList(TDataWindow* window, const ScanListSpec& layout);
+    TScanList(TDataWindow* window, const ScanListLayout& layout);
 
     std::string getText(int item, std::size_t maxChars) const override;
     void receiveCommand(int cmd) override;
@@ -43,12 +43,12 @@ private:
     std::optional<std::string> runDialog(int entry) const;
     void stepTo(int entry);
 
-    ScanListSpec layout;
+    ScanListLayout layout;
 };
 
 class TVScan : public TStepDialog {
 public:
-    TVScan(const ScanListSpec& layout, const std::string& text);
+    TVScan(const ScanListLayout& layout, const std::string& text);
 
     std::string text() const;
 
@@ -57,5 +57,5 @@ protected:
 
 private:
     uint8_t* choice;
-    TInputLine* line;
+    IntInputLine* line;
 };

@@ -12,7 +12,7 @@ void SetUpScanB() { buildScanRows(scanArrayB, scanB); }
 namespace {
 
 // Right of scan list A; inert for the RT 85, which has no list B.
-const ScanListSpec SCAN_LIST_B{ScanListId::B, "Scan B",     {16, 0, 32, 11}, scanArrayB, scanB,
+const ScanListLayout SCAN_LIST_B{ScanListId::B, "Scan B",     {16, 0, 32, 11}, scanArrayB, scanB,
                                &focusScanB,   &ScanBChoice, cmEditScanB,     SetUpScanB};
 
 }  // namespace

@@ -11,7 +11,7 @@ void SetUpScanA() { buildScanRows(scanArrayA, scanA); }
 
 namespace {
 
-const ScanListSpec SCAN_LIST_A{ScanListId::A, "Scan A",     {0, 0, 16, 11}, scanArrayA, scanA,
+const ScanListLayout SCAN_LIST_A{ScanListId::A, "Scan A",     {0, 0, 16, 11}, scanArrayA, scanA,
                                &focusScanA,   &ScanAChoice, cmEditScanA,    SetUpScanA};
 
 }  // namespace

@@ -95,12 +95,9 @@ void TComms::runExchange() {
 
 void TComms::onShow(finalcut::FShowEvent* ev) {
     TModalDialog::onShow(ev);
-    // From the second exchange on the controls still count as shown, so drawing the dialog
-    // again would leave them blank.
-    for (auto* child : getChildren()) {
-        auto* widget = static_cast<finalcut::FWidget*>(child);
-        if (child->isWidget() && !widget->isHidden()) widget->redraw();
-    }
+    // From the second exchange on, the window that got the keyboard back when the run before
+    // ended is still the active one; without this ESC and Cancel would not reach the dialog.
+    activateDialog();
 }
 
 void TComms::pass() {
@@ -139,11 +136,6 @@ void TComms::showProgress() {
 
 namespace {
 
-constexpr Bounds TYPE_DIALOG_BOUNDS{20, 5, 60, 15};
-constexpr unsigned TYPE_DIALOG_HELP = 28;
-constexpr Bounds PORT_DIALOG_BOUNDS{25, 5, 55, 13};
-constexpr unsigned PORT_DIALOG_HELP = 6;
-
 struct RadioDialogLayout {
     const char* title;
     Bounds bounds;
@@ -153,25 +145,13 @@ struct RadioDialogLayout {
     const char* labelText;
 };
 
-const RadioDialogLayout TYPE_DIALOG{"EPROM TYPE",
-                                    TYPE_DIALOG_BOUNDS,
-                                    TYPE_DIALOG_HELP,
-                                    {4, 7, 14, 9},
-                                    {17, 7, 27, 9},
-                                    {4, 2, 36, 4},
-                                    {8, 1, 21, 2},
-                                    {"Midland ~M~obile (Z-273)", "~A~WA Mobile (RT 85)"},
-                                    "~T~ype"};
-
-const RadioDialogLayout PORT_DIALOG{"Com Port",
-                                    PORT_DIALOG_BOUNDS,
-                                    PORT_DIALOG_HELP,
-                                    {5, 5, 15, 7},
-                                    {18, 5, 28, 7},
-                                    {6, 2, 17, 4},
-                                    {10, 1, 21, 2},
-                                    {"COM 1", "COM 2"},
-                                    "~P~ort"};
+// Title, bounds and help context; OK, Cancel, the radio buttons and their label; the items.
+const RadioDialogLayout TYPE_DIALOG{"EPROM TYPE", {20, 5, 60, 15}, 28,
+                                    {4, 7, 14, 9}, {17, 7, 27, 9}, {4, 2, 36, 4}, {8, 1, 21, 2},
+                                    {"Midland ~M~obile (Z-273)", "~A~WA Mobile (RT 85)"}, "~T~ype"};
+const RadioDialogLayout PORT_DIALOG{"Com Port", {25, 5, 55, 13}, 6,
+                                    {5, 5, 15, 7}, {18, 5, 28, 7}, {6, 2, 17, 4}, {10, 1, 21, 2},
+                                    {"COM 1", "COM 2"}, "~P~ort"};
 
 // OK, Cancel, the radio buttons and their label, in that order; false after Cancel.
 bool runRadioDialog(const RadioDialogLayout& layout, uint16_t& record) {
@@ -202,7 +182,7 @@ public:
     Answer askYesNo(const std::string& text) override { return ::askYesNo(MsgKind::Warning, text); }
 
     bool offerToSaveFirst(const std::string& question) override { return ::offerToSaveFirst(question); }
-    std::string chooseFile(const FileDialogSpec& request) override {
+    std::string chooseFile(const FileDialogRequest& request) override {
         std::string path;
         return runFileDialog(request, path) ? path : std::string{};
     }
@@ -219,7 +199,7 @@ public:
     bool saveImage(const std::string& path) override {
         return FL_SaveImageFile(path, FileBuffer) == SaveResult::Saved;
     }
-    bool decodeImage() override { return DT_ReadFile() == 1; }
+    bool decodeImage() override { return DT_ReadFileKeepingModel() == 1; }
     void clearImage() override { std::memset(FileBuffer, 0xFF, sizeof FileBuffer); }
     void adoptReadImage(const std::string& path) override {
         currentFileName = path;

@@ -5,9 +5,9 @@
 uint8_t timeoutSecs = EXCHANGE_TIMEOUT_SECS;
 uint8_t timedOut = 0;
 
-const FileDialogSpec READ_TARGET_DIALOG{"*.dat", "Save Eprom Data To File", FileButton::OK, 16, 100};
-const FileDialogSpec PROGRAM_SOURCE_DIALOG{"*.dat", "Select File for Programming", FileButton::Open, 19, 100};
-const FileDialogSpec PRINT_SOURCE_DIALOG{"*.dat", "Print a File", FileButton::Open, 19, 100};
+const FileDialogRequest READ_TARGET_DIALOG{"*.dat", "Save Eprom Data To File", FileButton::OK, 16, 100};
+const FileDialogRequest PROGRAM_SOURCE_DIALOG{"*.dat", "Select File for Programming", FileButton::Open, 19, 100};
+const FileDialogRequest PRINT_SOURCE_DIALOG{"*.dat", "Print a File", FileButton::Open, 19, 100};
 
 namespace {
 
@@ -56,17 +56,31 @@ void readFailureReport(EpromHost& host, const ExchangeResult& result) {
     host.warning(READ_PROBLEM);
 }
 
-// Opens the link and sets the EPROM type on a new dialog. On failure the type report is shown
-// and the link closed, in the order the calling operation keeps.
-bool setTypeOnNewDialog(EpromHost& host, int phase, bool closeBeforeReport) {
+// Opens the link and sets the EPROM type on a new dialog; false, with the result in type,
+// when that failed.
+bool openAndSetType(EpromHost& host, int phase, ExchangeResult& type) {
     host.openLink();
     host.newDialog(phase);
-    ExchangeResult type = host.exchange(OPTION_SET_TYPE);
-    if (!typeExchangeFailed(type)) return true;
-    if (closeBeforeReport) host.closeLink();
-    typeFailureReport(host, type);
-    if (!closeBeforeReport) host.closeLink();
-    return false;
+    type = host.exchange(OPTION_SET_TYPE);
+    return !typeExchangeFailed(type);
+}
+
+// The last exchange of an operation: its request, the link closed, the result report.
+void finalExchange(EpromHost& host, uint8_t option) {
+    ExchangeResult result = host.exchange(option);
+    host.closeLink();
+    resultReport(host, result);
+}
+
+// An operation that sets the EPROM type and then sends its own request on the same dialog.
+void typedOperation(EpromHost& host, int phase, uint8_t option) {
+    ExchangeResult type;
+    if (!openAndSetType(host, phase, type)) {
+        host.closeLink();
+        typeFailureReport(host, type);
+        return;
+    }
+    finalExchange(host, option);
 }
 
 bool loadProgrammingSource(EpromHost& host) {
@@ -118,17 +132,10 @@ const char* printerMessage(PrinterStatus state) {
 void runEpromVersion(EpromHost& host) {
     host.openLink();
     host.newDialog(PHASE_VERSION);
-    ExchangeResult result = host.exchange(OPTION_VERSION);
-    host.closeLink();
-    resultReport(host, result);
+    finalExchange(host, OPTION_VERSION);
 }
 
-void runEpromBlankCheck(EpromHost& host) {
-    if (!setTypeOnNewDialog(host, PHASE_BLANK, true)) return;
-    ExchangeResult result = host.exchange(OPTION_BLANK);
-    host.closeLink();
-    resultReport(host, result);
-}
+void runEpromBlankCheck(EpromHost& host) { typedOperation(host, PHASE_BLANK, OPTION_BLANK); }
 
 void runEpromRead(EpromHost& host) {
     if (!host.offerToSaveFirst(READ_SAVE_QUESTION)) return;
@@ -139,10 +146,8 @@ void runEpromRead(EpromHost& host) {
         return;
     }
     host.clearImage();
-    host.openLink();
-    host.newDialog(PHASE_READ);
-    ExchangeResult type = host.exchange(OPTION_SET_TYPE);
-    if (typeExchangeFailed(type)) {
+    ExchangeResult type;
+    if (!openAndSetType(host, PHASE_READ, type)) {
         host.closeLink();
         host.removeFile(path);
         typeFailureReport(host, type);
@@ -159,24 +164,21 @@ void runEpromRead(EpromHost& host) {
 }
 
 void runEpromProgram(EpromHost& host) {
-    if (!loadProgrammingSource(host)) return;
-    if (!setTypeOnNewDialog(host, PHASE_PROGRAM, true)) return;
-    ExchangeResult result = host.exchange(OPTION_PROGRAM);
-    host.closeLink();
-    resultReport(host, result);
+    if (loadProgrammingSource(host)) typedOperation(host, PHASE_PROGRAM, OPTION_PROGRAM);
 }
 
 void runEpromAuto(EpromHost& host) {
     if (!loadProgrammingSource(host)) return;
-    if (!setTypeOnNewDialog(host, PHASE_BLANK, false)) return;
-    ExchangeResult blank = host.exchange(OPTION_BLANK);
-    if (blank.text.empty()) {
-        resultReport(host, blank);
+    ExchangeResult type;
+    if (!openAndSetType(host, PHASE_BLANK, type)) {
+        typeFailureReport(host, type);
         host.closeLink();
         return;
     }
+    ExchangeResult blank = host.exchange(OPTION_BLANK);
     if (!blankPassed(blank)) {
-        host.information(withContinueSuffix(blank.text));
+        // No reply, a used chip or an error reply: nothing is programmed.
+        resultReport(host, blank);
         host.closeLink();
         return;
     }

@@ -41,9 +41,9 @@ struct ExchangeResult {
 };
 
 // The file dialogs the commands open.
-extern const FileDialogSpec READ_TARGET_DIALOG;
-extern const FileDialogSpec PROGRAM_SOURCE_DIALOG;
-extern const FileDialogSpec PRINT_SOURCE_DIALOG;
+extern const FileDialogRequest READ_TARGET_DIALOG;
+extern const FileDialogRequest PROGRAM_SOURCE_DIALOG;
+extern const FileDialogRequest PRINT_SOURCE_DIALOG;
 
 enum class PrintKind { Report, Hex };
 
@@ -62,7 +62,7 @@ public:
     // Files and the model.
     // With unsaved changes asks the question and saves on Yes; false when the command stops.
     virtual bool offerToSaveFirst(const std::string& question) = 0;
-    virtual std::string chooseFile(const FileDialogSpec& request) = 0;  // empty when cancelled
+    virtual std::string chooseFile(const FileDialogRequest& request) = 0;  // empty when cancelled
     // Loads, decodes and adopts a file as the Open command does, with its messages.
     virtual bool openImageFile(const std::string& path) = 0;
     virtual bool fileExists(const std::string& path) = 0;

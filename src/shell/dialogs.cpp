@@ -467,17 +467,20 @@ void TModalDialog::onKeyPress(finalcut::FKeyEvent* ev)
     TFramedDialog::onKeyPress(ev);
 }
 
-// FINAL CUT draws a dialog shown again without its controls: they still count as shown from
-// the run before, so it skips them.
 void TModalDialog::onShow(finalcut::FShowEvent* ev)
 {
     TFramedDialog::onShow(ev);
     if (runs > 1)
-        redrawControls();
+        resumeRun();
 }
 
-void TModalDialog::redrawControls()
+// A dialog run again takes back the keyboard that the end of its last run handed on, and
+// draws its controls: FINAL CUT skips them, as they still count as shown from the run before.
+void TModalDialog::resumeRun()
 {
+    activateDialog();
+    if (!containsWidget(this, FWidget::getFocusWidget()))
+        focusFirstChild();
     for (auto* child : getChildren()) {
         auto* control = dynamic_cast<FWidget*>(child);
         if (control != nullptr && !control->isHidden())

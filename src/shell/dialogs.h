@@ -137,7 +137,7 @@ private:
     void setUp(int width, int height);
     void connectInputLines(finalcut::FWidget* w);
     void pressDefault();
-    void redrawControls();
+    void resumeRun();
 
     finalcut::FButton* defaultButton = nullptr;
     int endCommand = 0;

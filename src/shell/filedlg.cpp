@@ -128,7 +128,7 @@ std::string fitted(const std::string& path, std::size_t width)
 
 class TFileDialog final : public TModalDialog {
 public:
-    explicit TFileDialog(const FileDialogSpec& request);
+    explicit TFileDialog(const FileDialogRequest& request);
     bool run(std::string& path);
     void handleCommand(int cmd) override;
 
@@ -151,7 +151,7 @@ constexpr int DIALOG_WIDTH = 52;
 constexpr int DIALOG_HEIGHT = 18;
 constexpr std::size_t FOLDER_TEXT_WIDTH = 46;
 
-TFileDialog::TFileDialog(const FileDialogSpec& request)
+TFileDialog::TFileDialog(const FileDialogRequest& request)
     : TModalDialog{request.title, DIALOG_WIDTH, DIALOG_HEIGHT},
       folder{currentDirectory()},
       pattern{request.pattern}
@@ -248,7 +248,7 @@ void TFileDialog::acceptTyped(const std::string& typed)
 
 }  // namespace
 
-bool runFileDialog(const FileDialogSpec& request, std::string& path)
+bool runFileDialog(const FileDialogRequest& request, std::string& path)
 {
     TFileDialog dialog{request};
     return dialog.run(path);

@@ -7,7 +7,7 @@
 
 enum class FileButton { Open, OK };
 
-struct FileDialogSpec {
+struct FileDialogRequest {
     std::string pattern = "*.dat";
     std::string title;
     FileButton button = FileButton::OK;
@@ -16,7 +16,7 @@ struct FileDialogSpec {
 };
 
 // Runs the dialog modally. True with the chosen file's full path; false after Cancel.
-bool runFileDialog(const FileDialogSpec& request, std::string& path);
+bool runFileDialog(const FileDialogRequest& request, std::string& path);
 
 // ---- The dialog's rules, without a screen ----
 namespace filedlg {

@@ -27,9 +27,9 @@ void closeDropDown(finalcut::FMenu& menu)
 
 }  // namespace
 
-const std::vector<MenuSpec>& menuTree()
+const std::vector<MenuDefinition>& menuTree()
 {
-    static const std::vector<MenuSpec> tree{
+    static const std::vector<MenuDefinition> tree{
         {"~\u2261~", 1,
          {{"~M~ouse...", cmMouseOptions, nullptr, 3},
           {"~C~olours...", cmColours, nullptr, 5},

@@ -18,14 +18,14 @@ struct MenuEntry {
     unsigned helpCtx;
 };
 
-struct MenuSpec {
+struct MenuDefinition {
     const char* title;
     unsigned helpCtx;
     std::vector<MenuEntry> entries;
 };
 
 // The program's menus in bar order.
-const std::vector<MenuSpec>& menuTree();
+const std::vector<MenuDefinition>& menuTree();
 
 // Entry texts of one menu with the shortcut texts right-aligned two columns after the widest
 // entry text (widths counted without the tildes).

@@ -74,7 +74,6 @@ public:
     std::array<uint8_t, 2> modifierRec{};
     std::array<uint8_t, 2> centreRec{};
     std::array<uint8_t, 2> portRec{};
-    std::array<uint8_t, 2> epromTypeRec{};
     std::array<uint8_t, 6> scanIntRec{};
     std::array<uint8_t, 4> txCarrierRec{};
 

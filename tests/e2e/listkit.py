@@ -78,6 +78,18 @@ def start(test, data, **kwargs):
     return t
 
 
+def save_and_reopen(test, t):
+    """Saves the image with F2, quits and starts the program again on the saved file."""
+    t.press("F2")
+    t.wait_for("Saved!")
+    t.press("Enter")
+    t.wait_gone("Saved!")
+    wait_marker(t, " ")
+    t.press("M-x")
+    test.assertEqual(t.wait_exit(), 0)
+    return start(test, t.read(IMAGE))
+
+
 def fill(t, text):
     """Replaces the text of the focused input line."""
     t.press("End", *["BSpace"] * 10)

@@ -2,12 +2,18 @@
 
 import unittest
 
-from harness import Tarvo
-from listkit import (ABOUT, CHANNEL_DIALOG, IMAGE, channel_row, dialog_channel,
-                     dialog_values, fill, marker, open_channel_at, settle, start,
+from listkit import (CHANNEL_DIALOG, channel_row, dialog_channel, dialog_values, fill,
+                     marker, open_channel_at, save_and_reopen, settle, start,
                      wait_channel_row, wait_marker, z273_image)
 
 CHANNEL_5_ROW = "5     146.9800     67.00      147.1500      023"
+
+
+def open_last_channel(t):
+    """Focuses the list on channel 0, goes to its end and opens channel 79."""
+    t.click(4, 14)
+    t.press("End", "Enter")
+    t.wait_for(CHANNEL_DIALOG)
 
 
 def enter_channel(t, rx_freq, rx_aux, tx_freq, tx_aux):
@@ -21,6 +27,15 @@ def enter_channel(t, rx_freq, rx_aux, tx_freq, tx_aux):
     t.press("Tab")
     fill(t, tx_aux)
     t.press("Enter")
+
+
+def start_with_channel_5(test):
+    """The program on a band 2 image whose channel 5 was edited to CHANNEL_5_ROW."""
+    t = start(test, z273_image())
+    open_channel_at(t, 5)
+    enter_channel(t, "146.98", "67", "147.15", "23")
+    t.wait_for(CHANNEL_5_ROW)
+    return t
 
 
 class ChannelEditing(unittest.TestCase):
@@ -98,10 +113,7 @@ class ChannelRefresh(unittest.TestCase):
 
 class ChannelHistory(unittest.TestCase):
     def test_each_input_line_offers_what_was_typed_into_it(self):
-        t = start(self, z273_image())
-        open_channel_at(t, 5)
-        enter_channel(t, "146.98", "67", "147.15", "23")
-        t.wait_for(CHANNEL_5_ROW)
+        t = start_with_channel_5(self)
         open_channel_at(t, 6)
         t.press("BTab")                  # RX Freq, then each line in screen order
         for column, value in enumerate(["146.98", "67", "147.15", "23"]):
@@ -117,9 +129,7 @@ class ChannelHistory(unittest.TestCase):
 class ChannelWalking(unittest.TestCase):
     def test_next_on_79_opens_0_and_previous_on_0_opens_79(self):
         t = start(self, z273_image(rx={0: 150.0, 79: 160.0}))
-        t.click(4, 14)             # focus the list on channel 0
-        t.press("End", "Enter")
-        t.wait_for(CHANNEL_DIALOG)
+        open_last_channel(t)
         self.assertEqual(dialog_channel(t), "79")
         self.assertEqual(dialog_values(t)[0], "160")
         t.press("M-n")
@@ -134,9 +144,7 @@ class ChannelWalking(unittest.TestCase):
 
     def test_next_stores_the_values_and_a_refusal_on_79_reopens_79(self):
         t = start(self, z273_image())
-        t.click(4, 14)
-        t.press("End", "Enter")
-        t.wait_for(CHANNEL_DIALOG)
+        open_last_channel(t)
         fill(t, "67.05")
         t.press("M-n")
         t.wait_for("Incorrect RX Auxilary Code")
@@ -154,23 +162,8 @@ class ChannelWalking(unittest.TestCase):
 
 class ChannelPersistence(unittest.TestCase):
     def test_saved_and_reopened_image_gives_the_values_back(self):
-        first = start(self, z273_image())
-        open_channel_at(first, 5)
-        enter_channel(first, "146.98", "67", "147.15", "23")
-        first.wait_for(CHANNEL_5_ROW)
-        first.press("F2")
-        first.wait_for("Saved!")
-        first.press("Enter")
-        first.wait_gone("Saved!")
-        wait_marker(first, " ")
-        first.press("M-x")
-        self.assertEqual(first.wait_exit(), 0)
-        saved = first.read(IMAGE)
-
-        second = Tarvo(args=[IMAGE], files={IMAGE: saved})
-        self.addCleanup(second.close)
-        second.wait_for(ABOUT)
-        second.press("Enter")
+        first = start_with_channel_5(self)
+        second = save_and_reopen(self, first)
         second.wait_for(CHANNEL_5_ROW)
         wait_channel_row(second, 4, "4     0            0          0             0")
 

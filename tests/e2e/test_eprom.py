@@ -46,6 +46,20 @@ class EpromCase(unittest.TestCase):
         self.addCleanup(unit.close)
         return unit
 
+    def start_with_file(self, t, letter, title, name):
+        """Picks the operation's file; the moment its Enter went out."""
+        eprom_menu(t, letter)
+        t.wait_for(title)
+        t.type(name)
+        started = time.monotonic()
+        t.press("Enter")
+        return started
+
+
+def print_ratio(what, took, line_bytes):
+    floor = line_seconds(line_bytes)
+    print("\n%s: %.2f s on the screen, line-time floor %.2f s, ratio %.3f" % (what, took, floor, took / floor))
+
 
 class Version(EpromCase):
     def test_version_text_from_the_unit(self):
@@ -88,6 +102,16 @@ class BlankCheck(EpromCase):
                 eprom_menu(t, "b")
                 expect_box(t, "Blank Check FAIL Addr %04X hex" % address, SUFFIX)
 
+    def test_cancelled_type_setting_goes_on_with_the_blank_check(self):
+        t = self.start(self.unit("--fault", "silence"))
+        eprom_menu(t, "b")
+        t.wait_for("BLANK Test In Progress")
+        t.press("Escape")
+        # The blank-check request follows on the same dialog and meets the same silence.
+        expect_ok_note(t, timeout=TIME_OUT_WAIT)
+        screen = expect_box(t, "Communications Unavailable", SUFFIX)
+        self.assertNotIn("Unable to Set EPROM Type", screen)
+
     def test_refused_type(self):
         t = self.start(self.unit("--fault", "refuse-type"))
         eprom_menu(t, "b")
@@ -100,14 +124,16 @@ class Read(EpromCase):
         eprom_menu(t, "r")
         choose_file(t, READ_TITLE, name)
 
+    def kept_read(self, t, name):
+        """Waits for a read to end with name as the current file; the bytes of the file."""
+        t.wait_gone("Communications", timeout=TIME_OUT_WAIT)
+        t.wait_for(name)  # the file-name gadget
+        return t.read(name)
+
     def test_saved_file_equals_the_chip_and_becomes_current(self):
         chip = patterned(rt85_image(), 1)
         t = self.start(self.unit(chip=chip))
-        eprom_menu(t, "r")
-        t.wait_for(READ_TITLE)
-        t.type("read.dat")
-        started = time.monotonic()
-        t.press("Enter")
+        started = self.start_with_file(t, "r", READ_TITLE, "read.dat")
         t.wait_for("READ In Progress")
         t.wait_gone("Communications", timeout=TIME_OUT_WAIT)
         took = time.monotonic() - started
@@ -115,8 +141,7 @@ class Read(EpromCase):
         t.assert_on_screen(RT85_TYPE)
         t.assert_not_on_screen("Information")  # a good read shows no message
         self.assertEqual(t.read("read.dat"), chip)
-        floor = line_seconds(read_line_bytes(chip))
-        print("\nread: %.2f s on the screen, line-time floor %.2f s, ratio %.3f" % (took, floor, took / floor))
+        print_ratio("read", took, read_line_bytes(chip))
 
     def test_progress_line_advances(self):
         t = self.start(self.unit(chip=patterned(z273_image(), 2)))
@@ -144,10 +169,9 @@ class Read(EpromCase):
                 if left is old:
                     expect_box(t, "Problem opening file")
                     t.assert_not_on_screen("Communications")
+                    self.assertEqual(t.read("here.dat"), left)
                 else:
-                    t.wait_gone("Communications", timeout=TIME_OUT_WAIT)
-                    t.wait_for("here.dat")
-                self.assertEqual(t.read("here.dat"), left)
+                    self.assertEqual(self.kept_read(t, "here.dat"), left)
 
     def test_faults_leave_no_file_and_the_model_as_it_was(self):
         # An RT 85 chip: a model that had been replaced would show the other radio type.
@@ -184,9 +208,7 @@ class Read(EpromCase):
         chip = patterned(z273_image(), 5)
         t = self.start(self.unit("--fault", "noise", chip=chip))
         self.read_into(t, "read.dat")
-        t.wait_gone("Communications", timeout=TIME_OUT_WAIT)
-        t.wait_for("read.dat")
-        self.assertEqual(t.read("read.dat"), chip)
+        self.assertEqual(self.kept_read(t, "read.dat"), chip)
 
     def test_escape_and_cancel_end_the_read(self):
         chip = patterned(rt85_image(), 6)
@@ -214,20 +236,14 @@ class Program(EpromCase):
         data = patterned(z273_image(), 7)
         unit = self.unit()
         t = self.start(unit, **{"image.dat": data})
-        eprom_menu(t, "p")
-        t.wait_for(PROGRAM_TITLE)
-        t.type("image.dat")
-        started = time.monotonic()
-        t.press("Enter")
+        started = self.start_with_file(t, "p", PROGRAM_TITLE, "image.dat")
         t.wait_for("bytes programmed of 2048")
         t.wait_for("Programming Complete!", timeout=TIME_OUT_WAIT)
         took = time.monotonic() - started
         expect_box(t, "Programming Complete!", SUFFIX)
         t.assert_on_screen("image.dat")
         self.assertEqual(unit.chip(), data)
-        floor = line_seconds(program_line_bytes(data))
-        print("\nprogram: %.2f s on the screen, line-time floor %.2f s, ratio %.3f"
-              % (took, floor, took / floor))
+        print_ratio("program", took, program_line_bytes(data))
 
     def test_the_programmed_file_applies_its_radio_type(self):
         data = patterned(rt85_image(), 8)

@@ -75,6 +75,10 @@ def marker(t):
     return t.row(24)[58]
 
 
+def wait_marker(t, shown):
+    t.wait_until(lambda s: s.split("\n")[24][58] == shown, "the changed marker %r" % shown)
+
+
 # ---- ways of opening a modal run and ending it ----
 
 def about_box(t):
@@ -109,6 +113,8 @@ def refusal_after_a_dialog(t):
     t.wait_for("Incorrect RX Auxilary Code")
     t.press("Enter")
     t.wait_gone("Incorrect RX Auxilary Code")
+    t.wait_for("Channel Settings")  # back for a correction
+    t.press("Escape")
     t.wait_gone("Channel Settings")
 
 
@@ -174,7 +180,7 @@ class AltDigit(unittest.TestCase):
                 with self.subTest(digit=digit):
                     t.press("M-%d" % digit)
                     t.help_probe()  # keys run in order: the digit has been handled by now
-                    self.assertEqual(active_window(t), "Program Channels")
+                    wait_active(t, "Program Channels")
             assert_has_keyboard(t, "Program Channels")
 
 
@@ -183,10 +189,10 @@ class ChangedMarkerAroundSave(unittest.TestCase):
         with Tarvo(args=["cur.dat"], files={"cur.dat": image(0x55)}) as t:
             t.dismiss_about()
             t.edit_channel0("67", rx_freq="30.5", tx_freq="30.5")
-            t.wait_until(lambda s: s.split("\n")[24][58] == "*", "the unsaved-data marker")
+            wait_marker(t, "*")
             t.press("F2")
             t.wait_for("Saved!")
-            t.wait_until(lambda s: s.split("\n")[24][58] == " ", "the marker to clear")
+            wait_marker(t, " ")
             t.assert_on_screen("Saved!")
             t.press("Enter")
             t.wait_gone("Saved!")
@@ -196,7 +202,7 @@ class ChangedMarkerAroundSave(unittest.TestCase):
 
 
 class DialogRunTwice(unittest.TestCase):
-    def test_the_communications_dialog_shows_its_controls_in_its_second_exchange(self):
+    def test_the_communications_dialog_shows_its_controls_and_takes_keys_in_its_second_exchange(self):
         # A read sets the type in a first exchange and reads in a second one, in one dialog.
         unit = Unit(chip=image(0x5A))
         self.addCleanup(unit.close)
@@ -209,6 +215,9 @@ class DialogRunTwice(unittest.TestCase):
                               "the read under way")
         for text in ("READ In Progress", "Press ESC or CANCEL to Exit Communications", "Cancel"):
             self.assertIn(text, screen)
+        # The keyboard is the dialog's again: ESC cuts the read short.
+        t.press("Escape")
+        t.wait_for("Problem Reading EPROM")
 
 
 if __name__ == "__main__":

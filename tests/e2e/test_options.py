@@ -72,6 +72,12 @@ class Session:
     def channels_menu(self, entry_key, expect):
         return self.menu("M-c", "Center Frequency", entry_key, expect)
 
+    def choose(self, entry_key, title, choice_key):
+        """Opens a dialog of the channels menu, marks a choice by its hot key and presses OK."""
+        self.channels_menu(entry_key, title)
+        self.t.press(choice_key)
+        self.t.press("Enter")
+
     def answer(self, question, key):
         self.t.wait_for(question)
         self.t.press(key)
@@ -124,6 +130,17 @@ class Heading(unittest.TestCase):
         self.assertEqual(data[0x5F0:0x5F2], b"\x1a\x2b")
         self.assertEqual(data[0x5FF], 0x07)
 
+    def test_typing_into_a_field_replaces_its_text(self):
+        s = Session(self)
+        for typed, shown in (("1a2b", "Model: 1A2B"), ("77", "Model: 77")):
+            with self.subTest(typed=typed):
+                s.options_menu("h", "EPROM Heading")
+                s.t.press("BTab")  # the model number, its text selected
+                s.t.type(typed)
+                s.t.press("Enter")
+                s.t.wait_gone("EPROM Heading")
+                s.t.wait_for(shown)
+
     def test_each_bad_character_warns_once_and_nothing_is_stored(self):
         s = Session(self)
         s.options_menu("h", "EPROM Heading")
@@ -171,17 +188,13 @@ class BandAndModifier(unittest.TestCase):
 
     def test_band_change_asks_first_and_resets_every_window(self):
         self.change_a_function_code()
-        self.s.channels_menu("b", "Frequency Band")
-        self.t.press("3")
-        self.t.press("Enter")
+        self.s.choose("b", "Frequency Band", "3")
         self.s.answer(LOSE_DATA, "n")
         self.assertEqual(self.cell(BAND_VALUE), "150 MHz")
         self.t.assert_on_screen("146.9800")
         self.t.assert_on_screen("TX TOT: 30 Seconds")
 
-        self.s.channels_menu("b", "Frequency Band")
-        self.t.press("3")
-        self.t.press("Enter")
+        self.s.choose("b", "Frequency Band", "3")
         self.s.answer(LOSE_DATA, "y")
         self.wait_for_cell(BAND_VALUE, "400 MHz")
         self.t.wait_gone("146.9800")
@@ -191,18 +204,14 @@ class BandAndModifier(unittest.TestCase):
         self.t.assert_not_on_screen("radio.dat")  # the data no longer belongs to the file
 
     def test_unchanged_data_is_reset_without_question(self):
-        self.s.channels_menu("b", "Frequency Band")
-        self.t.press("0")
-        self.t.press("Enter")
+        self.s.choose("b", "Frequency Band", "0")
         self.wait_for_cell(BAND_VALUE, "50 MHz")
         self.t.wait_gone("146.9800")
         self.t.assert_not_on_screen(LOSE_DATA)
 
     def test_modifier_change_keeps_the_band(self):
         self.change_a_function_code()
-        self.s.channels_menu("m", "Modifier Codes")
-        self.t.press("c")
-        self.t.press("Enter")
+        self.s.choose("m", "Modifier Codes", "c")
         self.s.answer(LOSE_ALL_BUT_BAND, "y")
         self.wait_for_cell(MODIFIER_VALUE, "MOD C")
         self.t.wait_gone("146.9800")
@@ -213,16 +222,12 @@ class CentreFrequency(unittest.TestCase):
     def test_entry_is_enabled_only_with_band_2_and_a_modifier(self):
         s = Session(self)
         self.assertFalse(s.menu_entry_enabled("Center Frequency"))
-        s.channels_menu("b", "Frequency Band")
-        s.t.press("2")
-        s.t.press("Enter")
+        s.choose("b", "Frequency Band", "2")
         s.t.wait_gone("Frequency Band")
         s.t.wait_for("150 MHz")
         self.assertFalse(s.menu_entry_enabled("Center Frequency"))
 
-        s.channels_menu("m", "Modifier Codes")
-        s.t.press("a")
-        s.t.press("Enter")
+        s.choose("m", "Modifier Codes", "a")
         s.t.wait_for("MOD A")
         self.assertTrue(s.menu_entry_enabled("Center Frequency"))
         s.channels_menu("c", "Center Channel")
@@ -232,9 +237,7 @@ class CentreFrequency(unittest.TestCase):
         s.t.wait_for("RX : 146.980")
         s.t.assert_on_screen("TX : 147.150")
 
-        s.channels_menu("m", "Modifier Codes")
-        s.t.press("n")
-        s.t.press("Enter")
+        s.choose("m", "Modifier Codes", "n")
         s.answer(LOSE_ALL_BUT_BAND, "y")
         s.t.wait_for("No Mod")
         s.t.wait_for("RX : 0")

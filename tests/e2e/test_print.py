@@ -13,6 +13,8 @@ PRINT_REF = BUILD / "tests" / "print-ref"
 PRINT_TITLE = "Print a File"
 REPORT_ENTRY = "p"   # "~P~rint..." in the File menu
 HEX_ENTRY = "h"      # "~H~ex Print..."
+SAVE_FIRST = "WARNING: Data Has Changed. Save First?"
+RT85_TYPE = "AWA Mobile-RT85"
 
 
 def reference(kind, path):
@@ -33,6 +35,11 @@ def hex_dump(data, name):
             offset = block * 256 + row * 16
             out += "\n\r\t%04X\t" % offset + "".join("%02X " % b for b in data[offset:offset + 16])
     return (out + "\x0c").encode()
+
+
+def marker(screen):
+    """The unsaved-data marker of the status row."""
+    return screen.split("\n")[24][58]
 
 
 def file_menu(t, letter):
@@ -83,6 +90,27 @@ class Printouts(PrintCase):
         t.press("Escape")
         t.wait_gone(PRINT_TITLE)
         t.wait_until(lambda s: t.read("printer.out") == first + first, "the second printout")
+
+    def test_unsaved_data_is_offered_for_saving_first(self):
+        t = self.start()
+        t.edit_channel0("67", rx_freq="30.5", tx_freq="30.5")
+        t.wait_until(lambda s: marker(s) == "*", "the unsaved-data marker")
+        # Cancel ends the command: no file dialog, nothing printed.
+        file_menu(t, REPORT_ENTRY)
+        t.wait_for(SAVE_FIRST)
+        t.press("Escape")
+        t.wait_gone(SAVE_FIRST)
+        self.assertNotIn(PRINT_TITLE, t.help_probe())
+        self.assertFalse(t.path("printer.out").exists())
+        # No: the chosen file is loaded as Open loads it, then printed.
+        file_menu(t, REPORT_ENTRY)
+        t.wait_for(SAVE_FIRST)
+        t.press("n")
+        choose_file(t, PRINT_TITLE, "rt85.dat")
+        expected = reference("report", os.path.realpath(t.path("rt85.dat")))
+        t.wait_until(lambda s: t.path("printer.out").exists() and t.read("printer.out") == expected,
+                     "the printout of the chosen file")
+        t.wait_until(lambda s: marker(s) == " " and RT85_TYPE in s, "the loaded file's type, no marker")
 
     def test_file_that_cannot_be_opened_prints_nothing(self):
         t = self.start()

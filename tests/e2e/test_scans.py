@@ -3,9 +3,8 @@ does."""
 
 import unittest
 
-from harness import Tarvo
-from listkit import (ABOUT, IMAGE, SCAN_A_TEXT, SCAN_B_TEXT, SCAN_DIALOG_MARK, SCAN_ROW0,
-                     dialog_entry, fill, marker, rt85_image, scan_row, settle, start,
+from listkit import (SCAN_A_TEXT, SCAN_B_TEXT, SCAN_DIALOG_MARK, SCAN_ROW0, dialog_entry,
+                     fill, marker, rt85_image, save_and_reopen, scan_row, settle, start,
                      wait_marker, wait_scan_row, z273_image)
 
 ACCESS = "ERROR: Unable to access this item"
@@ -32,6 +31,14 @@ def type_entry(t, text, key="Enter"):
     t.press("Tab", "Tab", "Tab", "Tab")   # Next, Previous, OK, Cancel, then the line
     fill(t, text)
     t.press(key)
+
+
+def enter_entry(t, col, entry, text):
+    """Opens a visible entry, types text into it and presses OK."""
+    open_entry(t, col, entry)
+    wait_dialog(t, entry)
+    type_entry(t, text)
+    t.wait_gone(SCAN_DIALOG_MARK)
 
 
 def refused(t, message):
@@ -97,12 +104,24 @@ class ScanFilling(unittest.TestCase):
 
     def test_list_b_fills_like_list_a(self):
         t = start(self, z273_image(rx=PROGRAMMED))
-        open_entry(t, SCAN_B_COL, 1)
-        wait_dialog(t, 1)
-        type_entry(t, "3")
-        t.wait_gone(SCAN_DIALOG_MARK)
+        enter_entry(t, SCAN_B_COL, 1, "3")
         wait_scan_row(t, 1, SCAN_B_TEXT, "1        3")
         wait_scan_row(t, 1, SCAN_A_TEXT, "1")
+
+
+class ScanTyping(unittest.TestCase):
+    def test_typing_into_the_entry_replaces_its_channel(self):
+        t = start(self, z273_image(rx=PROGRAMMED, scan_a=[5]))
+        open_entry(t, SCAN_A_COL, 1)
+        wait_dialog(t, 1)
+        t.press("Tab", "Tab", "Tab", "Tab")   # to the line, which shows 5
+        t.type("3")
+        t.press("Enter")
+        t.wait_gone(SCAN_DIALOG_MARK)
+        wait_scan_row(t, 1, SCAN_A_TEXT, "1        3")
+        settle(t)
+        t.assert_not_on_screen("Incorrect Program Channel")
+        wait_marker(t, "*")
 
 
 class ScanEnds(unittest.TestCase):
@@ -163,15 +182,9 @@ class Rt85Lists(unittest.TestCase):
 
     def test_entries_fill_out_of_order_and_empty_from_the_end(self):
         t = start(self, rt85_image(rx={2: 70.0}))
-        open_entry(t, SCAN_A_COL, 3)
-        wait_dialog(t, 3)
-        type_entry(t, "2")
-        t.wait_gone(SCAN_DIALOG_MARK)
+        enter_entry(t, SCAN_A_COL, 3, "2")
         wait_scan_row(t, 3, SCAN_A_TEXT, "3        2")
-        open_entry(t, SCAN_A_COL, 3)
-        wait_dialog(t, 3)
-        type_entry(t, "")
-        t.wait_gone(SCAN_DIALOG_MARK)
+        enter_entry(t, SCAN_A_COL, 3, "")
         wait_scan_row(t, 3, SCAN_A_TEXT, "3")
 
 
@@ -179,23 +192,8 @@ class ScanPersistence(unittest.TestCase):
     def test_saved_and_reopened_image_gives_the_entries_back(self):
         first = start(self, z273_image(rx=PROGRAMMED))
         for col, channel in ((SCAN_A_COL, "5"), (SCAN_B_COL, "79")):
-            open_entry(first, col, 1)
-            wait_dialog(first, 1)
-            type_entry(first, channel)
-            first.wait_gone(SCAN_DIALOG_MARK)
-        first.press("F2")
-        first.wait_for("Saved!")
-        first.press("Enter")
-        first.wait_gone("Saved!")
-        first.press("M-x")
-        self.assertEqual(first.wait_exit(), 0)
-        saved = first.read(IMAGE)
-
-        second = Tarvo(args=[IMAGE], files={IMAGE: saved})
-        self.addCleanup(second.close)
-        second.wait_for(ABOUT)
-        second.press("Enter")
-        second.wait_gone(ABOUT)
+            enter_entry(first, col, 1, channel)
+        second = save_and_reopen(self, first)
         wait_scan_row(second, 1, SCAN_A_TEXT, "1        5")
         wait_scan_row(second, 1, SCAN_B_TEXT, "1        79")
         wait_scan_row(second, 2, SCAN_A_TEXT, "2")

@@ -4,14 +4,14 @@
 
 #include <cstring>
 
+#include "editors/freshmodel.h"
+
 namespace {
 
-class ChanRules : public ::testing::Test {
+class ChanRules : public FreshModel {
 protected:
     void SetUp() override {
-        DT_InitAllData();
-        currentEprom = Z273;
-        DataChanged = 0;
+        FreshModel::SetUp();
         freqStorage[0] = 2;  // 136..174 MHz on a 5 kHz raster
         freqStorage[1] = 0;
     }

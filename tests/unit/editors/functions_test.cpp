@@ -3,18 +3,12 @@
 #include <cstdint>
 
 #include "data/data.h"
+#include "editors/freshmodel.h"
 #include "editors/funcrules.h"
 
 namespace {
 
-class FunctionCodes : public ::testing::Test {
-protected:
-    void SetUp() override {
-        DT_InitAllData();
-        DataChanged = 0;
-        updated = 0;
-    }
-};
+using FunctionCodes = FreshModel;
 
 TEST_F(FunctionCodes, RecordFollowsTheStoredIndicesLockoutLast) {
     const uint8_t store[6] = {7, 4, 3, 2, 1, 2};

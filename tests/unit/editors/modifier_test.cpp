@@ -9,13 +9,6 @@
 
 namespace {
 
-std::vector<std::string> textsOf(const std::vector<ModifierChoice>& choices) {
-    std::vector<std::string> texts;
-    for (const ModifierChoice& c : choices)
-        texts.emplace_back(c.text);
-    return texts;
-}
-
 std::vector<int> numbersOf(const std::vector<ModifierChoice>& choices) {
     std::vector<int> numbers;
     for (const ModifierChoice& c : choices)
@@ -50,11 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{RT85, 4, {}}));
 
 TEST(ModifierChoices, TextsNameTheLettersOfTheirNumbers) {
-    EXPECT_EQ(textsOf(modifierChoices(RT85, 2)),
+    EXPECT_EQ(modifierTexts(modifierChoices(RT85, 2)),
               (std::vector<std::string>{"~N~O Modifier", "Modifier Code - ~A~",
                                         "Modifier Code - ~D~", "Modifier Code - ~E~",
                                         "Modifier Code - ~F~"}));
-    EXPECT_EQ(textsOf(modifierChoices(Z273, 4)),
+    EXPECT_EQ(modifierTexts(modifierChoices(Z273, 4)),
               (std::vector<std::string>{"~N~O Modifier", "Modifier Code - ~A~"}));
 }
 
@@ -74,12 +67,6 @@ TEST(ModifierChoices, NumberWithoutButtonMarksNoneAndIsKept) {
 
 TEST(ModifierChoices, BandWithoutListStoresNoModifier) {
     EXPECT_EQ(chosenModifier(modifierChoices(RT85, 0), kNoButton, 3), 0);
-}
-
-TEST(ModifierChoices, OnlyTheRt85ResetsOnTheSameNumber) {
-    EXPECT_FALSE(modifierChoiceResets(Z273, 2, 2));
-    EXPECT_TRUE(modifierChoiceResets(Z273, 0, 2));
-    EXPECT_TRUE(modifierChoiceResets(RT85, 2, 2));
 }
 
 struct BandCase {
@@ -106,9 +93,9 @@ INSTANTIATE_TEST_SUITE_P(ByType, BandButtons,
 
 TEST(BandChoices, ListsByRadioType) {
     EXPECT_EQ(bandChoices(Z273).size(), 5u);
-    EXPECT_STREQ(bandChoices(Z273)[0], "Band Code ~0~  (25 - 55 MHz)");
+    EXPECT_EQ(bandChoices(Z273)[0], "Band Code ~0~  (25 - 55 MHz)");
     EXPECT_EQ(bandChoices(RT85).size(), 3u);
-    EXPECT_STREQ(bandChoices(RT85)[0], "Band Code ~1~  (60 - 90 MHz)");
+    EXPECT_EQ(bandChoices(RT85)[0], "Band Code ~1~  (60 - 90 MHz)");
 }
 
 TEST(BandChoices, NoButtonKeepsTheStoredBand) {
@@ -116,10 +103,20 @@ TEST(BandChoices, NoButtonKeepsTheStoredBand) {
     EXPECT_EQ(chosenBand(Z273, 7, 3), 3);
 }
 
-TEST(BandChoices, OnlyTheRt85ResetsOnTheSameBand) {
-    EXPECT_FALSE(bandChoiceResets(Z273, 2, 2));
-    EXPECT_TRUE(bandChoiceResets(Z273, 3, 2));
-    EXPECT_TRUE(bandChoiceResets(RT85, 2, 2));
+TEST(BandAndModifierChoices, OnlyTheRt85ResetsOnTheSameNumber) {
+    struct ResetCase {
+        uint8_t radioType;
+        uint8_t chosen;
+        uint8_t stored;
+        bool resets;
+    };
+    const ResetCase cases[] = {
+        {Z273, 2, 2, false}, {Z273, 0, 2, true}, {Z273, 3, 2, true},
+        {RT85, 2, 2, true},  {RT85, 0, 0, true}, {RT85, 1, 3, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(choiceResets(c.radioType, c.chosen, c.stored), c.resets)
+            << int(c.radioType) << ": " << int(c.chosen) << " over " << int(c.stored);
 }
 
 struct AccessCase {

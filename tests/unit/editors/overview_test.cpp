@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "editors/freshmodel.h"
 #include "editors/overview.h"
 #include "shell/commands.h"
 
@@ -45,10 +46,7 @@ void expectText(const std::vector<ValueText>& texts, int column, int row, const 
     EXPECT_LE(static_cast<int>(t->text.size()), t->width);
 }
 
-class OverviewTexts : public ::testing::Test {
-protected:
-    void SetUp() override { DT_InitAllData(); }
-};
+using OverviewTexts = FreshModel;
 
 TEST_F(OverviewTexts, OptionsShowHeadingAsStoredAndFunctionNames) {
     std::strcpy(storeHeading.modelNo, "1A2B");
@@ -86,25 +84,36 @@ TEST_F(OverviewTexts, OptionsShowHeadingAsStoredAndFunctionNames) {
     expectText(texts, 34, 7, "0.3 Seconds");
 }
 
-TEST_F(OverviewTexts, ChannelsShowBandModifierAndCentre) {
-    freqStorage[0] = 2;
-    freqStorage[1] = 4;
-    DT_SetCenterValues(1);
+struct ChannelsCase {
+    uint8_t band;
+    uint8_t modifier;
+    int centreChoice;
+    const char* bandName;
+    const char* modifierName;
+    const char* rxCentre;
+    const char* txCentre;
+};
+
+class ChannelsTexts : public OverviewTexts, public ::testing::WithParamInterface<ChannelsCase> {};
+
+TEST_P(ChannelsTexts, ShowBandModifierAndCentre) {
+    const ChannelsCase& c = GetParam();
+    freqStorage[0] = c.band;
+    freqStorage[1] = c.modifier;
+    DT_SetCenterValues(c.centreChoice);
     const auto texts = channelsValueTexts();
     EXPECT_EQ(texts.size(), 4u);
-    expectText(texts, 2, 2, "150 MHz");
-    expectText(texts, 2, 5, "MOD D");
-    expectText(texts, 6, 8, "148.120");
-    expectText(texts, 6, 9, "147.200");
+    expectText(texts, 2, 2, c.bandName);
+    expectText(texts, 2, 5, c.modifierName);
+    expectText(texts, 6, 8, c.rxCentre);
+    expectText(texts, 6, 9, c.txCentre);
 }
 
-TEST_F(OverviewTexts, NoCentreShowsSingleZeros) {
-    const auto texts = channelsValueTexts();
-    expectText(texts, 2, 2, "50 MHz");
-    expectText(texts, 2, 5, "No Mod");
-    expectText(texts, 6, 8, "0");
-    expectText(texts, 6, 9, "0");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Values, ChannelsTexts,
+    ::testing::Values(ChannelsCase{2, 4, 1, "150 MHz", "MOD D", "148.120", "147.200"},
+                      // no centre shows single zeros
+                      ChannelsCase{0, 0, 0, "50 MHz", "No Mod", "0", "0"}));
 
 TEST_F(OverviewTexts, TextsAreCutToTheirWidth) {
     std::strcpy(storeHeading.year, "2024");

@@ -22,20 +22,29 @@ TEST(Rt85Fields, RecordsAreReadFromTheirBits) {
     EXPECT_EQ(bitsTwoThreeAndSeven.interval, 0);
 }
 
-struct OptionsCase {
+// A byte before a store, the record stored into it, and what the store leaves.
+template <typename Record>
+struct StoreCase {
     uint8_t before;
-    uint16_t word;
+    Record rec;
     uint8_t after;
     bool changed;
 };
 
+template <typename Record, typename Store>
+void expectStore(Store store, const StoreCase<Record>& c) {
+    uint8_t byte = c.before;
+    EXPECT_EQ(store(byte, c.rec), c.changed);
+    EXPECT_EQ(byte, c.after);
+}
+
+using OptionsCase = StoreCase<uint16_t>;
+using TxCase = StoreCase<TxCarrierRecord>;
+using ScanCase = StoreCase<ScanIntervalRecord>;
+
 class Rt85OptionsStore : public ::testing::TestWithParam<OptionsCase> {};
 
-TEST_P(Rt85OptionsStore, ByteFollowsTheWord) {
-    uint8_t byte = GetParam().before;
-    EXPECT_EQ(storeOptionsWord(byte, GetParam().word), GetParam().changed);
-    EXPECT_EQ(byte, GetParam().after);
-}
+TEST_P(Rt85OptionsStore, ByteFollowsTheWord) { expectStore(storeOptionsWord, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Rt85OptionsStore,
                          ::testing::Values(OptionsCase{0x00, 0x00, 0x00, false},
@@ -44,19 +53,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Rt85OptionsStore,
                                            OptionsCase{0xFF, 0xBF, 0xBF, true},
                                            OptionsCase{0x01, 0x40, 0x40, true}));
 
-struct TxCase {
-    uint8_t before;
-    TxCarrierRecord rec;
-    uint8_t after;
-    bool changed;
-};
-
 class Rt85TxCarrierStore : public ::testing::TestWithParam<TxCase> {};
 
 TEST_P(Rt85TxCarrierStore, OnlyChangedNibblesAreReplaced) {
-    uint8_t byte = GetParam().before;
-    EXPECT_EQ(storeTxCarrier(byte, GetParam().rec), GetParam().changed);
-    EXPECT_EQ(byte, GetParam().after);
+    expectStore(storeTxCarrier, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Rt85TxCarrierStore,
@@ -66,19 +66,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Rt85TxCarrierStore,
                                            TxCase{0x35, {0, 3}, 0x30, true},
                                            TxCase{0xFC, {12, 15}, 0xFC, false}));
 
-struct ScanCase {
-    uint8_t before;
-    ScanIntervalRecord rec;
-    uint8_t after;
-    bool changed;
-};
-
 class Rt85ScanIntervalStore : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(Rt85ScanIntervalStore, OnlyChangedFieldsAreReplaced) {
-    uint8_t byte = GetParam().before;
-    EXPECT_EQ(storeScanInterval(byte, GetParam().rec), GetParam().changed);
-    EXPECT_EQ(byte, GetParam().after);
+    expectStore(storeScanInterval, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

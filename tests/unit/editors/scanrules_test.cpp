@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editors/freshmodel.h"
+
 namespace {
 
-class ScanRules : public ::testing::Test {
+class ScanRules : public FreshModel {
 protected:
     void SetUp() override {
-        DT_InitAllData();
-        currentEprom = Z273;
-        DataChanged = 0;
+        FreshModel::SetUp();
         for (int ch : {3, 5, 9}) channelData[ch].rxFreq = 146.98;
         channelData[7].txFreq = 147.15;  // transmit only still counts as programmed
         std::fill(std::begin(list), std::end(list), SCAN_EMPTY);
@@ -169,6 +169,20 @@ TEST_F(ScanRules, TheSixtyFourthEntryCanBeEmptiedWithoutLookingPastTheList) {
     EXPECT_EQ(list[63], SCAN_EMPTY);
     EXPECT_EQ(list[SCAN_SLOTS], 9);
     EXPECT_EQ(applyScanText(list, 62, ""), ScanEditResult::Deleted);
+}
+
+// An RT 85 image carries 32 entries of list A, of which the first 31 can be edited: the 32nd
+// stays as it came, and entry 31 keeps its place in front of it.
+TEST_F(ScanRules, Rt85KeepsTheThirtySecondEntryThatCannotBeOpened) {
+    const ScanListRules rt85 = scanRulesFor(ScanListId::A, RT85);
+    list[30] = 3;
+    list[31] = 5;
+    EXPECT_FALSE(scanEntryOpens(rt85, 31));
+    EXPECT_EQ(nextScanEntry(rt85, 30), -1);
+    EXPECT_EQ(applyScanText(list, 30, ""), ScanEditResult::CannotDelete);
+    EXPECT_EQ(applyScanText(list, 30, "9"), ScanEditResult::Stored);
+    EXPECT_EQ(list[30], 9);
+    EXPECT_EQ(list[31], 5);
 }
 
 TEST_F(ScanRules, RefusalsHaveTheirMessages) {

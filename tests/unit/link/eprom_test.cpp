@@ -56,7 +56,7 @@ public:
     bool offerToSaveFirst(const std::string& question) override {
         return note("offer " + question, goOnAfterOffer);
     }
-    std::string chooseFile(const FileDialogSpec& request) override {
+    std::string chooseFile(const FileDialogRequest& request) override {
         log.push_back("choose " + request.pattern + " " + request.title +
                       (request.button == FileButton::Open ? " [Open] " : " [OK] ") + std::to_string(request.helpCtx) +
                       " h" + std::to_string(request.historyId));
@@ -134,6 +134,29 @@ void expectLog(const ScriptedHost& host, const Log& expected) {
     EXPECT_EQ(host.log, expected);
     EXPECT_TRUE(host.exchanges.empty()) << "scripted exchanges left over";
     EXPECT_TRUE(host.answers.empty()) << "scripted answers left over";
+}
+
+Log concat(std::initializer_list<Log> parts) {
+    Log all;
+    for (const Log& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// One run of an operation: the unit's replies, and the steps after the common start.
+struct ScriptCase {
+    const char* name;
+    std::deque<ExchangeResult> exchanges;
+    Log rest;
+};
+
+void expectScripts(void (*run)(EpromHost&), const Log& start, std::initializer_list<ScriptCase> cases) {
+    for (const ScriptCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHost h;
+        h.exchanges = c.exchanges;
+        run(h);
+        expectLog(h, concat({start, c.rest}));
+    }
 }
 
 // ---------- pieces ----------
@@ -269,13 +292,7 @@ TEST_F(EpromFlowTest, VersionCancelled) {
 }
 
 TEST_F(EpromFlowTest, BlankCheckOutcomes) {
-    const Log opening = {"link-open", "dialog 1", "exchange 5"};
-    struct Case {
-        const char* name;
-        std::deque<ExchangeResult> exchanges;
-        Log rest;
-    };
-    const Case cases[] = {
+    expectScripts(runEpromBlankCheck, {"link-open", "dialog 1", "exchange 5"}, {
         {"pass", {typeSet(), reply(ReplyEnd::BlankPass, "Blank Check PASS")},
          {"exchange 1", "link-close", "info Blank Check PASS" + SUFFIX}},
         {"fail", {typeSet(), reply(ReplyEnd::BlankFail, "Blank Check FAIL Addr 0000 hex ")},
@@ -288,25 +305,10 @@ TEST_F(EpromFlowTest, BlankCheckOutcomes) {
         {"type error reply", {reply(ReplyEnd::UnitError, "Error at 0x12")}, {"link-close", "info Error at 0x12" + SUFFIX}},
         {"blank silent", {typeSet(), silence()},
          {"exchange 1", "link-close", "info OK", "info Communications Unavailable" + SUFFIX}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScriptedHost h;
-        h.exchanges = c.exchanges;
-        runEpromBlankCheck(h);
-        Log expected = opening;
-        expected.insert(expected.end(), c.rest.begin(), c.rest.end());
-        expectLog(h, expected);
-    }
+    });
 }
 
 // ---------- read ----------
-
-Log concat(std::initializer_list<Log> parts) {
-    Log all;
-    for (const Log& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
 
 const std::string READ_OFFER = "offer WARNING: Data Has Changed. Save?";
 const std::string PROGRAM_OFFER = "offer WARNING: EPROM can only be programmed from a saved file. Save?";
@@ -443,27 +445,17 @@ TEST_F(EpromFlowTest, StoppingAtTheOfferOrTheFileDialog) {
 const Log PROGRAM_LOAD = {PROGRAM_OFFER, PROGRAM_DIALOG, "open-image /tmp/chip.dat"};
 
 TEST_F(EpromFlowTest, ProgramOutcomes) {
-    struct Case {
-        const char* name;
-        std::deque<ExchangeResult> exchanges;
-        Log rest;
-    };
-    const Case cases[] = {
+    expectScripts(runEpromProgram, concat({PROGRAM_LOAD, {"link-open", "dialog 3", "exchange 5"}}), {
         {"complete", {typeSet(), reply(ReplyEnd::ProgramComplete, "Programming Complete!")},
+         {"exchange 3", "link-close", "info Programming Complete!" + SUFFIX}},
+        {"type cancelled goes on", {cancelled(), reply(ReplyEnd::ProgramComplete, "Programming Complete!")},
          {"exchange 3", "link-close", "info Programming Complete!" + SUFFIX}},
         {"error", {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x7ff")},
          {"exchange 3", "link-close", "info Error at 0x7ff" + SUFFIX}},
         {"silent", {typeSet(), silence()},
          {"exchange 3", "link-close", "info OK", "info Communications Unavailable" + SUFFIX}},
         {"type refused", {typeRefused()}, {"link-close", "info Unable to Set EPROM Type" + SUFFIX}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScriptedHost h;
-        h.exchanges = c.exchanges;
-        runEpromProgram(h);
-        expectLog(h, concat({PROGRAM_LOAD, {"link-open", "dialog 3", "exchange 5"}, c.rest}));
-    }
+    });
 }
 
 TEST_F(EpromFlowTest, ProgrammingSourceThatCannotBeOpenedOpensNoLink) {
@@ -476,22 +468,20 @@ TEST_F(EpromFlowTest, ProgrammingSourceThatCannotBeOpenedOpensNoLink) {
 }
 
 TEST_F(EpromFlowTest, AutoProgramsAfterAPassingBlankCheck) {
-    host.exchanges = {typeSet(), reply(ReplyEnd::BlankPass, "Blank Check PASS"),
-                      reply(ReplyEnd::ProgramComplete, "Programming Complete!")};
-    runEpromAuto(host);
-    expectLog(host, concat({PROGRAM_LOAD,
-                            {"link-open", "dialog 1", "exchange 5", "exchange 1", "pause 200", "dialog 3",
-                             "exchange 3", "info Programming Complete!" + SUFFIX, "link-close"}}));
+    const Log programming = {"exchange 1", "pause 200", "dialog 3", "exchange 3",
+                             "info Programming Complete!" + SUFFIX, "link-close"};
+    const ExchangeResult pass = reply(ReplyEnd::BlankPass, "Blank Check PASS");
+    const ExchangeResult complete = reply(ReplyEnd::ProgramComplete, "Programming Complete!");
+    expectScripts(runEpromAuto, concat({PROGRAM_LOAD, {"link-open", "dialog 1", "exchange 5"}}), {
+        {"type set", {typeSet(), pass, complete}, programming},
+        {"type cancelled goes on", {cancelled(), pass, complete}, programming},
+    });
 }
 
 TEST_F(EpromFlowTest, AutoStopsWithoutAPassingBlankCheck) {
-    struct Case {
-        const char* name;
-        std::deque<ExchangeResult> exchanges;
-        Log rest;
-    };
-    const Case cases[] = {
+    expectScripts(runEpromAuto, concat({PROGRAM_LOAD, {"link-open", "dialog 1", "exchange 5"}}), {
         {"type silent", {silence()}, {"info OK", "info Unable to Set EPROM Type" + SUFFIX, "link-close"}},
+        {"type refused", {typeRefused()}, {"info Unable to Set EPROM Type" + SUFFIX, "link-close"}},
         {"blank silent", {typeSet(), silence()},
          {"exchange 1", "info OK", "info Communications Unavailable" + SUFFIX, "link-close"}},
         {"blank cancelled", {typeSet(), cancelled()},
@@ -502,14 +492,9 @@ TEST_F(EpromFlowTest, AutoStopsWithoutAPassingBlankCheck) {
          {"exchange 1", "info Error at 0x12" + SUFFIX, "link-close"}},
         {"unknown reply", {typeSet(), reply(ReplyEnd::Invalid, "\n\nReceived Invalid Message Cmd = 32")},
          {"exchange 1", "info \n\nReceived Invalid Message Cmd = 32" + SUFFIX, "link-close"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScriptedHost h;
-        h.exchanges = c.exchanges;
-        runEpromAuto(h);
-        expectLog(h, concat({PROGRAM_LOAD, {"link-open", "dialog 1", "exchange 5"}, c.rest}));
-    }
+        {"late type reply", {typeSet(), typeSet()},
+         {"exchange 1", "info Communications Unavailable" + SUFFIX, "link-close"}},
+    });
 }
 
 // ---------- type and port ----------

@@ -133,7 +133,7 @@ HelpFile programHelp() {
 
 std::set<unsigned> menuContexts() {
     std::set<unsigned> contexts;
-    for (const MenuSpec& menu : menuTree()) {
+    for (const MenuDefinition& menu : menuTree()) {
         contexts.insert(menu.helpCtx);
         for (const MenuEntry& entry : menu.entries)
             if (entry.text != nullptr)
