@@ -5,25 +5,18 @@
 #include "link/pcserial.h"
 #include "link/serprtcl.h"
 #include "link/tarvotest.h"
+#include "unitprocess.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -33,44 +26,6 @@ constexpr double LINE_BYTES_PER_SECOND = 9600.0 / 10.0;
 constexpr unsigned TIMEOUT_SECS = 5;
 constexpr int PASS_WAIT_US = 500;
 constexpr unsigned char SET_TYPE = 5, READ = 2, PROGRAM = 3;
-
-struct Unit {
-    pid_t pid = -1;
-    std::string link;
-};
-
-bool startUnit(const std::string& dir, const std::vector<std::string>& extra, Unit& unit)
-{
-    unit.link = dir + "/com1";
-    std::vector<std::string> args = {TARVO_UNIT, "--link", unit.link};
-    args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const int failed = posix_spawn(&unit.pid, TARVO_UNIT, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed)
-        return false;
-    for (int tries = 0; tries < 500; ++tries) {
-        if (access(unit.link.c_str(), F_OK) == 0)
-            return true;
-        usleep(10000);
-    }
-    return false;
-}
-
-void stopUnit(Unit& unit)
-{
-    if (unit.pid > 0) {
-        kill(unit.pid, SIGTERM);
-        waitpid(unit.pid, nullptr, 0);
-    }
-    unit.pid = -1;
-}
 
 // One exchange as the dialog runs it: a pass waits about half a millisecond for the link,
 // then takes every waiting byte up to the reply that ends the exchange.
@@ -152,27 +107,27 @@ int main()
     bool allGood = true;
 
     fillPattern(image, 3);
-    Unit unit;
-    if (!writeFile(source, image) || !startUnit(dir, {"--load", source}, unit)) {
+    const std::string link = dir + "/com1";
+    UnitProcess unit;
+    if (!writeFile(source, image) || !unit.start(TARVO_UNIT, link, {"--load", source})) {
         std::fprintf(stderr, "link_bench: cannot start %s\n", TARVO_UNIT);
         return 1;
     }
-    setenv("TARVO_COM1", unit.link.c_str(), 1);
+    setenv("TARVO_COM1", link.c_str(), 1);
     std::memset(FileBuffer, 0xFF, IMAGE_SIZE);
     const Run read = operation(READ);
     const bool readVerified = read.good && replyEnd == ReplyEnd::ReadComplete && std::memcmp(FileBuffer, image, IMAGE_SIZE) == 0;
     report("full-chip read", read, readVerified);
-    stopUnit(unit);
+    unit.stop();
     allGood = allGood && readVerified;
 
     fillPattern(FileBuffer, 11);
-    if (!startUnit(dir, {"--save", chip}, unit)) {
+    if (!unit.start(TARVO_UNIT, link, {"--save", chip})) {
         std::fprintf(stderr, "link_bench: cannot start %s\n", TARVO_UNIT);
         return 1;
     }
-    setenv("TARVO_COM1", unit.link.c_str(), 1);
     const Run program = operation(PROGRAM);
-    stopUnit(unit);  // the unit writes its chip on the way out
+    unit.stop();  // the unit writes its chip on the way out
     const bool programVerified = program.good && replyEnd == ReplyEnd::ProgramComplete && fileEquals(chip, FileBuffer);
     report("full-chip program", program, programVerified);
     allGood = allGood && programVerified;

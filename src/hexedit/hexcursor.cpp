@@ -118,16 +118,23 @@ HexEntry hexParseEntry(const std::string& text) {
     return entry;
 }
 
-std::string hexByteText(uint8_t value) {
-    char text[3];
-    std::snprintf(text, sizeof text, "%02X", value);
+namespace {
+
+// Upper-case hexadecimal with leading zeros, as "%02X" and "%04X" give it.
+std::string hexText(unsigned value, int digits) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%0*X", digits, value);
     return text;
 }
 
+}  // namespace
+
+std::string hexByteText(uint8_t value) {
+    return hexText(value, 2);
+}
+
 std::string hexAddressText(uint16_t offset) {
-    char text[5];
-    std::snprintf(text, sizeof text, "%04X", offset);
-    return text;
+    return hexText(offset, 4);
 }
 
 std::string hexRowLabel(uint8_t page, uint8_t row) {

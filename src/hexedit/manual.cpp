@@ -4,6 +4,7 @@
 #include "shell/fileflows.h"
 #include "shell/fileops.h"
 #include "shell/msgbox.h"
+#include "shell/numinp.h"
 #include "shell/tarvomain.h"
 
 using finalcut::FKey;
@@ -34,31 +35,10 @@ bool isHexKey(FKey key) {
     return code < 0x80 && hexIsDigit(static_cast<char>(code));
 }
 
-// A character key, as opposed to editing, cursor and function keys.
-bool isCharacterKey(FKey key) {
-    const auto code = static_cast<uint32_t>(key);
-    return code >= 0x20 && code != 0x7F && code < 0x01000000;
-}
-
-// The value line of the edit dialog: as the line shows the old value in full, the first
-// character typed after it received the focus replaces that value instead of being refused.
-class TByteInputLine : public TInputLine {
-public:
-    using TInputLine::TInputLine;
-
-    void onKeyPress(finalcut::FKeyEvent* ev) override {
-        if (fresh && isCharacterKey(ev->key())) clear();
-        fresh = false;
-        TInputLine::onKeyPress(ev);
-    }
-    void onFocusIn(finalcut::FFocusEvent* ev) override {
-        fresh = true;
-        TInputLine::onFocusIn(ev);
-    }
-
-private:
-    bool fresh = true;
-};
+// The value line takes every character: the entry is checked after OK, one warning per bad one.
+constexpr char ANY_CHARACTER = 't';
+// The line's length argument counts the terminating zero of its text.
+constexpr int BYTE_LINE_LENGTH = 3;
 
 }  // namespace
 
@@ -114,13 +94,16 @@ bool TManualEdList::cellOf(const finalcut::FMouseEvent& ev, HexCell& cell) const
     return true;
 }
 
+void TManualEdList::takeFocus() {
+    if (hasFocus()) return;
+    FWidget* before = getFocusWidget();
+    setFocus();
+    if (before != nullptr) before->redraw();
+}
+
 void TManualEdList::onMouseDown(finalcut::FMouseEvent* ev) {
     passLeftButton(ev, [this](finalcut::FMouseEvent* e) {
-        if (!hasFocus()) {
-            FWidget* before = getFocusWidget();
-            setFocus();
-            if (before != nullptr) before->redraw();
-        }
+        takeFocus();
         HexCell cell{};
         if (cellOf(*e, cell)) owner->placeCursor(cell);
         redraw();
@@ -154,10 +137,10 @@ TVManDial::TVManDial(uint16_t editAddress, uint8_t value) : TModalDialog{"EDIT",
     addStaticText(this, "Hex Value", Bounds{12, 1, 21, 2});  // room for all nine letters
     addButton("~O~k", cmOK, Bounds{3, 6, 12, 8}, true);
     addButton("~C~ancel", cmCancel, Bounds{13, 6, 22, 8});
-    valueLine = new TByteInputLine{this};
+    // The kit's number line selects its text on focus, so typing replaces the old value.
+    valueLine = new IntInputLine{this, BYTE_LINE_LENGTH, ANY_CHARACTER};
     place(*valueLine, Bounds{12, 2, 17, 3});
     valueLine->unsetShadow();
-    valueLine->setMaxLength(2);
     valueLine->setText(FString{hexByteText(value)});
     addStaticText(this, hexAddressText(editAddress), Bounds{2, 2, 6, 3});
     valueLine->setFocus();
@@ -187,40 +170,35 @@ TVManual::TVManual(const uint8_t* image) : TModalDialog{"Manual Edit", Bounds{2,
 }
 
 void TVManual::DrawIt() {
+    labelledPage = state.ManualPage;
     for (uint8_t row = 0; row < HEX_ROWS; ++row) {
         rowLabels[row]->setText(FString{hexRowLabel(state.ManualPage, row)});
         rowLabels[row]->redraw();
     }
 }
 
-void TVManual::showCursor(uint8_t pageBefore) {
-    if (state.ManualPage != pageBefore) {
+// A new page takes the keyboard to the grid, wherever the page change came from.
+void TVManual::showCursor() {
+    if (state.ManualPage != labelledPage) {
         DrawIt();
-        if (!ManualEdList->hasFocus()) {
-            FWidget* before = getFocusWidget();
-            ManualEdList->setFocus();
-            if (before != nullptr) before->redraw();
-        }
+        ManualEdList->takeFocus();
     }
     ManualEdList->redraw();
 }
 
 void TVManual::moveCursor(HexMove move) {
-    const uint8_t pageBefore = state.ManualPage;
     hexMoveCursor(state, move);
-    showCursor(pageBefore);
+    showCursor();
 }
 
 void TVManual::placeCursor(HexCell cell) {
-    const uint8_t pageBefore = state.ManualPage;
     hexPlaceCursor(state, cell);
-    showCursor(pageBefore);
+    showCursor();
 }
 
 void TVManual::typeDigit(char digit) {
-    const uint8_t pageBefore = state.ManualPage;
     hexTypeDigit(state, digit);
-    showCursor(pageBefore);
+    showCursor();
 }
 
 namespace {
@@ -238,20 +216,22 @@ bool askByteEntry(uint16_t editAddress, uint8_t value, std::string& text) {
 
 void TVManual::editCursorCell(bool moveOn) {
     // Whatever the dialog brings, the typed entry starts afresh.
-    hexPlaceCursor(state, hexCursor(state));
+    state.DigitCount = 0;
     std::string text;
     if (!askByteEntry(hexOffset(hexCursor(state)), hexCursorByte(state), text)) return;
     const HexEntry entry = hexParseEntry(text);
     for (int i = 0; i < entry.badCharacters; ++i) showWarning("Incorrect Hex Number");
-    const uint8_t pageBefore = state.ManualPage;
-    if (hexStoreEntry(state, entry, moveOn)) showCursor(pageBefore);
+    if (hexStoreEntry(state, entry, moveOn)) showCursor();
 }
 
+// The saved file becomes the current one before the box tells of it, so that the gadgets show
+// it while the box is up.
 bool TVManual::writeCopy(const std::string& path) {
     switch (FL_SaveImageFile(path, state.BufferFF)) {
         case SaveResult::Saved:
-            showInformation("  Saved!");
+            currentFileName = path;
             DataChanged = 0;
+            showInformation("  Saved!");
             return true;
         case SaveResult::OpenFailed:
             showWarning("Problem Opening File");
@@ -271,9 +251,7 @@ void TVManual::saveTheData() {
 
 void TVManual::saveAsData() {
     std::string path;
-    if (!chooseSaveAsPath(path) || !writeCopy(path)) return;
-    currentFileName = path;
-    loadImageFile(path);
+    if (chooseSaveAsPath(path) && writeCopy(path)) loadImageFile(path);
 }
 
 void TVManual::handleCommand(int cmd) {

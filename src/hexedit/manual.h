@@ -25,6 +25,8 @@ public:
     void onMouseDoubleClick(finalcut::FMouseEvent* ev) override;
     void onFocusIn(finalcut::FFocusEvent* ev) override;
     void onFocusOut(finalcut::FFocusEvent* ev) override;
+    // Takes the keyboard as FINAL CUT's controls do on a click; the one that had it is redrawn.
+    void takeFocus();
 
 private:
     void draw() override;
@@ -70,9 +72,11 @@ public:
 
 private:
     bool writeCopy(const std::string& path);
-    void showCursor(uint8_t pageBefore);
+    // Redraws the grid, and the row labels when the page changed.
+    void showCursor();
 
     HexEditState state{};
+    uint8_t labelledPage = 0;
     TManualEdList* ManualEdList = nullptr;
     std::array<finalcut::FLabel*, HEX_ROWS> rowLabels{};
 };

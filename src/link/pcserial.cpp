@@ -56,7 +56,8 @@ bool programLine(int fd, speed_t speed, int parity, int dataBits, int stopBits)
     if (tcgetattr(fd, &tio) != 0)
         return false;
     cfmakeraw(&tio);
-    tio.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD | CRTSCTS);  // CTS is watched by hand
+    // CTS is watched by hand; DTR and RTS stay raised when the port is closed (no HUPCL).
+    tio.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD | CRTSCTS | HUPCL);
     tio.c_cflag |= CLOCAL | CREAD | lineFormatFlags(parity, dataBits, stopBits);
     tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
@@ -137,6 +138,12 @@ void shutDown()
     closeFd(stopFd);
     closeFd(dataFd);
 }
+
+// A program that ends with the port open must not meet a still-running receiver thread, which
+// std::thread answers with terminate.
+struct CloseAtExit {
+    ~CloseAtExit() { shutDown(); }
+} closeAtExit;
 
 bool ctsAsserted(int fd)
 {

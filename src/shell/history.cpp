@@ -14,6 +14,13 @@ using finalcut::FSize;
 
 namespace {
 
+// Keys that insert a character; special and Alt keys lie above the character range.
+bool typesCharacter(FKey key) {
+    const auto code = static_cast<uint32_t>(key);
+    return code >= 0x20 && code != 0x7F && code < 0x01000000;
+}
+
+
 std::map<int, std::deque<std::string>>& store() {
     static std::map<int, std::deque<std::string>> entries;
     return entries;
@@ -150,6 +157,15 @@ void TInputLine::onKeyPress(finalcut::FKeyEvent* ev) {
     if (ev->key() == FKey::Down && history != 0) {
         openHistory();
         ev->accept();
+        return;
+    }
+    // A full FLineEdit swallows every key that types nothing (Escape, F1, Alt+letter), so the
+    // dialog never sees them; with room for one more character such keys pass on as usual.
+    const bool full = getText().getLength() >= getMaxLength();
+    if (full && !typesCharacter(ev->key())) {
+        setMaxLength(getMaxLength() + 1);
+        FLineEdit::onKeyPress(ev);
+        setMaxLength(getMaxLength() - 1);
         return;
     }
     FLineEdit::onKeyPress(ev);

@@ -84,12 +84,6 @@ class Editor:
         self.t.click(col + offset, row)
 
 
-def start(t):
-    t.wait_for("Version")
-    t.press("Enter")
-    t.wait_gone("Version")
-
-
 def open_editor(t):
     t.press("M-e")
     t.wait_for("Manual Edit")
@@ -110,25 +104,70 @@ def dismiss(t, text):
     t.wait_gone(text)
 
 
+def change_a_channel(t):
+    t.edit_channel0("67")
+    t.wait_until(lambda s: s.split("\n")[24][58] == "*", "the unsaved-data marker")
+
+
 class Refusals(unittest.TestCase):
-    def test_no_file_loaded(self):
-        with Tarvo() as t:
-            start(t)
-            t.press("M-e")
-            t.wait_for("Manual Edit")
-            t.press("m")
-            dismiss(t, "A File Must be Loaded First!")
-            t.assert_not_on_screen(GRID_ANCHOR)
+    def test_the_editor_does_not_open(self):
+        cases = (
+            ("no file", [], lambda t: None, "A File Must be Loaded First!"),
+            ("changed data", [IMAGE], change_a_channel,
+             "The Data has Changed.  Save File before continuing!"),
+        )
+        for name, args, prepare, message in cases:
+            with self.subTest(name), Tarvo(args=args, files={IMAGE: z273_image()}) as t:
+                t.dismiss_about()
+                prepare(t)
+                t.press("M-e")
+                t.wait_for("Manual Edit")
+                t.press("m")
+                dismiss(t, message)
+                t.assert_not_on_screen(GRID_ANCHOR)
 
 
-class CursorAndTyping(unittest.TestCase):
+class EditorCase(unittest.TestCase):
+    """Starts on a Z-273 image given on the command line and opens the editor."""
+
+    FILES = {}
+
     def setUp(self):
-        self.t = Tarvo(args=[IMAGE], files={IMAGE: z273_image()})
-        start(self.t)
+        self.original = z273_image()
+        self.t = Tarvo(args=[IMAGE], files=dict(self.FILES, **{IMAGE: self.original}))
+        self.t.dismiss_about()
+        self.before_editor()
         self.ed = open_editor(self.t)
+
+    def before_editor(self):
+        pass
 
     def tearDown(self):
         self.t.close()
+
+
+class CursorAndTyping(EditorCase):
+    def test_keys_walk_across_rows_and_pages(self):
+        # Each key from where the one before left the cursor; a key that cannot move is
+        # proven handled by the moves after it.
+        walk = (
+            ("End", (0, 15, 15)),
+            ("Down", (1, 0, 15)),
+            ("Home", (1, 0, 0)),
+            ("Left", (0, 15, 15)),
+            ("Up", (0, 14, 15)),
+            ("PageDown", (1, 14, 15)),
+            ("Right", (1, 15, 0)),
+            ("PageUp", (0, 15, 0)),
+            ("Home", (0, 0, 0)),
+            ("Left", (0, 0, 0)),
+            ("Up", (0, 0, 0)),
+            ("PageUp", (0, 0, 0)),
+            ("Down", (0, 1, 0)),
+        )
+        for key, cursor in walk:
+            self.t.press(key)
+            self.ed.wait_cursor(cursor)
 
     def test_typing_runs_on_and_right_crosses_to_the_next_page(self):
         ed = self.ed
@@ -197,53 +236,64 @@ class CursorAndTyping(unittest.TestCase):
         ed.wait_cursor((7, 15, 15))
 
 
-class EditDialog(unittest.TestCase):
-    def setUp(self):
-        self.t = Tarvo(args=[IMAGE], files={IMAGE: z273_image()})
-        start(self.t)
-        self.ed = open_editor(self.t)
-
-    def tearDown(self):
-        self.t.close()
-
+class EditDialog(EditorCase):
     def edit(self, text):
         self.t.wait_for("EDIT")
         self.t.type(text)
         self.t.press("Enter")
 
-    def test_enter_stores_and_moves_on(self):
+    def test_entries_are_stored_and_enter_moves_on(self):
+        # Each from where the one before left the cursor: Enter edits the cursor cell and then
+        # moves on, a double click edits the clicked cell and the cursor stays on it.
         ed = self.ed
-        self.t.press("Right")
-        self.t.press("Enter")
-        self.t.wait_for("EDIT")
-        self.t.assert_on_screen("0001")
-        self.edit("3c")
-        ed.wait_cell(0, 1, "3C")
-        ed.wait_cursor((0, 0, 2))
+        enter = lambda: self.t.press("Enter")
+        cases = (
+            ("Enter", lambda: (self.t.press("Right"), enter()), "0001", "3c", (0, 1), "3C", (0, 0, 2)),
+            ("one digit", enter, "0002", "5", (0, 2), "05", (0, 0, 3)),
+            ("double click", lambda: self.t.double_click(*ed.cell_pos(2, 3)),
+             "0023", "7e", (2, 3), "7E", (0, 2, 3)),
+        )
+        for name, open_dialog, address, entry, cell, shown, cursor in cases:
+            with self.subTest(name):
+                open_dialog()
+                self.t.wait_for("EDIT")
+                self.t.assert_on_screen(address)
+                self.edit(entry)
+                ed.wait_cell(*cell, shown)
+                ed.wait_cursor(cursor)
 
-    def test_one_digit_is_its_value_and_an_empty_entry_stores_nothing(self):
+    def test_an_empty_entry_stores_nothing(self):
         ed = self.ed
-        self.t.press("Enter")
-        self.edit("5")
-        ed.wait_cell(0, 0, "05")
-        ed.wait_cursor((0, 0, 1))
         self.t.press("Enter")
         self.t.wait_for("EDIT")
         self.t.press("BSpace")
         self.t.press("BSpace")
         self.t.press("Enter")
         self.t.wait_gone("EDIT")
+        # Had the entry been taken, the cursor would have moved on before this Right.
+        self.t.press("Right")
         ed.wait_cursor((0, 0, 1))
-        self.assertEqual(ed.cell(0, 1), "FF")
+        self.assertEqual(ed.cell(0, 0), "FF")
 
-    def test_double_click_edits_the_clicked_cell_and_keeps_the_cursor(self):
+    def test_escape_and_cancel_store_nothing(self):
         ed = self.ed
-        self.t.double_click(*ed.cell_pos(2, 3))
-        self.t.wait_for("EDIT")
-        self.t.assert_on_screen("0023")
-        self.edit("7e")
-        ed.wait_cell(2, 3, "7E")
-        ed.wait_cursor((0, 2, 3))
+        cancel = lambda: click_text(self.t, "Cancel")
+        escape = lambda: self.t.press("Escape")
+        # The line opens full ("FF"), which a full line must not take as its own key.
+        cases = (("Cancel", "34", cancel), ("Escape", "", escape), ("typed, Escape", "12", escape))
+        for name, typed, close in cases:
+            with self.subTest(name):
+                self.t.press("Enter")
+                self.t.wait_for("EDIT")
+                self.t.type(typed)
+                close()
+                self.t.wait_gone("EDIT")
+                # A stored value would have moved the cursor on before this Right.
+                self.t.press("Right")
+                ed.wait_cursor((0, 0, 1))
+                self.assertEqual(ed.cell(0, 0), "FF")
+                self.t.press("Left")
+                ed.wait_cursor((0, 0, 0))
 
     def test_each_bad_character_gets_one_warning_and_nothing_is_stored(self):
         ed = self.ed
@@ -266,13 +316,14 @@ class EditDialog(unittest.TestCase):
                 ed.wait_cursor((0, 0, 0))
 
 
-class Saving(unittest.TestCase):
-    def setUp(self):
-        self.original = z273_image()
-        self.t = Tarvo(args=[IMAGE], files={IMAGE: self.original, "other.dat": image(0x00)})
-        start(self.t)
+class Saving(EditorCase):
+    FILES = {"other.dat": image(0x00)}
+
+    def before_editor(self):
         self.assertEqual(rx_freq_shown(self.t, 3), "0")
-        self.ed = open_editor(self.t)
+
+    def setUp(self):
+        super().setUp()
         for _ in range(15):
             self.t.press("Right")
         self.t.type("41")
@@ -281,9 +332,11 @@ class Saving(unittest.TestCase):
     def tearDown(self):
         self.t.close()
 
-    def expected_image(self):
+    def expected_image(self, **more):
         edited = bytearray(self.original)
         edited[0x00F] = 0x41
+        for name, value in more.items():
+            edited[int(name[len("at_"):], 16)] = value
         return bytes(edited)
 
     def leave_editor(self):
@@ -291,12 +344,34 @@ class Saving(unittest.TestCase):
         self.t.wait_gone(GRID_ANCHOR)
 
     def test_save_writes_the_copy_and_the_windows_show_it(self):
-        self.ed.press_button("Save  \u2584")
+        # F2 of the status line saves from the editor as its Save button does.
+        self.t.press("F2")
         dismiss(self.t, "Saved!")
         self.assertEqual(self.t.read(IMAGE), self.expected_image())
         self.t.assert_on_screen(GRID_ANCHOR)
+        self.t.type("5a")
+        self.ed.wait_cell(1, 0, "5A")
+        self.ed.press_button("Save  \u2584")
+        dismiss(self.t, "Saved!")
+        self.assertEqual(self.t.read(IMAGE), self.expected_image(at_0x010=0x5A))
         self.leave_editor()
         self.assertEqual(rx_freq_shown(self.t, 3), rx_freq_of_channel3_low_byte(0x41))
+
+    def test_read_back_applies_the_radio_type_of_the_saved_image(self):
+        for _ in range(4):
+            self.t.press("PageDown")
+        self.ed.wait_cursor((4, 1, 0))
+        self.t.type("61")
+        self.ed.wait_cell(1, 0, "61")
+        self.ed.press_button("Save  \u2584")
+        dismiss(self.t, "Saved!")
+        self.leave_editor()
+        self.t.wait_for("AWA Mobile-RT85")
+        # The RT 85 option entries are greyed, and their hot letters dead, on a Z-273.
+        self.t.press("M-o")
+        self.t.wait_for("Scan Interval")
+        self.t.press("r")
+        self.t.wait_for("RT 85 Eprom Options")
 
     def test_cancel_after_edits_leaves_file_and_model(self):
         self.leave_editor()
@@ -340,10 +415,30 @@ class Saving(unittest.TestCase):
 
 
 class SaveFailure(unittest.TestCase):
+    def test_a_save_as_that_cannot_create_the_file_says_so_and_keeps_the_copy(self):
+        with Tarvo(args=[IMAGE], files={IMAGE: z273_image()}) as t:
+            t.dismiss_about()
+            ed = open_editor(t)
+            t.type("41")
+            ed.wait_cell(0, 0, "41")
+            ed.press_button("Save As")
+            t.wait_for("Save File As")
+            t.type("missing/new.dat")
+            t.press("Enter")
+            dismiss(t, "Problem Opening File")
+            t.assert_not_on_screen("Saved!")
+            t.assert_not_on_screen("Problem opening file")
+            self.assertEqual(ed.cell(0, 0), "41")
+            self.assertFalse(t.path("missing").exists())
+            self.assertEqual(t.read(IMAGE), z273_image())
+            ed.press_button("Cancel")
+            t.wait_gone(GRID_ANCHOR)
+            self.assertIn(IMAGE, t.row(24))
+
     def test_a_save_that_cannot_write_says_so_and_keeps_the_copy(self):
         name = "disk/" + IMAGE
         with Tarvo(args=[name], files={name: z273_image()}) as t:
-            start(t)
+            t.dismiss_about()
             ed = open_editor(t)
             t.type("41")
             ed.wait_cell(0, 0, "41")

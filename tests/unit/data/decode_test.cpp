@@ -6,6 +6,8 @@
 
 #include "data/support.h"
 
+namespace {
+
 class Decode : public DataTest {};
 
 TEST_F(Decode, WorkedExampleGivesFrequencyAndTone) {
@@ -237,20 +239,14 @@ TEST_F(Decode, NumbersAndCharacters) {
     for (const auto& [nibble, c] : chars) EXPECT_EQ(DT_ConvertToChar(nibble), c) << int(nibble);
 }
 
+using namespace headingText;
+
 struct HeadingCase {
     int offset;
     std::vector<uint8_t> bytes;
-    char* (*field)();
+    Field field;
     const char* text;
 };
-
-static char* modelNo() { return storeHeading.modelNo; }
-static char* serialNo() { return storeHeading.serialNo; }
-static char* cust1No() { return storeHeading.cust1No; }
-static char* cust2No() { return storeHeading.cust2No; }
-static char* month() { return storeHeading.month; }
-static char* day() { return storeHeading.day; }
-static char* year() { return storeHeading.year; }
 
 class DecodeHeading : public DataTest, public ::testing::WithParamInterface<HeadingCase> {};
 
@@ -408,3 +404,5 @@ INSTANTIATE_TEST_SUITE_P(
                       CentreCase{0x02, {0x00, 0x4E, 0x80, 0x00, 0x4F, 0xB0}, 0, 0, 0},
                       CentreCase{0x52, {0xFF, 0xFF, 0xFF, 0x00, 0x4F, 0xB0}, 0, 0, 0},
                       CentreCase{0x03, {0x00, 0x4E, 0x80, 0x00, 0x4F, 0xB0}, 0, 0, 0}));
+
+}  // namespace

@@ -6,6 +6,8 @@
 
 #include "data/support.h"
 
+namespace {
+
 class Encode : public DataTest {
 protected:
     // Bytes that differ from 0xFF, keyed by offset.
@@ -208,20 +210,14 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionBytesCase{{5, 1, 0, 0, 3, 2}, 1, 4, {0x25, 0x21, 0x03, 0x04}},
                       OptionBytesCase{{1, 2, 1, 2, 1, 9}, 4, 0x0105, {0x01, 0x32, 0x21, 0x35}}));
 
+using namespace headingText;
+
 struct HeadingTextCase {
-    char* (*field)();
+    Field field;
     const char* text;
     int offset;
     std::vector<uint8_t> bytes;
 };
-
-static char* modelNo() { return storeHeading.modelNo; }
-static char* serialNo() { return storeHeading.serialNo; }
-static char* cust1No() { return storeHeading.cust1No; }
-static char* cust2No() { return storeHeading.cust2No; }
-static char* month() { return storeHeading.month; }
-static char* day() { return storeHeading.day; }
-static char* year() { return storeHeading.year; }
 
 class EncodeHeading : public DataTest, public ::testing::WithParamInterface<HeadingTextCase> {};
 
@@ -418,3 +414,5 @@ TEST_F(Encode, ModelIsNotChanged) {
     EXPECT_EQ(0, std::memcmp(&before, &channelData[9], sizeof before));
     EXPECT_EQ(scanArrayA[0], 165);
 }
+
+}  // namespace

@@ -7,6 +7,8 @@
 
 #include "data/support.h"
 
+namespace {
+
 class Model : public DataTest {};
 
 TEST_F(Model, CdcssAuxCodesStepByTwoFromTheirBase) {
@@ -338,3 +340,5 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{Z273, 0, 0, 5, 10.7, 10.24, 1, 0x40}, LookupCase{RT85, 2, 6, 2.5, 21.4, 19.2, 1, 0x00},
                       LookupCase{RT85, 3, 5, 15, 21.4, 19.2, 0, 0x4B}, LookupCase{RT85, 0, 0, 0, 0, 0, 0, 0x40},
                       LookupCase{Z273, 4, 2, 0, 0, 0, 0, 0x00}, LookupCase{Z273, 2, 6, 0, 0, 0, 0, 0x00}));
+
+}  // namespace

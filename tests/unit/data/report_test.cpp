@@ -45,8 +45,6 @@ size_t count(const std::string& text, const std::string& part) {
     return n;
 }
 
-}  // namespace
-
 class Report : public DataTest {};
 
 struct GoldenCase {
@@ -220,3 +218,5 @@ TEST_F(Report, HexDumpShowsSevenBlocksOnThreePages) {
     EXPECT_NE(text.find("\n\r\t02F0\tF2 F3 F0 F1 F6 F7 F4 F5 FA FB F8 F9 FE FF FC FD \f\n\r\n\r\t Hex Details"),
               std::string::npos);
 }
+
+}  // namespace

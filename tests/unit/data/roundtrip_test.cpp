@@ -314,8 +314,6 @@ std::vector<RowCase> everyRow() {
 
 INSTANTIATE_TEST_SUITE_P(RoundTrip, RoundTrip, ::testing::ValuesIn(everyRow()), nameOf);
 
-}  // namespace
-
 class RoundTripLimit : public DataTest {};
 
 // Band 2 with modifier F has no Z-273 row, so its band code reads back as a pair the RT 85 lacks.
@@ -328,3 +326,5 @@ TEST_F(RoundTripLimit, Rt85ModifierFImageDoesNotDecode) {
     EXPECT_EQ(freqStorage[0], 0);
     EXPECT_EQ(freqStorage[1], 1);
 }
+
+}  // namespace

@@ -43,5 +43,17 @@ protected:
     }
 };
 
+// The heading texts by field, so that table rows can name one.
+namespace headingText {
+using Field = char* (*)();
+inline char* modelNo() { return storeHeading.modelNo; }
+inline char* serialNo() { return storeHeading.serialNo; }
+inline char* cust1No() { return storeHeading.cust1No; }
+inline char* cust2No() { return storeHeading.cust2No; }
+inline char* month() { return storeHeading.month; }
+inline char* day() { return storeHeading.day; }
+inline char* year() { return storeHeading.year; }
+}  // namespace headingText
+
 // Offset of channel i's slot within an area of the image.
 inline int slotOf(int channel) { return 64 * (channel / 10) + 4 * (channel % 10); }

@@ -7,37 +7,6 @@
 
 namespace {
 
-struct FrameExample {
-    Bytes payload;
-    Bytes line;
-};
-
-const FrameExample examples[] = {
-    {{0x01}, {0x16, 0x10, 0x02, 0x01, 0x10, 0x03, 0x16}},
-    {{0x02}, {0x16, 0x10, 0x02, 0x02, 0x10, 0x03, 0x15}},
-    {{0x04, 0x00, 0x00, 0x08, 0x00}, {0x16, 0x10, 0x02, 0x04, 0x00, 0x00, 0x08, 0x00, 0x10, 0x03, 0x1B}},
-    {{0x06, 0x01}, {0x16, 0x10, 0x02, 0x06, 0x01, 0x10, 0x03, 0x10}},
-    {{0x05, 0x00, 0x10, 0x00, 0x02, 0x10, 0xAA},
-     {0x16, 0x10, 0x02, 0x05, 0x00, 0x10, 0x10, 0x00, 0x02, 0x10, 0x10, 0xAA, 0x10, 0x03, 0xBA}},
-};
-
-// Feeds the bytes; the payloads of every frame completed on the way.
-std::vector<Bytes> receiveAll(MsgReceiver& rx, const Bytes& line)
-{
-    std::vector<Bytes> frames;
-    for (uint8_t b : line) {
-        if (const uint8_t* msg = SE_ReceiveByte(rx, b))
-            frames.emplace_back(msg, msg + rx.msglength);
-    }
-    return frames;
-}
-
-std::vector<Bytes> receiveAll(const Bytes& line)
-{
-    MsgReceiver rx;
-    return receiveAll(rx, line);
-}
-
 Bytes concat(std::initializer_list<Bytes> parts)
 {
     Bytes all;
@@ -56,7 +25,7 @@ Bytes payloadOfLength(unsigned n)
 
 TEST(FrameBuild, ExamplesOnTheLine)
 {
-    for (const FrameExample& e : examples)
+    for (const FrameExample& e : frameExamples())
         EXPECT_EQ(frameOf(e.payload), e.line);
 }
 
@@ -75,7 +44,7 @@ TEST(FrameBuild, WholeFrameXorsToZero)
 
 TEST(FrameReceive, ExamplesComeBackWhole)
 {
-    for (const FrameExample& e : examples) {
+    for (const FrameExample& e : frameExamples()) {
         MsgReceiver rx;
         for (size_t i = 0; i + 1 < e.line.size(); ++i)
             ASSERT_EQ(SE_ReceiveByte(rx, e.line[i]), nullptr) << "completed early at " << i;
@@ -88,7 +57,7 @@ TEST(FrameReceive, ExamplesComeBackWhole)
 TEST(FrameReceive, StuffedDleIsOnePayloadByte)
 {
     const Bytes payload = {0x10, 0x10, 0x83, 0x10};
-    const auto frames = receiveAll(frameOf(payload));
+    const auto frames = payloadsIn(frameOf(payload));
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0], payload);
 }
@@ -98,14 +67,14 @@ TEST(FrameReceive, LongestPayloadAcceptedOneMoreDropped)
     const Bytes longest = payloadOfLength(MAX_PAYLOAD);
     const Bytes tooLong = payloadOfLength(MAX_PAYLOAD + 1);
     const Bytes next = {0x81, 0x01, 0x02};
-    EXPECT_EQ(receiveAll(frameOf(longest)), std::vector<Bytes>{longest});
-    EXPECT_EQ(receiveAll(concat({frameOf(tooLong), frameOf(next)})), std::vector<Bytes>{next});
+    EXPECT_EQ(payloadsIn(frameOf(longest)), std::vector<Bytes>{longest});
+    EXPECT_EQ(payloadsIn(concat({frameOf(tooLong), frameOf(next)})), std::vector<Bytes>{next});
 }
 
 TEST(FrameReceive, LongStuffedPayloadIsCountedAfterDestuffing)
 {
     const Bytes allDle(MAX_PAYLOAD, 0x10);  // 38 bytes on the line, 19 in the buffer
-    EXPECT_EQ(receiveAll(frameOf(allDle)), std::vector<Bytes>{allDle});
+    EXPECT_EQ(payloadsIn(frameOf(allDle)), std::vector<Bytes>{allDle});
 }
 
 TEST(FrameReceive, WhatComesBeforeTheFrame)
@@ -125,7 +94,7 @@ TEST(FrameReceive, WhatComesBeforeTheFrame)
         {"broken frame start", {0x16, 0x10, 0x02, 0x01, 0x10, 0x99}, true},
     };
     for (const auto& c : cases) {
-        const auto frames = receiveAll(concat({c.before, frame}));
+        const auto frames = payloadsIn(concat({c.before, frame}));
         EXPECT_EQ(frames.size(), c.found ? 1u : 0u) << c.what;
     }
 }
@@ -136,14 +105,14 @@ TEST(FrameReceive, BadChecksumDropsTheFrameAndAResendIsTaken)
     Bytes bad = frameOf(payload);
     bad.back() ^= 0x01;
     MsgReceiver rx;
-    EXPECT_TRUE(receiveAll(rx, bad).empty());
-    EXPECT_EQ(receiveAll(rx, frameOf(payload)), std::vector<Bytes>{payload});
+    EXPECT_TRUE(payloadsIn(rx, bad).empty());
+    EXPECT_EQ(payloadsIn(rx, frameOf(payload)), std::vector<Bytes>{payload});
 }
 
 TEST(FrameReceive, EmptyPayloadCompletesWithLengthZero)
 {
     MsgReceiver rx;
-    const auto frames = receiveAll(rx, frameOf({}));
+    const auto frames = payloadsIn(rx, frameOf({}));
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(rx.msglength, 0u);
 }
@@ -152,7 +121,7 @@ TEST(FrameReceive, BackToBackFramesAreAllFound)
 {
     const Bytes a = {0x84, 0x00, 0x00, 0x00, 0x02, 0x10, 0x16};
     const Bytes b = {0x84, 0x00, 0x02, 0x00, 0x00};
-    EXPECT_EQ(receiveAll(concat({frameOf(a), frameOf(b), frameOf(a)})), (std::vector<Bytes>{a, b, a}));
+    EXPECT_EQ(payloadsIn(concat({frameOf(a), frameOf(b), frameOf(a)})), (std::vector<Bytes>{a, b, a}));
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ TEST(SerialLineFormat, FlagsOfEachFormat)
 // A pseudo-terminal keeps only 8 data bits without parity, so the device check uses those.
 TEST_F(SerialPort, LineIsProgrammedRawAtTheSpeed)
 {
+    termios before{};
+    ASSERT_EQ(tcgetattr(slave, &before), 0);
+    before.c_cflag |= HUPCL;  // as a serial port's driver starts out
+    ASSERT_EQ(tcsetattr(slave, TCSANOW, &before), 0);
     for (int stopBits : {2, 1}) {
         SCOPED_TRACE(stopBits);
         ASSERT_EQ(setSerial(1, 9600, PARITY_NONE, 8, stopBits), 0);
@@ -56,6 +60,7 @@ TEST_F(SerialPort, LineIsProgrammedRawAtTheSpeed)
         EXPECT_EQ(tio.c_iflag & (IXON | ICRNL | ISTRIP | INLCR), 0u);
         EXPECT_EQ(tio.c_oflag & OPOST, 0u);
         EXPECT_NE(tio.c_cflag & CLOCAL, 0u);
+        EXPECT_EQ(tio.c_cflag & HUPCL, 0u) << "closing must leave DTR and RTS raised";
     }
     ASSERT_EQ(setSerial(1, 19200, PARITY_NONE, 8, 1), 0);
     termios tio{};
@@ -151,6 +156,17 @@ TEST_F(SerialPort, EventDescriptorWakesForWaitingBytes)
     EXPECT_EQ(getccb(), -1);
     pollfd drained{fd, POLLIN, 0};
     EXPECT_EQ(poll(&drained, 1, 0), 0);
+}
+
+TEST_F(SerialPort, ProgramMayEndWithThePortOpen)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            openLink();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SerialPort, NothingSurvivesFromOneOpeningToTheNext)

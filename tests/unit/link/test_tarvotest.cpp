@@ -107,6 +107,28 @@ TEST_F(Exchange, FramesEndingTheExchangeLeaveStartAlone)
     EXPECT_EQ(stringbuffer, "Blank Check FAIL Addr 0000 hex ");
 }
 
+TEST_F(Exchange, OnlyAFailingAddressMarksTheBlankCheckFailed)
+{
+    const struct {
+        Bytes reply;
+        uint8_t failed;
+        const char* text;
+    } cases[] = {
+        {{0x82, 0xFF, 0xFF}, 0, "Blank Check PASS"},
+        {{0x82, 0xFF, 0xFE}, 1, "Blank Check FAIL Addr FFFE hex "},
+        {{0x82, 0x7F, 0xFF}, 1, "Blank Check FAIL Addr 7FFF hex "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        blankFailed = 0;
+        beginExchange(1);
+        reply({c.reply});
+        EXPECT_TRUE(checkWaitingMessages(2));
+        EXPECT_EQ(blankFailed, c.failed);
+        EXPECT_EQ(stringbuffer, c.text);
+    }
+}
+
 TEST_F(Exchange, SetTypeSuccessLeavesTheTextEmpty)
 {
     beginExchange(5);

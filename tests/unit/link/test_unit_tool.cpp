@@ -3,6 +3,7 @@
 #include "link/pcserial.h"
 #include "link/serprtcl.h"
 #include "link/tarvotest.h"
+#include "unitprocess.h"
 
 #include <gtest/gtest.h>
 
@@ -39,38 +40,14 @@ protected:
     void TearDown() override
     {
         SE_Close();
-        stop();
+        unit.stop();
         unsetenv("TARVO_COM1");
         std::system(("rm -rf '" + dir + "'").c_str());
     }
 
-    void start(std::vector<std::string> options)
+    void start(const std::vector<std::string>& options)
     {
-        std::vector<std::string> args = {TARVO_UNIT, "--link", link};
-        args.insert(args.end(), options.begin(), options.end());
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (dir + "/stdout").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_EQ(posix_spawn(&pid, TARVO_UNIT, &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        ASSERT_TRUE(waitFor([&] { return access(link.c_str(), F_OK) == 0; })) << "no link";
-    }
-
-    // The exit status after SIGTERM.
-    int stop()
-    {
-        if (pid <= 0)
-            return -1;
-        kill(pid, SIGTERM);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        pid = -1;
-        return status;
+        ASSERT_TRUE(unit.start(TARVO_UNIT, link, options, dir + "/stdout")) << "no link";
     }
 
     template <class Ready>
@@ -118,7 +95,7 @@ protected:
 
     std::string dir;
     std::string link;
-    pid_t pid = -1;
+    UnitProcess unit;
 };
 
 TEST_F(UnitTool, PrintsThePathItLinks)
@@ -193,7 +170,7 @@ TEST_F(UnitTool, FaultsReachTheProgram)
         EXPECT_EQ(replyEnd, c.end);
         EXPECT_EQ(stringbuffer, c.text);
         SE_Close();
-        EXPECT_EQ(stop(), 0);
+        EXPECT_EQ(unit.stop(), 0);
     }
 }
 
@@ -201,10 +178,7 @@ TEST_F(UnitTool, EndsCleanlyOnStopSignals)
 {
     for (int sig : {SIGTERM, SIGINT}) {
         start({"--save", dir + "/chip.dat"});
-        kill(pid, sig);
-        int status = -1;
-        waitpid(pid, &status, 0);
-        pid = -1;
+        const int status = unit.signal(sig);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << sig;
         EXPECT_NE(access(link.c_str(), F_OK), 0) << "link left behind";
         EXPECT_EQ(readFile(dir + "/chip.dat"), std::vector<uint8_t>(IMAGE_SIZE, 0xFF));

@@ -20,20 +20,9 @@ Bytes talk(ProgrammerUnit& unit, const Bytes& request)
     return line;
 }
 
-std::vector<Bytes> payloads(const Bytes& line)
-{
-    MsgReceiver rx;
-    std::vector<Bytes> found;
-    for (uint8_t b : line) {
-        if (const uint8_t* msg = SE_ReceiveByte(rx, b))
-            found.emplace_back(msg, msg + rx.msglength);
-    }
-    return found;
-}
-
 std::vector<Bytes> ask(ProgrammerUnit& unit, const Bytes& request)
 {
-    return payloads(talk(unit, request));
+    return payloadsIn(talk(unit, request));
 }
 
 const Bytes READ_ALL = {0x04, 0x00, 0x00, 0x08, 0x00};
@@ -215,7 +204,7 @@ TEST(UnitFaults, FramingFaultsLeaveNoValidReply)
     for (Fault fault : {Fault::Silence, Fault::BadChecksum, Fault::BrokenFrame}) {
         ProgrammerUnit unit = faulty(fault);
         const Bytes line = talk(unit, {0x01});
-        EXPECT_TRUE(payloads(line).empty()) << int(fault);
+        EXPECT_TRUE(payloadsIn(line).empty()) << int(fault);
         EXPECT_EQ(line.empty(), fault == Fault::Silence) << int(fault);
     }
 }
@@ -227,7 +216,7 @@ TEST(UnitFaults, NoiseComesBeforeRepliesThatStillArrive)
         const Bytes line = talk(unit, {0x06, 0x01});
         ASSERT_GT(line.size(), 8u);
         EXPECT_EQ(std::count(line.begin(), line.end() - 8, SYN), 0);
-        EXPECT_EQ(payloads(line), std::vector<Bytes>{(Bytes{0x86, 0x01})});
+        EXPECT_EQ(payloadsIn(line), std::vector<Bytes>{(Bytes{0x86, 0x01})});
     }
 }
 

@@ -4,35 +4,11 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "timezone.h"
 
 namespace {
 
-class ClockTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* zone = std::getenv("TZ");
-        hadZone = zone != nullptr;
-        savedZone = hadZone ? zone : "";
-    }
-    void TearDown() override
-    {
-        if (hadZone)
-            setenv("TZ", savedZone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    static void useZone(const char* zone)
-    {
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-
-private:
-    bool hadZone = false;
-    std::string savedZone;
-};
+class ClockTest : public TimeZoneTest {};
 
 TEST_F(ClockTest, CtimeTextHasTheLibraryLayoutWithoutItsLineEnd)
 {

@@ -86,8 +86,6 @@ private:
     Limit limit_;
 };
 
-}  // namespace
-
 class FileOps : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -373,3 +371,5 @@ TEST_F(FileOps, ConfigWriteFailsSilently) {
     EXPECT_EQ(currentPort, 2);
     EXPECT_TRUE(entries().empty());
 }
+
+}  // namespace

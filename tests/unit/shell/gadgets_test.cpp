@@ -6,33 +6,12 @@
 
 #include "data/data.h"
 #include "shell/gadgets.h"
+#include "timezone.h"
 
 namespace {
 
 // The gadget texts come from local time; pin the zone so the cases read the same everywhere.
-class GadgetTimeTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* zone = std::getenv("TZ");
-        savedZone = zone != nullptr ? zone : "";
-        hadZone = zone != nullptr;
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (hadZone)
-            setenv("TZ", savedZone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string savedZone;
-    bool hadZone = false;
-};
+class GadgetTimeTest : public TimeZoneTest {};
 
 struct TimeCase {
     std::time_t t;
