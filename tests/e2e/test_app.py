@@ -331,16 +331,23 @@ class MouseButtons(unittest.TestCase):
             self.assertIn(CHANNEL_LIST_TOPIC, t.help_probe())
             t.assert_not_on_screen("Channel Settings")
 
+    @staticmethod
+    def tick_reverse_buttons(t, *first_keys):
+        """Opens the mouse dialog, presses first_keys, then ticks "Reverse mouse buttons"."""
+        t.dismiss_about()
+        t.press("M-space")
+        t.wait_for("Colours...")
+        t.press("m")
+        t.wait_for("Reverse mouse buttons")
+        for key in first_keys:
+            t.press(key)
+        t.press("Tab")
+        t.press("Space")
+        t.wait_for("[X] Reverse mouse buttons")
+
     def test_reversed_buttons(self):
         with Tarvo() as t:
-            t.dismiss_about()
-            t.press("M-space")
-            t.wait_for("Colours...")
-            t.press("m")
-            t.wait_for("Reverse mouse buttons")
-            t.press("Tab")
-            t.press("Space")
-            t.wait_for("[X] Reverse mouse buttons")
+            self.tick_reverse_buttons(t)
             t.press("Enter")
             t.wait_gone("Mouse options")
             col, row = t.find("File")
@@ -351,15 +358,7 @@ class MouseButtons(unittest.TestCase):
 
     def test_cancel_keeps_the_buttons(self):
         with Tarvo() as t:
-            t.dismiss_about()
-            t.press("M-space")
-            t.wait_for("Colours...")
-            t.press("m")
-            t.wait_for("Reverse mouse buttons")
-            t.press("Right")
-            t.press("Tab")
-            t.press("Space")
-            t.wait_for("[X] Reverse mouse buttons")
+            self.tick_reverse_buttons(t, "Right")
             t.press("Escape")
             t.wait_gone("Mouse options")
             col, row = t.find("File")
