@@ -6,6 +6,7 @@
 #include <map>
 
 #include "shell/dialogs.h"
+#include "shell/mouseopt.h"
 #include "shell/palette.h"
 
 using finalcut::FKey;
@@ -20,6 +21,17 @@ bool typesCharacter(FKey key) {
     return code >= 0x20 && code != 0x7F && code < 0x01000000;
 }
 
+bool isCursorKey(FKey key) {
+    return key == FKey::Left || key == FKey::Right || key == FKey::Home || key == FKey::End;
+}
+
+// Keys that take the selected text away: a typed character replaces it, the deleting keys
+// remove it.
+bool consumesSelection(FKey key) {
+    const auto code = static_cast<uint32_t>(key);
+    return (code >= 0x20 && code <= 0x10FFFF) || key == FKey::Backspace || key == FKey::Erase ||
+           key == FKey::Del_char;
+}
 
 std::map<int, std::deque<std::string>>& store() {
     static std::map<int, std::deque<std::string>> entries;
@@ -148,7 +160,7 @@ void TInputLine::openHistory() {
     setFocus();
     if (picked) {
         setText(window.picked());
-        historyPicked();
+        setSelected(hasFocus());
     }
     redraw();
 }
@@ -158,6 +170,12 @@ void TInputLine::onKeyPress(finalcut::FKeyEvent* ev) {
         openHistory();
         ev->accept();
         return;
+    }
+    if (selected && consumesSelection(ev->key())) {
+        setText("");
+        setSelected(false);
+    } else if (isCursorKey(ev->key())) {
+        setSelected(false);
     }
     // A full FLineEdit swallows every key that types nothing (Escape, F1, Alt+letter), so the
     // dialog never sees them; with room for one more character such keys pass on as usual.
@@ -172,12 +190,52 @@ void TInputLine::onKeyPress(finalcut::FKeyEvent* ev) {
 }
 
 void TInputLine::onMouseDown(finalcut::FMouseEvent* ev) {
+    if (effectiveButton(ev->getButton()) == finalcut::MouseButton::Left)
+        setSelected(false);
     passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FLineEdit::onMouseDown(e); });
 }
 
+void TInputLine::selectAll() {
+    selected = true;
+    setCursorPosition(getText().getLength() + 1);
+}
+
+bool TInputLine::setFocus(bool enable) {
+    if (enable)
+        selectAll();
+    else
+        selected = false;
+    return FLineEdit::setFocus(enable);
+}
+
+void TInputLine::onFocusIn(finalcut::FFocusEvent* ev) {
+    selectAll();
+    FLineEdit::onFocusIn(ev);
+}
+
 void TInputLine::onFocusOut(finalcut::FFocusEvent* ev) {
+    selected = false;
     recordHistory();
     FLineEdit::onFocusOut(ev);
+}
+
+// The selection covers the whole text; it shows as the focused colours reversed.
+void TInputLine::resetColors() {
+    FLineEdit::resetColors();
+    if (selected && hasFocus()) {
+        const finalcut::FColorPair focused = paletteColors(PAL_INPUT_SELECTED);
+        setForegroundColor(focused.getBackgroundColor());
+        setBackgroundColor(focused.getForegroundColor());
+    }
+}
+
+void TInputLine::setSelected(bool on) {
+    if (selected == on)
+        return;
+    selected = on;
+    resetColors();
+    if (isShown())
+        redraw();
 }
 
 THistory::THistory(finalcut::FWidget* parent, TInputLine* linked) : FWidget(parent), link(linked) {

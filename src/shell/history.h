@@ -18,8 +18,9 @@ void historyAdd(int historyId, const std::string& text);
 std::vector<std::string> historyEntries(int historyId);
 void historyClearAll();
 
-// The program's text input line. With a history id (non-zero) its text is remembered when
-// the line loses the focus, and the Down key opens the list of earlier entries.
+// The program's text input line. Taking the focus selects its whole text, which a typed
+// character then replaces. With a history id (non-zero) its text is remembered when the line
+// loses the focus, and the Down key opens the list of earlier entries.
 class TInputLine : public finalcut::FLineEdit {
 public:
     explicit TInputLine(finalcut::FWidget* parent, int historyId = 0);
@@ -33,14 +34,20 @@ public:
 
     void onKeyPress(finalcut::FKeyEvent* ev) override;
     void onMouseDown(finalcut::FMouseEvent* ev) override;
+    // A line focused before its dialog runs gets no focus-in event, so both select.
+    bool setFocus(bool enable = true) override;
+    void onFocusIn(finalcut::FFocusEvent* ev) override;
     void onFocusOut(finalcut::FFocusEvent* ev) override;
+    void resetColors() override;
 
-protected:
-    // Called after a picked entry was put into the line.
-    virtual void historyPicked() {}
+    bool hasSelection() const { return selected; }
 
 private:
+    void setSelected(bool on);
+    void selectAll();
+
     int history;
+    bool selected = false;
 };
 
 // The small button right of an input line that opens the line's history list.

@@ -6,9 +6,6 @@
 #include <cstring>
 #include <limits>
 
-#include "shell/mouseopt.h"
-#include "shell/palette.h"
-
 using finalcut::FKey;
 
 namespace numinput {
@@ -116,22 +113,6 @@ double textToDouble(const std::string& text) { return std::strtod(text.c_str(), 
 
 }  // namespace numinput
 
-namespace {
-
-bool isCursorKey(FKey key) {
-    return key == FKey::Left || key == FKey::Right || key == FKey::Home || key == FKey::End;
-}
-
-// Keys that take the selected text away: a typed character replaces it, the deleting keys
-// remove it.
-bool consumesSelection(FKey key) {
-    const auto code = static_cast<uint32_t>(key);
-    return (code >= 0x20 && code <= 0x10FFFF) || key == FKey::Backspace || key == FKey::Erase ||
-           key == FKey::Del_char;
-}
-
-}  // namespace
-
 template <typename T>
 NumInputLine<T>::NumInputLine(finalcut::FWidget* parent, int lengthArg, char cls, int historyId)
     : TInputLine(parent, historyId), length(lengthArg), charClass(cls) {
@@ -162,7 +143,7 @@ numinput::EditState NumInputLine<T>::editState() const {
     numinput::EditState state;
     state.text = getText().toString();
     state.cursor = std::min(getCursorPosition(), state.text.size());
-    if (selected) {
+    if (hasSelection()) {
         state.cursor = state.text.size();
         state.selectionEnd = state.text.size();
     }
@@ -176,73 +157,7 @@ void NumInputLine<T>::onKeyPress(finalcut::FKeyEvent* ev) {
         ev->accept();
         return;
     }
-    if (selected && consumesSelection(key)) {
-        setText("");
-        setSelected(false);
-    } else if (isCursorKey(key)) {
-        setSelected(false);
-    }
     TInputLine::onKeyPress(ev);
-}
-
-template <typename T>
-void NumInputLine<T>::onMouseDown(finalcut::FMouseEvent* ev) {
-    if (effectiveButton(ev->getButton()) == finalcut::MouseButton::Left)
-        setSelected(false);
-    TInputLine::onMouseDown(ev);
-}
-
-template <typename T>
-void NumInputLine<T>::selectAll() {
-    selected = true;
-    setCursorPosition(getText().getLength() + 1);
-}
-
-template <typename T>
-bool NumInputLine<T>::setFocus(bool enable) {
-    if (enable)
-        selectAll();
-    else
-        selected = false;
-    return TInputLine::setFocus(enable);
-}
-
-template <typename T>
-void NumInputLine<T>::onFocusIn(finalcut::FFocusEvent* ev) {
-    selectAll();
-    TInputLine::onFocusIn(ev);
-}
-
-template <typename T>
-void NumInputLine<T>::onFocusOut(finalcut::FFocusEvent* ev) {
-    selected = false;
-    TInputLine::onFocusOut(ev);
-}
-
-template <typename T>
-void NumInputLine<T>::historyPicked() {
-    setSelected(hasFocus());
-}
-
-// The selection covers the whole text; it shows as the focused colours reversed.
-template <typename T>
-void NumInputLine<T>::resetColors() {
-    TInputLine::resetColors();
-    if (selected && hasFocus()) {
-        const finalcut::FColorPair focused = paletteColors(PAL_INPUT_SELECTED);
-        setForegroundColor(focused.getBackgroundColor());
-        setBackgroundColor(focused.getForegroundColor());
-    }
-}
-
-template <typename T>
-void NumInputLine<T>::setSelected(bool on) {
-    if (selected == on)
-        return;
-    selected = on;
-    resetColors();
-    if (isShown())
-        redraw();
 }
 
 template class NumInputLine<int16_t>;

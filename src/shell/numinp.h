@@ -54,31 +54,19 @@ public:
     void getData(void* rec) const;
 
     void onKeyPress(finalcut::FKeyEvent* ev) override;
-    void onMouseDown(finalcut::FMouseEvent* ev) override;
-    // A line focused before its dialog runs gets no focus-in event, so both select.
-    bool setFocus(bool enable = true) override;
-    void onFocusIn(finalcut::FFocusEvent* ev) override;
-    void onFocusOut(finalcut::FFocusEvent* ev) override;
-    void resetColors() override;
-
-    bool hasSelection() const { return selected; }
 
 protected:
     virtual std::string numToStr(const T& value) const = 0;
     virtual T strToNum(const std::string& text) const = 0;
-    void historyPicked() override;
 
     int lengthArg() const { return length; }
 
 private:
     numinput::EditState editState() const;
-    void setSelected(bool on);
-    void selectAll();
     void showText(const std::string& text);
 
     int length;
     char charClass;
-    bool selected = false;
 };
 
 class IntInputLine final : public NumInputLine<int16_t> {

@@ -115,6 +115,25 @@ class SaveAs(unittest.TestCase):
                 self.assertEqual(t.read("old.dat") != OLD_BYTES, replaced)
                 self.assertEqual(len(t.read("old.dat")), 2048)
 
+    def test_typed_name_replaces_the_name_shown_from_the_list(self):
+        with Tarvo(files={"old.dat": OLD_BYTES}) as t:
+            t.dismiss_about()
+            t.press("M-f")
+            t.wait_for("save As...")
+            t.press("a")
+            t.wait_for("Save File As")
+            # Moving through the list puts its file into the name line; back on the line,
+            # that name is selected and the typed one takes its place.
+            t.press("Tab", "Down")
+            t.wait_until(lambda s: s.count("old.dat") == 2, "old.dat in the list and the name line")
+            t.press("BTab")
+            t.type("new.dat")
+            t.press("Enter")
+            dismiss(t, "Saved!")
+            wait_gadgets(t, shown_as(t, "new.dat"))
+            self.assertEqual(len(t.read("new.dat")), 2048)
+            self.assertEqual(t.read("old.dat"), OLD_BYTES)
+
     def test_a_path_into_a_folder(self):
         with Tarvo() as t:
             os.mkdir(t.path("sub"))
