@@ -314,14 +314,18 @@ class MouseButtons(unittest.TestCase):
             t.click(col, row)
             t.wait_gone("Version 1.3.1")
 
+    def assert_only_button_opens_file_menu(self, t, ignored, opening):
+        """The ignored press on "File" opens nothing; the opening one opens the menu."""
+        col, row = t.find("File")
+        ignored(col + 1, row)
+        self.assertIn(CHANNEL_LIST_TOPIC, t.help_probe())
+        opening(col + 1, row)
+        t.wait_for("save As...")
+
     def test_right_button_opens_no_menu(self):
         with Tarvo() as t:
             t.dismiss_about()
-            col, row = t.find("File")
-            t.right_click(col + 1, row)
-            self.assertIn(CHANNEL_LIST_TOPIC, t.help_probe())
-            t.click(col + 1, row)
-            t.wait_for("save As...")
+            self.assert_only_button_opens_file_menu(t, t.right_click, t.click)
 
     def test_right_double_click_edits_no_channel(self):
         with Tarvo() as t:
@@ -350,11 +354,7 @@ class MouseButtons(unittest.TestCase):
             self.tick_reverse_buttons(t)
             t.press("Enter")
             t.wait_gone("Mouse options")
-            col, row = t.find("File")
-            t.click(col + 1, row)
-            self.assertIn(CHANNEL_LIST_TOPIC, t.help_probe())
-            t.right_click(col + 1, row)
-            t.wait_for("save As...")
+            self.assert_only_button_opens_file_menu(t, t.click, t.right_click)
 
     def test_cancel_keeps_the_buttons(self):
         with Tarvo() as t:
