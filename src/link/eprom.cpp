@@ -17,6 +17,7 @@
 #include "shell/cluster.h"
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
+#include "shell/escapekey.h"
 #include "shell/fileflows.h"
 #include "shell/fileops.h"
 #include "shell/tarvomain.h"
@@ -34,15 +35,15 @@ class FastPasses {
 public:
     explicit FastPasses(std::function<void()> pass)
         : blocking{finalcut::FKeyboard::getReadBlockingTime()},
-          escTimeout{finalcut::FKeyboard::getKeypressTimeout()} {
+          escTimeout{escapeKeyTimeout()} {
         finalcut::FKeyboard::setReadBlockingTime(FAST_READ_BLOCKING_US);
-        finalcut::FKeyboard::setKeypressTimeout(FAST_ESC_TIMEOUT_US);
+        setEscapeKeyTimeout(FAST_ESC_TIMEOUT_US);
         setPassHook(std::move(pass));
     }
     ~FastPasses() {
         setPassHook({});
         finalcut::FKeyboard::setReadBlockingTime(blocking);
-        finalcut::FKeyboard::setKeypressTimeout(escTimeout);
+        setEscapeKeyTimeout(escTimeout);
     }
     FastPasses(const FastPasses&) = delete;
     FastPasses& operator=(const FastPasses&) = delete;

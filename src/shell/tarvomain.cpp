@@ -8,6 +8,7 @@
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"
+#include "shell/escapekey.h"
 #include "shell/fileflows.h"
 #include "shell/fileops.h"
 #include "shell/gadgets.h"
@@ -180,6 +181,7 @@ void TVDemo::loadStartupFile()
 
 void TVDemo::processExternalUserEvent()
 {
+    settleWaitingKeys();
     if (passHook())
         passHook()();
     if (!started)

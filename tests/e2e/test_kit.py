@@ -4,7 +4,7 @@ message boxes, Alt with a digit, the changed marker around a save, and a dialog 
 import re
 import unittest
 
-from harness import Tarvo, image
+from harness import BUILD, Tarvo, image
 from programmer import Unit, choose_file, eprom_menu, past_about_box
 
 # Each desktop window's title as its top frame row shows it.
@@ -218,6 +218,24 @@ class DialogRunTwice(unittest.TestCase):
         # The keyboard is the dialog's again: ESC cuts the read short.
         t.press("Escape")
         t.wait_for("Problem Reading EPROM")
+
+
+class EscapeOnABusyMachine(unittest.TestCase):
+    SLOW_CLOCK = BUILD / "tests" / "libslowclock.so"
+    ROUNDS = 12
+
+    def test_every_escape_closes_its_dialog_when_the_clock_is_slow_to_read(self):
+        # Each clock reading takes 1.5 ms: the key timeout often runs out in the middle of an
+        # event-loop pass, where a lone ESC used to be thrown away.
+        with Tarvo(env={"LD_PRELOAD": str(self.SLOW_CLOCK)}) as t:
+            t.dismiss_about()
+            for round_no in range(self.ROUNDS):
+                with self.subTest(round=round_no):
+                    opened = ("Open a File", "Channel Settings")[round_no % 2]
+                    t.press("F3" if round_no % 2 == 0 else "Enter")
+                    t.wait_for(opened)
+                    t.press("Escape")
+                    t.wait_gone(opened)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,76 @@
+#include "shell/escapekey.h"
+
+#include <final/final.h>
+
+using finalcut::FKeyboard;
+
+namespace {
+
+// Long enough that the framework never times out a waiting byte by itself.
+constexpr uint64_t HELD_TIMEOUT_US = 3'600'000'000ULL;
+
+struct KeyTimeout {
+    uint64_t wanted = FKeyboard::getKeypressTimeout();
+    bool held = false;
+};
+
+KeyTimeout& keyTimeout()
+{
+    static KeyTimeout timeout;
+    return timeout;
+}
+
+void holdFrameworkTimeout(bool hold)
+{
+    KeyTimeout& timeout = keyTimeout();
+    timeout.held = hold;
+    FKeyboard::setKeypressTimeout(hold ? HELD_TIMEOUT_US : timeout.wanted);
+}
+
+bool bytesWaiting(FKeyboard& keyboard)
+{
+    return keyboard.getKeyBuffer()[0] != '\0';
+}
+
+finalcut::FWidget* keyboardTarget()
+{
+    if (finalcut::FWidget* focus = finalcut::FWidget::getFocusWidget())
+        return focus;
+    return finalcut::FWidget::getMainWidget();
+}
+
+}  // namespace
+
+uint64_t escapeKeyTimeout()
+{
+    return keyTimeout().wanted;
+}
+
+void setEscapeKeyTimeout(uint64_t microseconds)
+{
+    KeyTimeout& timeout = keyTimeout();
+    timeout.wanted = microseconds;
+    if (!timeout.held)
+        FKeyboard::setKeypressTimeout(microseconds);
+}
+
+void settleWaitingKeys()
+{
+    FKeyboard& keyboard = FKeyboard::getInstance();
+    if (!bytesWaiting(keyboard)) {
+        if (keyTimeout().held)
+            holdFrameworkTimeout(false);
+        return;
+    }
+    if (!keyTimeout().held)
+        holdFrameworkTimeout(true);
+    if (!finalcut::FObject::isTimeout(keyboard.getKeyPressedTime(), keyTimeout().wanted))
+        return;
+    // The framework's own steps at its timeout, taken together and aimed at the widget that
+    // has the focus now.
+    finalcut::FApplication::setKeyboardWidget(keyboardTarget());
+    FKeyboard::setKeypressTimeout(0);
+    keyboard.escapeKeyHandling();
+    keyboard.clearKeyBufferOnTimeout();
+    holdFrameworkTimeout(false);
+}
