@@ -57,14 +57,10 @@ void setEscapeKeyTimeout(uint64_t microseconds)
 void settleWaitingKeys()
 {
     FKeyboard& keyboard = FKeyboard::getInstance();
-    if (!bytesWaiting(keyboard)) {
-        if (keyTimeout().held)
-            holdFrameworkTimeout(false);
-        return;
-    }
-    if (!keyTimeout().held)
-        holdFrameworkTimeout(true);
-    if (!finalcut::FObject::isTimeout(keyboard.getKeyPressedTime(), keyTimeout().wanted))
+    const bool waiting = bytesWaiting(keyboard);
+    holdFrameworkTimeout(waiting);
+    const uint64_t timeout = keyTimeout().wanted;
+    if (!waiting || !finalcut::FObject::isTimeout(keyboard.getKeyPressedTime(), timeout))
         return;
     // The framework's own steps at its timeout, taken together and aimed at the widget that
     // has the focus now.

@@ -40,7 +40,8 @@ protected:
         previousTimeout = escapeKeyTimeout();
         setEscapeKeyTimeout(TIMEOUT_US);
         keyboard.setEscPressedCommand(FKeyboardCommand{[this] { ++escapes; }});
-        keyboard.setPressCommand(FKeyboardCommand{[this] { pressed.push_back(keyboard.getKey()); }});
+        keyboard.setPressCommand(
+            FKeyboardCommand{[this] { pressed.push_back(keyboard.getKey()); }});
         keyboard.setReleaseCommand(FKeyboardCommand{[] {}});
         keyboard.clearKeyBuffer();
     }
