@@ -145,6 +145,9 @@ uint8_t DT_ReadFile();
 // Decodes as DT_ReadFile does, but puts the previous model back when the image cannot be
 // decoded, so the windows and a later Save still see the data they showed.
 uint8_t DT_ReadFileKeepingModel();
+// 1 when the image (2048 bytes) would decode as DT_ReadFile decodes FileBuffer; the model and
+// FileBuffer are left as they were either way.
+uint8_t DT_ImageDecodes(const uint8_t* image);
 void DT_ReadBandCode(uint8_t bandCode);
 double DT_ConvertAuxValue(uint8_t auxByte, uint8_t direction, uint8_t highInjection);
 uint8_t DT_ConvertNumberBack(uint8_t bcd);

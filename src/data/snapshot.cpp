@@ -38,6 +38,16 @@ void restoreModel(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+uint8_t DT_ImageDecodes(const uint8_t* image) {
+    const std::vector<uint8_t> model = captureModel();
+    const std::vector<uint8_t> buffer(FileBuffer, FileBuffer + IMAGE_SIZE);
+    std::memcpy(FileBuffer, image, IMAGE_SIZE);
+    const uint8_t result = DT_ReadFile();
+    restoreModel(model);
+    std::memcpy(FileBuffer, buffer.data(), IMAGE_SIZE);
+    return result;
+}
+
 uint8_t DT_ReadFileKeepingModel() {
     const std::vector<uint8_t> before = captureModel();
     const uint8_t result = DT_ReadFile();

@@ -11,22 +11,26 @@ using Bytes = std::vector<uint8_t>;
 // The block of a read or a programming run that a behaviour fault replaces: three good ones first.
 constexpr unsigned FAULT_BLOCK = 3;
 constexpr uint8_t UNKNOWN_CODE = 0x87;
+constexpr uint8_t CORRUPTION = 0x01;  // one bit flipped, the commonest line error
 
 const struct {
     const char* name;
     Fault fault;
+    unsigned UnitConfig::*number;  // the =N value, for the faults that take one
     const char* help;
 } faultTable[] = {
-    {"silence", Fault::Silence, "never answers"},
-    {"noise", Fault::Noise, "noise bytes before every reply (the replies still arrive)"},
-    {"bad-checksum", Fault::BadChecksum, "every reply with a wrong checksum"},
-    {"broken-frame", Fault::BrokenFrame, "every reply cut off before its end"},
-    {"error-reply", Fault::ErrorReply, "version and blank check get an error reply; read and program one at the 4th block"},
-    {"unknown-reply", Fault::UnknownReply, "as error-reply, with the unknown reply code 0x87"},
-    {"refuse-type", Fault::RefuseType, "the set-type request is refused (status 0)"},
-    {"stop-after", Fault::StopAfter, "silent after N bytes sent"},
-    {"bad-address", Fault::BadAddress, "the 4th read block or block request lies beyond the chip"},
-    {"bad-count", Fault::BadCount, "the 4th read block claims more than it carries; the last block request reaches past the chip"},
+    {"silence", Fault::Silence, nullptr, "never answers"},
+    {"noise", Fault::Noise, nullptr, "noise bytes before every reply (the replies still arrive)"},
+    {"bad-checksum", Fault::BadChecksum, nullptr, "every reply with a wrong checksum"},
+    {"broken-frame", Fault::BrokenFrame, nullptr, "every reply cut off before its end"},
+    {"error-reply", Fault::ErrorReply, nullptr, "version and blank check get an error reply; read and program one at the 4th block"},
+    {"unknown-reply", Fault::UnknownReply, nullptr, "as error-reply, with the unknown reply code 0x87"},
+    {"refuse-type", Fault::RefuseType, nullptr, "the set-type request is refused (status 0)"},
+    {"stop-after", Fault::StopAfter, &UnitConfig::stopAfter, "silent after N bytes sent"},
+    {"bad-address", Fault::BadAddress, nullptr, "the 4th read block or block request lies beyond the chip"},
+    {"bad-count", Fault::BadCount, nullptr, "the 4th read block claims more than it carries; the last block request reaches past the chip"},
+    {"corrupt-read", Fault::CorruptRead, &UnitConfig::corruptAt,
+     "one bit flipped in byte N (from 0) of what a read sends, frames included"},
 };
 
 unsigned word(const uint8_t* p, unsigned at)
@@ -74,14 +78,14 @@ bool parseFault(const std::string& text, UnitConfig& config)
     for (const auto& f : faultTable) {
         if (name != f.name)
             continue;
-        const bool wantsNumber = f.fault == Fault::StopAfter;
+        const bool wantsNumber = f.number != nullptr;
         if (wantsNumber != (eq != std::string::npos))
             return false;
         if (wantsNumber) {
             const std::string number = text.substr(eq + 1);
             if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9)
                 return false;
-            config.stopAfter = static_cast<unsigned>(std::stoul(number));
+            config.*f.number = static_cast<unsigned>(std::stoul(number));
         }
         config.fault = f.fault;
         return true;
@@ -93,7 +97,7 @@ std::vector<std::pair<std::string, std::string>> faultHelp()
 {
     std::vector<std::pair<std::string, std::string>> lines;
     for (const auto& f : faultTable)
-        lines.emplace_back(f.fault == Fault::StopAfter ? std::string(f.name) + "=N" : f.name, f.help);
+        lines.emplace_back(f.number ? std::string(f.name) + "=N" : f.name, f.help);
     return lines;
 }
 
@@ -168,6 +172,8 @@ std::vector<uint8_t> ProgrammerUnit::startRead(unsigned start, unsigned count)
     }
     const Bytes last = send(blockHeader(REP_READ_BLOCK, end, 0));
     line.insert(line.end(), last.begin(), last.end());
+    if (config.fault == Fault::CorruptRead && config.corruptAt < line.size())
+        line[config.corruptAt] ^= CORRUPTION;
     return line;
 }
 

@@ -25,17 +25,20 @@ enum class Fault {
     StopAfter,     // silent after a number of bytes sent
     BadAddress,    // a block outside the chip
     BadCount,      // a block count the frame or the chip cannot hold
+    CorruptRead,   // one byte of a read's output changed, at a chosen offset
 };
 
 struct UnitConfig {
     Fault fault = Fault::None;
     unsigned stopAfter = 0;  // with StopAfter: bytes sent before the unit falls silent
+    unsigned corruptAt = 0;  // with CorruptRead: offset of the changed byte in the bytes a read sends
     uint8_t versionMajor = 1;
     uint8_t versionMinor = 2;
     unsigned programBlock = READ_BLOCK;  // bytes asked for by each block request, 1..14
 };
 
-// Parses a fault name as given on the command line ("bad-checksum", "stop-after=40").
+// Parses a fault name as given on the command line ("bad-checksum", "stop-after=40",
+// "corrupt-read=100").
 bool parseFault(const std::string& text, UnitConfig& config);
 // Each name parseFault accepts with what it does, for the help text.
 std::vector<std::pair<std::string, std::string>> faultHelp();
