@@ -6,6 +6,7 @@
 #include "shell/msgbox.h"
 #include "shell/numinp.h"
 #include "shell/tarvomain.h"
+#include "shell/undo.h"
 
 using finalcut::FKey;
 using finalcut::FPoint;
@@ -244,14 +245,19 @@ bool TVManual::writeCopy(const std::string& path) {
     return false;
 }
 
+// Each save is an undo step of its own, though the editor stays open.
 void TVManual::saveTheData() {
-    const std::string path = currentFileName;
-    if (writeCopy(path)) loadImageFile(path);
+    runAsUndoStep(cmManualEdit, [this] {
+        const std::string path = currentFileName;
+        if (writeCopy(path)) loadImageFile(path);
+    });
 }
 
 void TVManual::saveAsData() {
-    std::string path;
-    if (chooseSaveAsPath(path) && writeCopy(path)) loadImageFile(path);
+    runAsUndoStep(cmManualEdit, [this] {
+        std::string path;
+        if (chooseSaveAsPath(path) && writeCopy(path)) loadImageFile(path);
+    });
 }
 
 void TVManual::handleCommand(int cmd) {

@@ -17,6 +17,7 @@
 #include "shell/menus.h"
 #include "shell/msgbox.h"
 #include "shell/statusline.h"
+#include "shell/undo.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ void TVDemo::startUp(int argc, char** argv)
     changeView = new TChangeView{root, columns, rows};
     for (int cmd : {cmCentreFrequency, cmRT85Options, cmTxCarrier, cmScanInterval})
         disableCommand(cmd);
+    showUndoHistory();
     DT_InitAllData();
     buildDesktopWindows();
     fileView = new TFileView{root, columns, rows};
@@ -133,6 +135,7 @@ void TVDemo::startUp(int argc, char** argv)
     postCommand(cmAbout);
     RTdata[0] = RTdata[1] = RTdata[2] = 0;
     root->show();
+    learnAltBackspace();
     started = true;
 }
 
@@ -213,10 +216,13 @@ void TVDemo::runPostedCommand()
     if (!takePostedCommand(posted))
         return;
     try {
-        if (posted.target != nullptr)
-            posted.target->receiveCommand(posted.cmd);
-        else
-            handleCommand(posted.cmd);
+        // Every change of the data is made by a posted command, so each becomes one undo step.
+        runAsUndoStep(posted.cmd, [this, &posted] {
+            if (posted.target != nullptr)
+                posted.target->receiveCommand(posted.cmd);
+            else
+                handleCommand(posted.cmd);
+        });
     } catch (const std::bad_alloc&) {
         outOfMemory();
     }
@@ -274,6 +280,8 @@ bool TVDemo::dispatchOwnCommand(int cmd)
     case cmOpenImage: openFile("*.dat"); return true;
     case cmSaveImage: saveStoredData(); return true;
     case cmSaveImageAs: saveAsStoredData(); return true;
+    case cmUndo: undoCommand(); return true;
+    case cmRedo: redoCommand(); return true;
     case cmRunShell: shell(); return true;
     case cmMouseOptions: mouse(); return true;
     case cmColours: colors(); return true;
