@@ -59,5 +59,5 @@ std::string recoveryNotice(const std::string& path, bool written)
 {
     if (written)
         return "tarvo: unsaved changes saved to " + path;
-    return "tarvo: unsaved changes could not be saved (last tried " + path + ")";
+    return "tarvo: unsaved changes could not be saved to " + path;
 }

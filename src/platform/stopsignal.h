@@ -17,5 +17,6 @@ int stopExitCode(int signal);
 // with ".save" added, then "tarvo.save" in the working folder.
 std::vector<std::string> recoveryFileNames(const std::string& currentFile);
 
-// The line for standard error after writing the recovery image to path (or failing to).
+// The line for standard error after writing the recovery image to path, or failing to (path
+// is then the last name tried).
 std::string recoveryNotice(const std::string& path, bool written);

@@ -4,14 +4,13 @@
 
 int main(int argc, char** argv)
 {
-    int exitCode = 0;
     {
         TVDemo program{argc, argv};
         if (!program.startedOk())
             return 255;
         // After the terminal was set up, whose own handlers would end the program at once.
         catchStopSignals();
-        exitCode = program.exec();
+        program.exec();
     }
-    return finishStop(exitCode);
+    return finishStop();
 }

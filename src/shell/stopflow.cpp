@@ -48,10 +48,10 @@ bool stopOnSignal()
     return true;
 }
 
-int finishStop(int exitCode)
+int finishStop()
 {
     if (stopSignal == 0)
-        return exitCode;
+        return 0;
     if (!notice.empty())
         std::fprintf(stderr, "%s\n", notice.c_str());
     return stopExitCode(stopSignal);

@@ -6,7 +6,7 @@
 // runs in the passes that remain.
 bool stopOnSignal();
 
-// After the program object is gone and the terminal restored: when a stop signal ended the
-// program, prints the recovery image's line on standard error and gives the signal's exit
-// code; otherwise gives exitCode.
-int finishStop(int exitCode);
+// The program's exit code, once the program object is gone and the terminal restored: 0
+// after a quit; after a stop signal its code, with the recovery image's line printed on
+// standard error.
+int finishStop();

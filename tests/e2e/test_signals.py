@@ -8,6 +8,7 @@ import unittest
 
 from harness import Tarvo
 from programmer import Unit
+from test_files import dismiss, make_unsaved, wait_gadgets
 
 EXPECTED = "expected.dat"
 SAVED_AS = "plan.dat"
@@ -15,32 +16,25 @@ CHANNEL_DIALOG = "Channel Settings"
 NOTICE = "tarvo: unsaved changes saved to "
 
 
-def change_channel0(t, rx_aux):
-    t.edit_channel0(rx_aux, rx_freq="30.5", tx_freq="30.5")
-    t.wait_until(lambda s: s.split("\n")[24][58] == "*", "the unsaved-data marker")
-
-
 def save_as(t, name):
     t.save_as(name)
-    t.wait_for("Saved!")
-    t.press("Enter")
-    t.wait_gone("Saved!")
+    dismiss(t, "Saved!")
 
 
-def make_unsaved(t, current_file):
+def leave_unsaved(t, current_file):
     """Leaves the model unsaved as EXPECTED holds it; current_file (when given) holds
     something else, otherwise New forgot the name."""
-    change_channel0(t, "67")
+    make_unsaved(t)
     save_as(t, EXPECTED)
     if current_file:
-        change_channel0(t, "71.9")
+        make_unsaved(t, "71.9")
         save_as(t, current_file)
     else:
         t.press("M-f")
         t.wait_for("save As...")
         t.press("n")
-        t.wait_until(lambda s: s.split("\n")[24][60:80].strip() == "", "no current file")
-    change_channel0(t, "67")
+        wait_gadgets(t, name="")
+    make_unsaved(t)
 
 
 def open_something(t, what):
@@ -77,7 +71,7 @@ class StopSignals(unittest.TestCase):
                     Tarvo(observe_end=True) as t:
                 t.dismiss_about()
                 if unsaved:
-                    make_unsaved(t, SAVED_AS if unsaved == "current file" else None)
+                    leave_unsaved(t, SAVED_AS if unsaved == "current file" else None)
                 open_something(t, opened)
                 os.kill(t.pid(), sig)
                 self.assertEqual(t.wait_exit(), 128 + sig)
@@ -99,7 +93,7 @@ class StopSignals(unittest.TestCase):
     def test_recovery_falls_back_to_the_working_folder(self):
         with Tarvo(observe_end=True, files={"sub/keep": ""}) as t:
             t.dismiss_about()
-            make_unsaved(t, "sub/plan.dat")
+            leave_unsaved(t, "sub/plan.dat")
             # The current file's folder becomes a plain file: nothing can be made in it.
             shutil.rmtree(t.path("sub"))
             t.write("sub", "not a folder")
@@ -111,7 +105,7 @@ class StopSignals(unittest.TestCase):
     def test_during_a_programmer_exchange(self):
         with Unit("--fault", "silence") as unit, Tarvo(env=unit.env(), observe_end=True) as t:
             t.dismiss_about()
-            make_unsaved(t, SAVED_AS)
+            leave_unsaved(t, SAVED_AS)
             t.press("M-e")
             t.wait_for("Version Info")
             t.press("i")
@@ -126,7 +120,7 @@ class StopSignals(unittest.TestCase):
         # the program must still save the work and end.
         with Tarvo(observe_end=True) as t:
             t.dismiss_about()
-            make_unsaved(t, SAVED_AS)
+            leave_unsaved(t, SAVED_AS)
             pid = t.pid()
             t.hang_up()
             t.wait_process_gone(pid)
