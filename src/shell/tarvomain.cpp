@@ -17,6 +17,7 @@
 #include "shell/menus.h"
 #include "shell/msgbox.h"
 #include "shell/statusline.h"
+#include "shell/stopflow.h"
 #include "shell/undo.h"
 
 namespace {
@@ -184,6 +185,8 @@ void TVDemo::loadStartupFile()
 
 void TVDemo::processExternalUserEvent()
 {
+    if (stopOnSignal())
+        return;
     settleWaitingKeys();
     if (passHook())
         passHook()();
