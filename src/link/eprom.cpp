@@ -1,5 +1,6 @@
 #include "link/eprom.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -188,13 +189,13 @@ public:
         return runFileDialog(request, path) ? path : std::string{};
     }
     bool openImageFile(const std::string& path) override { return loadImageFile(path); }
+    bool openWholeImageFile(const std::string& path) override { return loadWholeImageFile(path); }
     bool fileExists(const std::string& path) override { return pathExists(path); }
     bool openTarget(const std::string& path) override {
         // Append mode creates a missing file and leaves an existing one as it is until the
-        // read has succeeded.
-        FILE* file = std::fopen(path.c_str(), "ab");
-        if (file == nullptr) return false;
-        return std::fclose(file) == 0;
+        // read has succeeded; a FIFO or a device is refused without blocking.
+        const int fd = FL_OpenRegularFile(path, O_WRONLY | O_CREAT | O_APPEND, 0666);
+        return fd >= 0 && close(fd) == 0;
     }
     void removeFile(const std::string& path) override { std::remove(path.c_str()); }
     bool saveImage(const std::string& path) override {
@@ -203,7 +204,7 @@ public:
     bool decodeImage() override { return DT_ReadFileKeepingModel() == 1; }
     void clearImage() override { std::memset(FileBuffer, 0xFF, sizeof FileBuffer); }
     void adoptReadImage(const std::string& path) override {
-        currentFileName = path;
+        adoptCurrentFile(path);
         broadcastRefresh();
         DataChanged = 0;
     }
@@ -216,7 +217,7 @@ public:
     void refreshWindows() override { broadcastRefresh(); }
     void writeConfiguration(uint8_t port) override {
         currentPort = port;
-        FL_WriteConfigFile();
+        if (!FL_WriteConfigFile()) showWarning("Problem saving configuration");
     }
 
     void openLink() override { SE_Init(currentPort); }

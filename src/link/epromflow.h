@@ -65,6 +65,8 @@ public:
     virtual std::string chooseFile(const FileDialogRequest& request) = 0;  // empty when cancelled
     // Loads, decodes and adopts a file as the Open command does, with its messages.
     virtual bool openImageFile(const std::string& path) = 0;
+    // As openImageFile, but a file that is not exactly one image is refused ("Problem opening file").
+    virtual bool openWholeImageFile(const std::string& path) = 0;
     virtual bool fileExists(const std::string& path) = 0;
     virtual bool openTarget(const std::string& path) = 0;  // creates it, keeps what it holds
     virtual void removeFile(const std::string& path) = 0;

@@ -63,6 +63,7 @@ public:
         return chosen;
     }
     bool openImageFile(const std::string& path) override { return note("open-image " + path, imageOpens); }
+    bool openWholeImageFile(const std::string& path) override { return note("open-whole-image " + path, imageOpens); }
     bool fileExists(const std::string& path) override { return existing.count(path) > 0; }
     bool openTarget(const std::string& path) override { return note("open-target " + path, targetOpens); }
     void removeFile(const std::string& path) override { log.push_back("remove " + path); }
@@ -442,7 +443,7 @@ TEST_F(EpromFlowTest, StoppingAtTheOfferOrTheFileDialog) {
 
 // ---------- program and auto ----------
 
-const Log PROGRAM_LOAD = {PROGRAM_OFFER, PROGRAM_DIALOG, "open-image /tmp/chip.dat"};
+const Log PROGRAM_LOAD = {PROGRAM_OFFER, PROGRAM_DIALOG, "open-whole-image /tmp/chip.dat"};
 
 TEST_F(EpromFlowTest, ProgramOutcomes) {
     expectScripts(runEpromProgram, concat({PROGRAM_LOAD, {"link-open", "dialog 3", "exchange 5"}}), {
