@@ -225,31 +225,15 @@ void TVManual::editCursorCell(bool moveOn) {
     if (hexStoreEntry(state, entry, moveOn)) showCursor();
 }
 
-// The saved file becomes the current one before the box tells of it, so that the gadgets show
-// it while the box is up.
 bool TVManual::writeCopy(const std::string& path) {
-    switch (FL_SaveImageFile(path, state.BufferFF)) {
-        case SaveResult::Saved:
-            currentFileName = path;
-            DataChanged = 0;
-            showInformation("  Saved!");
-            return true;
-        case SaveResult::OpenFailed:
-            showWarning("Problem Opening File");
-            return false;
-        case SaveResult::EncodeFailed:
-        case SaveResult::WriteFailed:
-            break;
-    }
-    showWarning("Problem saving file");
-    return false;
+    return reportSave(FL_SaveImageFile(path, state.BufferFF), path);
 }
 
 // Each save is an undo step of its own, though the editor stays open.
 void TVManual::saveTheData() {
     runAsUndoStep(cmManualEdit, [this] {
         const std::string path = currentFileName;
-        if (writeCopy(path)) loadImageFile(path);
+        if (mayOverwriteCurrentFile() && writeCopy(path)) loadImageFile(path);
     });
 }
 

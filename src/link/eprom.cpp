@@ -1,5 +1,6 @@
 #include "link/eprom.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -188,6 +189,7 @@ public:
         return runFileDialog(request, path) ? path : std::string{};
     }
     bool openImageFile(const std::string& path) override { return loadImageFile(path); }
+    bool openWholeImageFile(const std::string& path) override { return loadWholeImageFile(path); }
     bool fileExists(const std::string& path) override { return pathExists(path); }
     SaveResult saveImage(const std::string& path, const uint8_t* image) override {
         return FL_SaveImageFile(path, image);
@@ -196,7 +198,7 @@ public:
     void adoptReadImage(const std::string& path, const uint8_t* image) override {
         std::memcpy(FileBuffer, image, sizeof FileBuffer);
         DT_ReadFile();
-        currentFileName = path;
+        adoptCurrentFile(path);
         broadcastRefresh();
         DataChanged = 0;
     }
@@ -209,7 +211,7 @@ public:
     void refreshWindows() override { broadcastRefresh(); }
     void writeConfiguration(uint8_t port) override {
         currentPort = port;
-        FL_WriteConfigFile();
+        if (!FL_WriteConfigFile()) showWarning("Problem saving configuration");
     }
 
     void openLink() override { SE_Init(currentPort); }

@@ -89,7 +89,8 @@ void typedOperation(EpromHost& host, int phase, uint8_t option) {
 bool loadProgrammingSource(EpromHost& host) {
     if (!host.offerToSaveFirst(PROGRAM_SAVE_QUESTION)) return false;
     std::string path = host.chooseFile(PROGRAM_SOURCE_DIALOG);
-    return !path.empty() && host.openImageFile(path);
+    // A chip is never programmed from a partial image.
+    return !path.empty() && host.openWholeImageFile(path);
 }
 
 bool mayWriteReadTarget(EpromHost& host, const std::string& path) {

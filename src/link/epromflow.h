@@ -67,6 +67,8 @@ public:
     virtual std::string chooseFile(const FileDialogRequest& request) = 0;  // empty when cancelled
     // Loads, decodes and adopts a file as the Open command does, with its messages.
     virtual bool openImageFile(const std::string& path) = 0;
+    // As openImageFile, but a file that is not exactly one image is refused ("Problem opening file").
+    virtual bool openWholeImageFile(const std::string& path) = 0;
     virtual bool fileExists(const std::string& path) = 0;
     // Replaces the file only when every byte was written; on failure the old file stays whole.
     virtual SaveResult saveImage(const std::string& path, const uint8_t* image) = 0;

@@ -170,13 +170,11 @@ void TVDemo::loadStartupFile()
 {
     if (startupFile.empty())
         return;
-    FILE* probe = std::fopen(startupFile.c_str(), "rb");
-    if (probe == nullptr) {
+    if (!FL_StampOf(startupFile).exists) {
         // A new file: the first Save creates it.
-        currentFileName = startupFile;
+        adoptCurrentFile(startupFile);
         return;
     }
-    std::fclose(probe);
     // A file that cannot be read leaves no current file, so that no Save overwrites it unasked.
     loadImageFile(startupFile);
 }

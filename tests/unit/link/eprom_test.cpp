@@ -96,6 +96,7 @@ public:
         return chosen;
     }
     bool openImageFile(const std::string& path) override { return note("open-image " + path, imageOpens); }
+    bool openWholeImageFile(const std::string& path) override { return note("open-whole-image " + path, imageOpens); }
     bool fileExists(const std::string& path) override { return files.count(path) > 0; }
     SaveResult saveImage(const std::string& path, const uint8_t* image) override {
         log.push_back("save-image " + path);
@@ -499,7 +500,7 @@ TEST_F(EpromFlowTest, StoppingAtTheOfferOrTheFileDialog) {
 
 // ---------- program and auto ----------
 
-const Log PROGRAM_LOAD = {PROGRAM_OFFER, PROGRAM_DIALOG, "open-image /tmp/chip.dat"};
+const Log PROGRAM_LOAD = {PROGRAM_OFFER, PROGRAM_DIALOG, "open-whole-image /tmp/chip.dat"};
 
 TEST_F(EpromFlowTest, ProgramOutcomes) {
     expectScripts(runEpromProgram, concat({PROGRAM_LOAD, {"link-open", "dialog 3", "exchange 5"}}), {
