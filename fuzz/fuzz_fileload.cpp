@@ -10,7 +10,7 @@
 #include <string>
 
 #include "data/data.h"
-#include "shell/fileops.h"
+#include "platform/fileops.h"
 
 namespace {
 

@@ -134,6 +134,8 @@ uint8_t DT_CheckScanVals(const char* text);
 // table (foreign images carry such codes); null for any other table number.
 const char* DT_GetFunctionName(uint8_t table, uint8_t index);
 void DT_SetCenterValues(int bandChoice);
+// Only the Z-273 in band 2 with a modifier has centre channels.
+bool centreFrequencyAllowed(uint8_t band, uint8_t modifier);
 void DT_GetCenterValues();
 double DT_GetFRefData();
 double DT_GetIFData(uint8_t selector);

@@ -145,6 +145,12 @@ const char* DT_GetFunctionName(uint8_t table, uint8_t index) {
     return UNDEFINED_NAME;
 }
 
+constexpr uint8_t kCentreBand = 2;
+
+bool centreFrequencyAllowed(uint8_t band, uint8_t modifier) {
+    return band == kCentreBand && modifier != 0;
+}
+
 void DT_SetCenterValues(int bandChoice) {
     centerVal.centerBand = static_cast<uint8_t>(bandChoice);
     centerVal.rxCenter = 0;

@@ -2,10 +2,10 @@
 
 #include "editors/listflow.h"
 #include "editors/listrows.h"
+#include "link/helpctxs.h"
 #include "shell/commands.h"
 #include "shell/msgbox.h"
 #include "shell/numinp.h"
-#include "shell/tarvomain.h"
 
 int16_t currentChannel = 0;
 uint8_t channelInvalid = 0;
@@ -13,8 +13,6 @@ uint16_t choice = 0;
 
 namespace {
 
-constexpr unsigned hcChannelWindow = 53;
-constexpr unsigned hcChannelDialog = 54;
 constexpr Bounds CHANNEL_WINDOW{0, 11, 60, 23};
 constexpr Bounds CHANNEL_ROWS{1, 2, 59, 11};
 constexpr Bounds CHANNEL_DIALOG{2, 2, 70, 12};
@@ -155,7 +153,7 @@ void TVChan::stepPressed(int cmd) { choice = static_cast<uint16_t>(cmd); }
 
 // ---- The window ----
 
-void TVDemo::setupData() {
+void buildChannelListWindow() {
     auto* window = new TDataWindow("Program Channels", CHANNEL_WINDOW, hcChannelWindow,
                                    "Chan   RX Freq      RX Aux     TX Freq       TX Aux");
     new TTestList(window);

@@ -52,3 +52,6 @@ private:
     // In insertion order, which is the order of the record's fields.
     std::array<DoubleInputLine*, 4> lines{};
 };
+
+// Builds the "Program Channels" window with its list on the desktop.
+void buildChannelListWindow();

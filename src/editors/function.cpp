@@ -1,6 +1,7 @@
 #include "editors/function.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -9,10 +10,10 @@
 #include "editors/funcrules.h"
 #include "editors/headrules.h"
 #include "editors/modrules.h"
+#include "link/helpctxs.h"
 #include "shell/commands.h"
 #include "shell/msgbox.h"
 #include "shell/numinp.h"
-#include "shell/tarvomain.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ namespace {
 uint16_t buttonValue(int button) { return static_cast<uint16_t>(button); }
 
 // ---- Heading ----
-
-constexpr unsigned hcHeading = 36;
 
 template <std::size_t N>
 void loadField(IntInputLine& line, const char (&field)[N]) {
@@ -94,8 +93,6 @@ private:
 };
 
 // ---- Function codes ----
-
-constexpr unsigned hcFunctions1 = 35;
 
 const std::vector<std::string> kBcloChoices{"No Function", "B.C.L.O. without alert",
                                             "B.C.L.O. with alert"};
@@ -203,10 +200,6 @@ bool runOnRecord(std::array<uint8_t, N>& rec, const Record& stored) {
 
 // ---- Band, modifier and centre channel ----
 
-constexpr unsigned hcBand = 47;
-constexpr unsigned hcModifier = 49;
-constexpr unsigned hcCentre = 50;
-
 struct BandLayout {
     Bounds dialog;
     int buttonRow;
@@ -270,24 +263,36 @@ bool confirmDataLoss(const std::string& question) {
     return !DataChanged || askYesNo(MsgKind::Warning, question) == Answer::Yes;
 }
 
-void TVDemo::headingInput() {
+namespace {
+
+// Transfer records of the dialogs, one block per dialog.
+std::array<uint8_t, 35> headingRec{};
+std::array<uint8_t, 12> func1Rec{};
+std::array<uint8_t, 4> func2Rec{};
+std::array<uint8_t, 2> bandRec{};
+std::array<uint8_t, 2> modifierRec{};
+std::array<uint8_t, 2> centreRec{};
+
+}  // namespace
+
+void runHeadingInput() {
     if (!runOnRecord<THeadingDialog>(headingRec, storeHeading))
         return;
     for (const std::string& warning : enterHeading(fromRecord<HeadingRecord>(headingRec)))
         showWarning(warning);
 }
 
-void TVDemo::functions1Input() {
+void runFunctions1Input() {
     if (runOnRecord<TFunctions1Dialog>(func1Rec, func1IndicesOf(storeFunc1)))
         enterFunc1(fromRecord<Func1Indices>(func1Rec));
 }
 
-void TVDemo::functions2Input() {
+void runFunctions2Input() {
     if (runOnRecord<TFunctions2Dialog>(func2Rec, func2IndicesOf()))
         enterFunc2(fromRecord<Func2Indices>(func2Rec));
 }
 
-void TVDemo::setBand() {
+void runBandDialog() {
     const uint8_t type = currentEprom;
     const uint8_t stored = freqStorage[0];
     const BandLayout layout = bandLayout(type);
@@ -304,7 +309,7 @@ void TVDemo::setBand() {
     resetAndRefresh(band, 0);
 }
 
-void TVDemo::setModifierCode() {
+void runModifierDialog() {
     const uint8_t type = currentEprom;
     const uint8_t band = freqStorage[0];
     const uint8_t stored = freqStorage[1];
@@ -324,7 +329,7 @@ void TVDemo::setModifierCode() {
     resetAndRefresh(band, modifier);
 }
 
-void TVDemo::setCenterProgrammed() {
+void runCentreDialog() {
     const uint8_t modifier = freqStorage[1];
     switch (centreAccess(currentEprom, freqStorage[0], modifier)) {
         case CentreAccess::NotForThisEprom:

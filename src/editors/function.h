@@ -1,6 +1,4 @@
-// The heading, function-code, band, modifier and centre-channel dialogs. They run as the
-// TVDemo handlers headingInput, functions1Input, functions2Input, setBand, setModifierCode and
-// setCenterProgrammed (declared with the application in shell/tarvomain.h); their rules are in
+// The heading, function-code, band, modifier and centre-channel dialogs; their rules are in
 // headrules, funcrules and modrules.
 #pragma once
 
@@ -9,3 +7,11 @@
 // The question before band or modifier throw the data away: asked only while the data has
 // unsaved changes; true when the user goes on.
 bool confirmDataLoss(const std::string& question);
+
+// The dialogs of the Options and Channels menus, each taking its choice into the model.
+void runHeadingInput();
+void runFunctions1Input();
+void runFunctions2Input();
+void runBandDialog();
+void runModifierDialog();
+void runCentreDialog();

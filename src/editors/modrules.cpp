@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr uint8_t kCentreBand = 2;
 constexpr uint8_t kLastCentreModifier = 5;
 
 bool isButtonOf(std::size_t count, int button) {
@@ -94,10 +93,6 @@ uint8_t chosenModifier(const std::vector<ModifierChoice>& choices, int button, u
     if (choices.empty())
         return 0;
     return isButtonOf(choices.size(), button) ? choices[button].number : stored;
-}
-
-bool centreFrequencyAllowed(uint8_t band, uint8_t modifier) {
-    return band == kCentreBand && modifier != 0;
 }
 
 CentreAccess centreAccess(uint8_t radioType, uint8_t band, uint8_t modifier) {

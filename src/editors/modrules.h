@@ -30,8 +30,7 @@ int modifierButtonOf(const std::vector<ModifierChoice>& choices, uint8_t modifie
 uint8_t chosenModifier(const std::vector<ModifierChoice>& choices, int button, uint8_t stored);
 
 // ---- Centre channel ----
-// Only the Z-273 in band 2 with a modifier has centre channels.
-bool centreFrequencyAllowed(uint8_t band, uint8_t modifier);
+// (Whether a band and modifier have centre channels: centreFrequencyAllowed in data.)
 enum class CentreAccess { Open, NotForThisEprom, WrongBandOrModifier };
 CentreAccess centreAccess(uint8_t radioType, uint8_t band, uint8_t modifier);
 // "~N~o BAND" and the A and B pairs that DT_SetCenterValues stores for this modifier.

@@ -1,6 +1,7 @@
 #include "editors/options.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <memory>
 #include <vector>
@@ -9,8 +10,8 @@
 #include "editors/dlgparts.h"
 #include "editors/overview.h"
 #include "editors/rt85bits.h"
+#include "link/helpctxs.h"
 #include "shell/commands.h"
-#include "shell/tarvomain.h"
 
 using finalcut::FKey;
 using finalcut::FPoint;
@@ -18,12 +19,6 @@ using finalcut::FSize;
 using finalcut::FString;
 
 namespace {
-
-constexpr unsigned hcOptions = 58;
-constexpr unsigned hcChannels = 57;
-constexpr unsigned hcRtOptions = 40;
-constexpr unsigned hcTxCarrier = 42;
-constexpr unsigned hcScanInterval = 44;
 
 // How often the overview windows look at the stale flag.
 constexpr int kStaleCheckMs = 100;
@@ -283,14 +278,23 @@ void refreshOverviews() {
     updated = 0;
 }
 
-void TVDemo::setupDataOptions() {
+void buildOptionsOverview() {
     new TOptions();
     updated = 0;
 }
 
-void TVDemo::setupChannels() { new TChannels(); }
+void buildChannelsOverview() { new TChannels(); }
 
-void TVDemo::RTOptions() {
+namespace {
+
+// Transfer records of the three dialogs.
+std::array<uint8_t, 2> portRec{};
+std::array<uint8_t, 4> txCarrierRec{};
+std::array<uint8_t, 6> scanIntRec{};
+
+}  // namespace
+
+void runRTOptions() {
     toRecord(portRec, optionsWordOf(RTdata[0]));
     TModalDialog dialog("RT 85 Eprom Options", Bounds{15, 2, 54, 15});
     dialog.setHelpCtx(hcRtOptions);
@@ -305,7 +309,7 @@ void TVDemo::RTOptions() {
     enterOptionsWord(fromRecord<uint16_t>(portRec));
 }
 
-void TVDemo::RTTxCarrier() {
+void runRTTxCarrier() {
     toRecord(txCarrierRec, txCarrierOf(RTdata[1]));
     TModalDialog dialog("RT 85 Eprom TX Carrier", Bounds{10, 2, 56, 17});
     dialog.setHelpCtx(hcTxCarrier);
@@ -324,7 +328,7 @@ void TVDemo::RTTxCarrier() {
     enterTxCarrier(fromRecord<TxCarrierRecord>(txCarrierRec));
 }
 
-void TVDemo::RTScanInt() {
+void runRTScanInt() {
     toRecord(scanIntRec, scanIntervalOf(RTdata[2]));
     TModalDialog dialog("RT 85 Eprom Scan Interval", Bounds{15, 2, 56, 16});
     dialog.setHelpCtx(hcScanInterval);

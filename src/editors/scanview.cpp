@@ -3,14 +3,13 @@
 #include "editors/dlgparts.h"
 #include "editors/listflow.h"
 #include "editors/listrows.h"
+#include "link/helpctxs.h"
 #include "shell/commands.h"
 #include "shell/msgbox.h"
 #include "shell/numinp.h"
 
 namespace {
 
-constexpr unsigned hcScanWindow = 51;
-constexpr unsigned hcScanDialog = 52;
 constexpr Bounds SCAN_ROWS{1, 2, 15, 10};
 constexpr Bounds SCAN_DIALOG{5, 12, 45, 19};
 constexpr std::size_t ENTRY_TEXT_LENGTH = 2;

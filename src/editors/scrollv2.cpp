@@ -1,7 +1,6 @@
 #include "editors/scrollv2.h"
 
 #include "shell/commands.h"
-#include "shell/tarvomain.h"
 
 char scanB[SCAN_SLOTS][SCAN_ROW_SIZE];
 uint16_t focusScanB = 0;
@@ -19,4 +18,4 @@ const ScanListLayout SCAN_LIST_B{ScanListId::B, "Scan B",     {16, 0, 32, 11}, s
 
 TScanListB::TScanListB(TDataWindow* window) : TScanList(window, SCAN_LIST_B) {}
 
-void TVDemo::setupDataScrollB() { new TScanListB(newScanWindow(SCAN_LIST_B)); }
+void buildScanWindowB() { new TScanListB(newScanWindow(SCAN_LIST_B)); }

@@ -15,3 +15,6 @@ class TScanListB : public TScanList {
 public:
     explicit TScanListB(TDataWindow* window);
 };
+
+// Builds the "Scan B" window with its list on the desktop.
+void buildScanWindowB();

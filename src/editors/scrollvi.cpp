@@ -1,7 +1,6 @@
 #include "editors/scrollvi.h"
 
 #include "shell/commands.h"
-#include "shell/tarvomain.h"
 
 char scanA[SCAN_SLOTS][SCAN_ROW_SIZE];
 uint16_t focusScanA = 0;
@@ -18,4 +17,4 @@ const ScanListLayout SCAN_LIST_A{ScanListId::A, "Scan A",     {0, 0, 16, 11}, sc
 
 TScanListA::TScanListA(TDataWindow* window) : TScanList(window, SCAN_LIST_A) {}
 
-void TVDemo::setupDataScrollA() { new TScanListA(newScanWindow(SCAN_LIST_A)); }
+void buildScanWindowA() { new TScanListA(newScanWindow(SCAN_LIST_A)); }

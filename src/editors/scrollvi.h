@@ -15,3 +15,6 @@ class TScanListA : public TScanList {
 public:
     explicit TScanListA(TDataWindow* window);
 };
+
+// Builds the "Scan A" window with its list on the desktop.
+void buildScanWindowA();

@@ -1,11 +1,11 @@
 #include "hexedit/manual.h"
 
+#include "link/helpctxs.h"
 #include "shell/commands.h"
 #include "shell/fileflows.h"
-#include "shell/fileops.h"
+#include "platform/fileops.h"
 #include "shell/msgbox.h"
 #include "shell/numinp.h"
-#include "shell/tarvomain.h"
 #include "shell/undo.h"
 
 using finalcut::FKey;
@@ -13,8 +13,6 @@ using finalcut::FPoint;
 using finalcut::FString;
 
 namespace {
-
-constexpr unsigned hcManualEdit = 32;
 
 const char* const headerText =
     "Address  0   1   2   3   4   5   6   7   8   9   A   B   C   D   E   F ";
@@ -266,7 +264,7 @@ void TVManual::onKeyPress(finalcut::FKeyEvent* ev) {
 
 // ---- The command ----
 
-void TVDemo::manualEditFunc() {
+void runManualEdit() {
     if (currentFileName.empty()) {
         showError("A File Must be Loaded First!");
         return;

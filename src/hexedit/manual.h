@@ -80,3 +80,6 @@ private:
     TManualEdList* ManualEdList = nullptr;
     std::array<finalcut::FLabel*, HEX_ROWS> rowLabels{};
 };
+
+// The Manual Edit command: the editor over the loaded, saved file.
+void runManualEdit();

@@ -12,16 +12,19 @@
 #include <vector>
 
 #include "data/data.h"
+#include "link/helpctxs.h"
 #include "link/pcserial.h"
 #include "link/serprtcl.h"
 #include "platform/clock.h"
+#include "platform/fileops.h"
 #include "shell/cluster.h"
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
 #include "shell/escapekey.h"
+#include "shell/filedlg.h"
 #include "shell/fileflows.h"
-#include "shell/fileops.h"
-#include "shell/tarvomain.h"
+#include "shell/msgbox.h"
+#include "shell/passhook.h"
 
 namespace {
 
@@ -148,10 +151,10 @@ struct RadioDialogLayout {
 };
 
 // Title, bounds and help context; OK, Cancel, the radio buttons and their label; the items.
-const RadioDialogLayout TYPE_DIALOG{"EPROM TYPE", {20, 5, 60, 15}, 28,
+const RadioDialogLayout TYPE_DIALOG{"EPROM TYPE", {20, 5, 60, 15}, hcEpromType,
                                     {4, 7, 14, 9}, {17, 7, 27, 9}, {4, 2, 36, 4}, {8, 1, 21, 2},
                                     {"Midland ~M~obile (Z-273)", "~A~WA Mobile (RT 85)"}, "~T~ype"};
-const RadioDialogLayout PORT_DIALOG{"Com Port", {25, 5, 55, 13}, 6,
+const RadioDialogLayout PORT_DIALOG{"Com Port", {25, 5, 55, 13}, hcPortDialog,
                                     {5, 5, 15, 7}, {18, 5, 28, 7}, {6, 2, 17, 4}, {10, 1, 21, 2},
                                     {"COM 1", "COM 2"}, "~P~ort"};
 
@@ -255,28 +258,11 @@ private:
     std::unique_ptr<TComms> comms;
 };
 
-template <typename Operation>
-void runOnScreen(Operation operation) {
-    ScreenHost host;
-    operation(host);
-}
-
 }  // namespace
 
 // ---- The commands ----
 
-void TVDemo::getEpromVersion() { runOnScreen(runEpromVersion); }
-void TVDemo::getEpromBlankCheck() { runOnScreen(runEpromBlankCheck); }
-void TVDemo::getEpromRead() { runOnScreen(runEpromRead); }
-void TVDemo::getEpromProgramCheck() { runOnScreen(runEpromProgram); }
-void TVDemo::getEpromAutoCheck() { runOnScreen(runEpromAuto); }
-void TVDemo::getEpromType() { runOnScreen(runEpromType); }
-void TVDemo::setComPort() {
-    runOnScreen([](EpromHost& host) { runComPort(host, currentPort); });
-}
-void TVDemo::printDetails() {
-    runOnScreen([](EpromHost& host) { runPrint(host, PrintKind::Report); });
-}
-void TVDemo::printHexDetails() {
-    runOnScreen([](EpromHost& host) { runPrint(host, PrintKind::Hex); });
+void runOnScreen(const std::function<void(EpromHost&)>& operation) {
+    ScreenHost host;
+    operation(host);
 }

@@ -1,7 +1,8 @@
 // The programmer operations on the screen: the Communications dialog that runs each exchange
-// with the unit, and the TVDemo commands of the Eprom menu, the port dialog and the printouts.
+// with the unit, the type and port dialogs, and the host that runs an operation on the screen.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "link/epromflow.h"
@@ -36,3 +37,7 @@ private:
     PassOutcome outcome = PassOutcome::Running;
     bool finished = false;
 };
+
+// Runs an operation of the Eprom menu, the port choice or a printout against the screen, the
+// files and the link.
+void runOnScreen(const std::function<void(EpromHost&)>& operation);

@@ -1,15 +1,16 @@
 #include "link/epromflow.h"
 
 #include "data/data.h"
+#include "link/helpctxs.h"
 
 #include <cstring>
 
 uint8_t timeoutSecs = EXCHANGE_TIMEOUT_SECS;
 uint8_t timedOut = 0;
 
-const FileDialogRequest READ_TARGET_DIALOG{"*.dat", "Save Eprom Data To File", FileButton::OK, 16, 100};
-const FileDialogRequest PROGRAM_SOURCE_DIALOG{"*.dat", "Select File for Programming", FileButton::Open, 19, 100};
-const FileDialogRequest PRINT_SOURCE_DIALOG{"*.dat", "Print a File", FileButton::Open, 19, 100};
+const FileDialogRequest READ_TARGET_DIALOG{"*.dat", "Save Eprom Data To File", FileButton::OK, hcSaveAsDialog, 100};
+const FileDialogRequest PROGRAM_SOURCE_DIALOG{"*.dat", "Select File for Programming", FileButton::Open, hcOpenDialog, 100};
+const FileDialogRequest PRINT_SOURCE_DIALOG{"*.dat", "Print a File", FileButton::Open, hcOpenDialog, 100};
 
 namespace {
 

@@ -7,11 +7,10 @@
 #include <functional>
 #include <string>
 
+#include "link/hostui.h"
 #include "link/tarvotest.h"
+#include "platform/fileops.h"
 #include "platform/printer.h"
-#include "shell/filedlg.h"
-#include "shell/fileops.h"
-#include "shell/msgbox.h"
 
 // Request options of callOption.
 constexpr uint8_t OPTION_BLANK = 1;

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <deque>
-#include <iterator>
 #include <map>
 #include <set>
 
 #include "data/data.h"
-#include "shell/commands.h"
 
 namespace {
 
@@ -83,24 +81,33 @@ CommandWatch::~CommandWatch()
 
 namespace {
 
-const int rt85Commands[] = {cmRT85Options, cmTxCarrier, cmScanInterval};
-const int z273Commands[] = {cmFunctionCodes1, cmFunctionCodes2, cmHeadingInput};
+std::map<int, RadioRule>& radioRules()
+{
+    static std::map<int, RadioRule> rules;
+    return rules;
+}
 
 }  // namespace
+
+void setRadioRule(int cmd, RadioRule rule)
+{
+    if (rule == RadioRule::Any)
+        radioRules().erase(cmd);
+    else
+        radioRules()[cmd] = rule;
+}
 
 void applyRadioTypeRule(uint8_t radioType)
 {
     const bool rt85 = radioType == RT85;
-    for (int cmd : rt85Commands)
-        setCommandEnabled(cmd, rt85);
-    for (int cmd : z273Commands)
-        setCommandEnabled(cmd, !rt85);
+    for (const auto& [cmd, rule] : radioRules())
+        setCommandEnabled(cmd, (rule == RadioRule::RT85Only) == rt85);
 }
 
 bool isRefusedForRadio(int cmd, uint8_t radioType)
 {
-    return radioType == RT85 &&
-           std::find(std::begin(z273Commands), std::end(z273Commands), cmd) != std::end(z273Commands);
+    const auto found = radioRules().find(cmd);
+    return radioType == RT85 && found != radioRules().end() && found->second == RadioRule::Z273Only;
 }
 
 CommandReceiver::~CommandReceiver()

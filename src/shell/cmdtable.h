@@ -28,6 +28,11 @@ private:
     int id;
 };
 
+// The radio type a command is for.
+enum class RadioRule { Any, Z273Only, RT85Only };
+// Set once for each command from the application's command table; Any until then.
+void setRadioRule(int cmd, RadioRule rule);
+
 // With the RT 85 its option commands are on and the function-code and heading commands off;
 // with any other type the reverse.
 void applyRadioTypeRule(uint8_t radioType);

@@ -1,8 +1,8 @@
 #include "shell/colordlg.h"
 
+#include "link/helpctxs.h"
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
-#include "shell/tarvomain.h"
 
 using finalcut::FKey;
 using finalcut::FPoint;
@@ -10,7 +10,6 @@ using finalcut::FSize;
 
 namespace {
 
-constexpr unsigned hcColours = 8;
 constexpr int CELL_WIDTH = 3;
 constexpr int GRID_ROWS = colordlg::COLORS / colordlg::GRID_COLUMNS;
 
@@ -25,8 +24,8 @@ finalcut::FColor markColor(int color) {
 // (the status line and the gadgets among them) draw in areas of their own.
 void repaintAll() {
     applyAppPalette();
-    app()->resetColors();
-    app()->desk()->redraw();
+    finalcut::FApplication::getApplicationObject()->resetColors();
+    finalcut::FWidget::getMainWidget()->redraw();
     if (const auto* windows = finalcut::FWindow::getWindowList())
         for (auto* area : *windows)
             if (auto* window = dynamic_cast<finalcut::FWidget*>(area))
@@ -249,7 +248,7 @@ void TColorDialog::backgroundChosen(int color) {
     display->setAttribute(attribute);
 }
 
-void TVDemo::colors() {
+void runColourDialog() {
     TColorDialog dialog(appPalette());
     if (dialog.execute() == cmCancel)
         return;

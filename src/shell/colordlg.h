@@ -95,3 +95,6 @@ private:
     TColorDisplay* display;
     std::size_t group = 0;
 };
+
+// The Colours command: the dialog, its palette taken on OK.
+void runColourDialog();

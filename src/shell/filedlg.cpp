@@ -10,7 +10,7 @@
 
 #include "shell/commands.h"
 #include "shell/dialogs.h"
-#include "shell/fileops.h"
+#include "platform/fileops.h"
 #include "shell/history.h"
 
 namespace filedlg {

@@ -5,15 +5,7 @@
 #include <string>
 #include <vector>
 
-enum class FileButton { Open, OK };
-
-struct FileDialogRequest {
-    std::string pattern = "*.dat";
-    std::string title;
-    FileButton button = FileButton::OK;
-    unsigned helpCtx = 0;
-    int historyId = 100;
-};
+#include "link/hostui.h"
 
 // Runs the dialog modally. True with the chosen file's full path; false after Cancel.
 bool runFileDialog(const FileDialogRequest& request, std::string& path);

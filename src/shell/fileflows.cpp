@@ -1,6 +1,7 @@
 #include "shell/fileflows.h"
 
 #include "data/data.h"
+#include "link/helpctxs.h"
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"
@@ -10,8 +11,6 @@
 namespace {
 
 constexpr const char* IMAGE_PATTERN = "*.dat";
-constexpr unsigned hcOpenDialog = 19;
-constexpr unsigned hcSaveAsDialog = 16;
 constexpr int FILE_HISTORY = 100;
 
 // What the current file was on disk when it became current.

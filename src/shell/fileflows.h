@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/fileops.h"
+#include "platform/fileops.h"
 
 // New: asks before dropping unsaved data, resets the model, no current file.
 void newImageCommand();

@@ -2,8 +2,6 @@
 
 #include <final/final.h>
 
-#include "shell/menus.h"
-
 unsigned helpContextOf(const finalcut::FWidget* w)
 {
     for (; w != nullptr; w = w->getParentWidget()) {
@@ -12,15 +10,4 @@ unsigned helpContextOf(const finalcut::FWidget* w)
             return holder->helpCtx();
     }
     return hcNoContext;
-}
-
-unsigned currentHelpContext()
-{
-    const unsigned fromMenu = menuHelpContext();
-    if (fromMenu != hcNoContext)
-        return fromMenu;
-    const finalcut::FWidget* focus = finalcut::FWidget::getFocusWidget();
-    if (focus == nullptr)
-        focus = finalcut::FWidget::getActiveWindow();
-    return helpContextOf(focus);
 }

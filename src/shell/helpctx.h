@@ -1,9 +1,9 @@
 // Help contexts: the topic number that the help key looks up for the view in use.
 #pragma once
 
-namespace finalcut { class FWidget; }
+#include "link/helpctxs.h"
 
-constexpr unsigned hcNoContext = 0;
+namespace finalcut { class FWidget; }
 
 // Mixed into the program's dialogs, windows and menu entries.
 class HelpContext {
@@ -17,7 +17,3 @@ private:
 
 // The context of the nearest view, from w up through its owners, that sets one (else 0).
 unsigned helpContextOf(const finalcut::FWidget* w);
-
-// The context for the help key now: the highlighted entry of an open menu, the selected
-// menu-bar title, or else the focused view.
-unsigned currentHelpContext();

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <chrono>
 
+#include "link/helpctxs.h"
 #include "shell/cluster.h"
 #include "shell/commands.h"
 #include "shell/helpctx.h"
 #include "shell/palette.h"
-#include "shell/tarvomain.h"
 
 using finalcut::FKey;
 using finalcut::FPoint;
@@ -25,7 +25,6 @@ constexpr uint64_t TICKS_PER_10_SECONDS = 182;
 constexpr uint64_t MICROSECONDS_PER_10_SECONDS = 10000000;
 
 constexpr int SPEED_PAGE_STEP = 20;
-constexpr unsigned hcMouseOptions = 7;
 
 int& recordedTicks() {
     static int ticks = microsecondsToTicks(FRAMEWORK_DBLCLICK_US);
@@ -229,7 +228,7 @@ TMouseDialog::TMouseDialog() : TModalDialog("Mouse options", 34, 12), startDelay
 
 bool TMouseDialog::reverseChecked() const { return (reverseBox->value() & 1) != 0; }
 
-void TVDemo::mouse() {
+void runMouseOptions() {
     TMouseDialog dialog;
     if (dialog.execute() == cmCancel) {
         setDoubleClickTicks(dialog.savedDelay());

@@ -98,3 +98,6 @@ private:
     TCheckBoxes* reverseBox;
     int startDelay;
 };
+
+// The Mouse command: the dialog, its choices kept for the run.
+void runMouseOptions();

@@ -3,8 +3,9 @@
 
 #include <string>
 
+#include "link/hostui.h"
+
 enum class MsgKind { Warning, Error, Information };
-enum class Answer { Yes, No, Cancel };
 
 // Kind decides the caption ("Warning", "Error", "Information") and the colours.
 void showMessage(MsgKind kind, const std::string& text);

@@ -8,7 +8,7 @@
 #include "data/data.h"
 #include "link/serprtcl.h"
 #include "platform/stopsignal.h"
-#include "shell/fileops.h"
+#include "platform/fileops.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "data/undo.h"
-#include "editors/modrules.h"
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/tarvomain.h"
 #include "data/data.h"
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
@@ -13,6 +14,7 @@ class CommandTableTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        setUpCommandTable();
         enableAllCommands();
         clearPostedCommands();
     }
@@ -135,6 +137,7 @@ namespace {
 
 TEST(RadioRefusal, OnlyTheZ273DialogsRefuseForTheRT85)
 {
+    setUpCommandTable();
     struct Case {
         int cmd;
         uint8_t radio;

@@ -2,13 +2,16 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
 #include <unistd.h>
 
 #include "shell/helpwin.h"
-#include "shell/menus.h"
+#include "app/menus.h"
+#include "app/tarvomain.h"
 
 namespace {
 
@@ -137,14 +140,22 @@ std::set<unsigned> menuContexts() {
         contexts.insert(menu.helpCtx);
         for (const MenuEntry& entry : menu.entries)
             if (entry.text != nullptr)
-                contexts.insert(entry.helpCtx);
+                contexts.insert(commandHelpCtx(entry.command));
     }
     return contexts;
 }
 
-// The contexts that the dialogs and desktop windows set.
-const unsigned dialogContexts[] = {6,  7,  8,  16, 19, 28, 32, 35, 36, 40, 42,
-                                   44, 47, 49, 50, 51, 52, 53, 54, 57, 58};
+// Every context the program names, read from its header of help contexts.
+std::map<std::string, unsigned> namedContexts() {
+    std::ifstream in(std::string(TARVO_SOURCE_DIR) + "/src/link/helpctxs.h");
+    const std::regex named{R"(^constexpr unsigned (hc\w+) = (\d+);$)"};
+    std::map<std::string, unsigned> contexts;
+    std::smatch found;
+    for (std::string line; std::getline(in, line);)
+        if (std::regex_match(line, found, named))
+            contexts[found[1]] = static_cast<unsigned>(std::stoul(found[2]));
+    return contexts;
+}
 
 TEST(HelpFileContents, EveryMenuContextHasATopic) {
     const HelpFile help = programHelp();
@@ -157,19 +168,22 @@ TEST(HelpFileContents, EveryMenuContextHasATopic) {
     }
 }
 
+// Every context a dialog, window or menu sets is named in the header.
 TEST(HelpFileContents, EveryDialogContextHasATopic) {
     const HelpFile help = programHelp();
-    for (unsigned ctx : dialogContexts) {
-        EXPECT_TRUE(help.hasTopic(ctx)) << "dialog context " << ctx;
-        EXPECT_FALSE(help.topic(ctx).empty()) << "dialog context " << ctx;
+    const std::map<std::string, unsigned> contexts = namedContexts();
+    ASSERT_GT(contexts.size(), 50u);
+    for (const auto& [name, ctx] : contexts) {
+        EXPECT_TRUE(help.hasTopic(ctx)) << name;
+        EXPECT_FALSE(help.topic(ctx).empty()) << name;
     }
 }
 
 TEST(HelpFileContents, LinesFitTheWindow) {
     const HelpFile help = programHelp();
     std::set<unsigned> contexts = menuContexts();
-    contexts.insert(std::begin(dialogContexts), std::end(dialogContexts));
-    contexts.insert(0);
+    for (const auto& named : namedContexts())
+        contexts.insert(named.second);
     for (unsigned ctx : contexts)
         for (const std::string& line : help.topic(ctx))
             EXPECT_LE(line.size(), static_cast<std::size_t>(HELP_TEXT_WIDTH))

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "app/tarvomain.h"
 #include "data/data.h"
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
@@ -16,6 +17,7 @@ protected:
     // which also drops whatever earlier tests left to redo.
     void SetUp() override
     {
+        setUpCommandTable();
         currentEprom = Z273;
         currentFileName = "radio.dat";
         runAsUndoStep(cmNewImage, [] {

@@ -1,5 +1,5 @@
 // Image files and the configuration file.
-#include "shell/fileops.h"
+#include "platform/fileops.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/about.h"
+#include "app/about.h"
 
 namespace {
 

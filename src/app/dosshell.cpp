@@ -7,8 +7,8 @@
 
 #include <final/final.h>
 
+#include "app/tarvomain.h"
 #include "platform/cmdinterp.h"
-#include "shell/tarvomain.h"
 
 namespace {
 

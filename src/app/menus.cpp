@@ -1,7 +1,8 @@
-#include "shell/menus.h"
+#include "app/menus.h"
 
 #include <algorithm>
 
+#include "app/tarvomain.h"
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
 #include "shell/helpwin.h"
@@ -11,7 +12,7 @@ using finalcut::FKey;
 
 namespace {
 
-const MenuEntry separator{nullptr, 0, nullptr, 0};
+const MenuEntry separator{nullptr, 0, nullptr};
 
 // The entry's text with what the program adds to it now (the step Undo and Redo name).
 std::string entryText(const MenuEntry& e)
@@ -37,45 +38,45 @@ void closeDropDown(finalcut::FMenu& menu)
 const std::vector<MenuDefinition>& menuTree()
 {
     static const std::vector<MenuDefinition> tree{
-        {"~\u2261~", 1,
-         {{"~M~ouse...", cmMouseOptions, nullptr, 3},
-          {"~C~olours...", cmColours, nullptr, 5},
-          {"Com ~P~ort...", cmComPort, nullptr, 4},
+        {"~\u2261~", hcSystemMenu,
+         {{"~M~ouse...", cmMouseOptions, nullptr},
+          {"~C~olours...", cmColours, nullptr},
+          {"Com ~P~ort...", cmComPort, nullptr},
           separator,
-          {"~A~bout...", cmAbout, nullptr, 2}}},
-        {"~F~ile", 9,
-         {{"~N~ew", cmNewImage, nullptr, 13},
-          {"~O~pen...", cmOpenImage, "F3", 10},
-          {"~S~ave", cmSaveImage, "F2", 14},
-          {"save ~A~s...", cmSaveImageAs, nullptr, 15},
-          {"~P~rint...", cmPrintReport, nullptr, 18},
-          {"~H~ex Print...", cmPrintHex, nullptr, 18},
+          {"~A~bout...", cmAbout, nullptr}}},
+        {"~F~ile", hcFileMenu,
+         {{"~N~ew", cmNewImage, nullptr},
+          {"~O~pen...", cmOpenImage, "F3"},
+          {"~S~ave", cmSaveImage, "F2"},
+          {"save ~A~s...", cmSaveImageAs, nullptr},
+          {"~P~rint...", cmPrintReport, nullptr},
+          {"~H~ex Print...", cmPrintHex, nullptr},
           separator,
-          {"~U~ndo", cmUndo, "Alt-BkSp", 20},
-          {"~R~edo", cmRedo, "Ctrl-Y", 21},
+          {"~U~ndo", cmUndo, "Alt-BkSp"},
+          {"~R~edo", cmRedo, "Ctrl-Y"},
           separator,
-          {"~D~OS Shell", cmRunShell, nullptr, 11},
+          {"~D~OS Shell", cmRunShell, nullptr},
           separator,
-          {"E~x~it", cmQuit, "Alt-X", 12}}},
-        {"~E~prom", 24,
-         {{"~T~ype...", cmEpromType, nullptr, 28},
-          {"~B~lank", cmEpromBlank, nullptr, 29},
-          {"~P~rogram", cmEpromProgram, nullptr, 26},
-          {"~A~uto (B & P)", cmEpromAuto, nullptr, 31},
-          {"~R~ead...", cmEpromRead, nullptr, 25},
-          {"Version ~I~nfo", cmEpromVersion, nullptr, 30},
-          {"~M~anual Edit", cmManualEdit, nullptr, 30}}},
-        {"~C~hannels", 45,
-         {{"~B~and", cmBand, nullptr, 46},
-          {"~M~odifier Codes", cmModifierCodes, nullptr, 48},
-          {"~C~enter Frequency", cmCentreFrequency, nullptr, 50}}},
-        {"~O~ptions", 33,
-         {{"Function Codes ~1~", cmFunctionCodes1, nullptr, 34},
-          {"Function Codes ~2~", cmFunctionCodes2, nullptr, 37},
-          {"~H~eading Input", cmHeadingInput, nullptr, 36},
-          {"~R~T 85 Options", cmRT85Options, nullptr, 39},
-          {"~T~X Carrier", cmTxCarrier, nullptr, 41},
-          {"~S~can Interval", cmScanInterval, nullptr, 43}}},
+          {"E~x~it", cmQuit, "Alt-X"}}},
+        {"~E~prom", hcEpromMenu,
+         {{"~T~ype...", cmEpromType, nullptr},
+          {"~B~lank", cmEpromBlank, nullptr},
+          {"~P~rogram", cmEpromProgram, nullptr},
+          {"~A~uto (B & P)", cmEpromAuto, nullptr},
+          {"~R~ead...", cmEpromRead, nullptr},
+          {"Version ~I~nfo", cmEpromVersion, nullptr},
+          {"~M~anual Edit", cmManualEdit, nullptr}}},
+        {"~C~hannels", hcChannelsMenu,
+         {{"~B~and", cmBand, nullptr},
+          {"~M~odifier Codes", cmModifierCodes, nullptr},
+          {"~C~enter Frequency", cmCentreFrequency, nullptr}}},
+        {"~O~ptions", hcOptionsMenu,
+         {{"Function Codes ~1~", cmFunctionCodes1, nullptr},
+          {"Function Codes ~2~", cmFunctionCodes2, nullptr},
+          {"~H~eading Input", cmHeadingInput, nullptr},
+          {"~R~T 85 Options", cmRT85Options, nullptr},
+          {"~T~X Carrier", cmTxCarrier, nullptr},
+          {"~S~can Interval", cmScanInterval, nullptr}}},
     };
     return tree;
 }
@@ -155,7 +156,7 @@ TMenuBar::TMenuBar(finalcut::FWidget* parent)
                 entries.push_back(std::make_unique<finalcut::FMenuItem>(menu));
                 entries.back()->setSeparator();
             } else {
-                entries.push_back(std::make_unique<TMenuItem>(texts[i], menu, e.command, e.helpCtx));
+                entries.push_back(std::make_unique<TMenuItem>(texts[i], menu, e.command, commandHelpCtx(e.command)));
             }
         }
     }
@@ -235,4 +236,15 @@ unsigned menuHelpContext()
     if (theBar != nullptr && theBar->hasSelectedItem())
         return theBar->selectedHelpCtx();
     return hcNoContext;
+}
+
+unsigned currentHelpContext()
+{
+    const unsigned fromMenu = menuHelpContext();
+    if (fromMenu != hcNoContext)
+        return fromMenu;
+    const finalcut::FWidget* focus = finalcut::FWidget::getFocusWidget();
+    if (focus == nullptr)
+        focus = finalcut::FWidget::getActiveWindow();
+    return helpContextOf(focus);
 }

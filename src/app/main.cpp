@@ -1,6 +1,6 @@
+#include "app/tarvomain.h"
 #include "platform/stopsignal.h"
 #include "shell/stopflow.h"
-#include "shell/tarvomain.h"
 
 int main(int argc, char** argv)
 {

@@ -1,12 +1,12 @@
 // The application object: start-up, menus, status line, gadgets and command dispatch.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <functional>
 #include <string>
+#include <vector>
 
 #include <final/final.h>
+
+#include "shell/cmdtable.h"
 
 class TClockView;
 class TDateView;
@@ -31,51 +31,23 @@ public:
     // The plain widget that covers the terminal: parent of windows and dialogs.
     finalcut::FWidget* desk() const { return root; }
 
-    // ---- Command handlers ----
+    // One row per command: its handler, the help context of its menu entry and the radio
+    // type it is for.
+    struct CommandRow {
+        int cmd;
+        void (*handler)();
+        unsigned helpCtx;
+        RadioRule radio;
+    };
+    static const std::vector<CommandRow>& commandTable();
+    static const CommandRow* commandRow(int cmd);  // null for a command of the list views
+
+    // ---- Command handlers of the application itself ----
     void aboutDlgBox();
     void openFile(const std::string& pattern);
     void shell();
-    void mouse();
-    void colors();
     void saveStoredData();
     bool saveAsStoredData();  // true when a file was written
-    void printDetails();
-    void printHexDetails();
-    void getEpromType();
-    void getEpromBlankCheck();
-    void getEpromProgramCheck();
-    void getEpromAutoCheck();
-    void getEpromRead();
-    void getEpromVersion();
-    void setComPort();
-    void setBand();
-    void setModifierCode();
-    void setCenterProgrammed();
-    void functions1Input();
-    void functions2Input();
-    void headingInput();
-    void RTOptions();
-    void RTTxCarrier();
-    void RTScanInt();
-    void manualEditFunc();
-
-    // ---- The five desktop windows, built once at start-up ----
-    void setupData();
-    void setupDataScrollA();
-    void setupDataScrollB();
-    void setupDataOptions();
-    void setupChannels();
-
-    // Transfer records of the settings dialogs, one block per dialog.
-    std::array<uint8_t, 35> headingRec{};
-    std::array<uint8_t, 12> func1Rec{};
-    std::array<uint8_t, 4> func2Rec{};
-    std::array<uint8_t, 2> bandRec{};
-    std::array<uint8_t, 2> modifierRec{};
-    std::array<uint8_t, 2> centreRec{};
-    std::array<uint8_t, 2> portRec{};
-    std::array<uint8_t, 6> scanIntRec{};
-    std::array<uint8_t, 4> txCarrierRec{};
 
     // Gadgets on the menu-bar and status-line rows.
     TFileView* fileView = nullptr;
@@ -98,9 +70,6 @@ private:
     void runPostedCommand();
     void updateGadgets();
     bool anyModalRunning() const;
-    bool dispatchOwnCommand(int cmd);
-    bool dispatchSettingsCommand(int cmd);
-    bool dispatchEpromCommand(int cmd);
 
     finalcut::FWidget* root = nullptr;
     TMenuBar* menuBar = nullptr;
@@ -113,9 +82,11 @@ private:
 // The one application object.
 TVDemo* app();
 
-// Runs once on every pass of every event loop, modal loops included (the link uses it for
-// its fast passes). An empty function removes the hook.
-void setPassHook(std::function<void()> hook);
+// Tells the command state each command's radio-type rule from the command table (the
+// application does it at start-up).
+void setUpCommandTable();
+// The help context of a command's menu entry; hcNoContext for a command without one.
+unsigned commandHelpCtx(int cmd);
 
 // Opens the menu bar as F10 does.
 void activateMenuBar();

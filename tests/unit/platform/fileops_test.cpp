@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "data/data.h"
-#include "shell/fileops.h"
+#include "platform/fileops.h"
 
 namespace fs = std::filesystem;
 

@@ -11,11 +11,11 @@
 #include "shell/dialogs.h"
 #include "shell/helpctx.h"
 
+// An entry's help context is its command's, from the command table.
 struct MenuEntry {
     const char* text;      // hot letter between tildes; null for a separator
     int command;
     const char* shortcut;  // shown at the right edge of the menu, or null
-    unsigned helpCtx;
 };
 
 struct MenuDefinition {
@@ -76,3 +76,7 @@ private:
 
 // The help context of the open menu's entry or the selected title; 0 when the bar is idle.
 unsigned menuHelpContext();
+
+// The context for the help key now: the highlighted entry of an open menu, the selected
+// menu-bar title, or else the focused view.
+unsigned currentHelpContext();

@@ -1,21 +1,31 @@
-#include "shell/tarvomain.h"
+#include "app/tarvomain.h"
 
 #include <cstdio>
 #include <new>
 
+#include "app/menus.h"
 #include "data/data.h"
+#include "editors/channels.h"
+#include "editors/function.h"
+#include "editors/options.h"
+#include "editors/scrollv2.h"
+#include "editors/scrollvi.h"
+#include "hexedit/manual.h"
+#include "link/eprom.h"
+#include "platform/fileops.h"
 #include "shell/cmdline.h"
 #include "shell/cmdtable.h"
+#include "shell/colordlg.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"
 #include "shell/escapekey.h"
 #include "shell/fileflows.h"
-#include "shell/fileops.h"
 #include "shell/gadgets.h"
 #include "shell/helpctx.h"
 #include "shell/helpwin.h"
-#include "shell/menus.h"
+#include "shell/mouseopt.h"
 #include "shell/msgbox.h"
+#include "shell/passhook.h"
 #include "shell/statusline.h"
 #include "shell/stopflow.h"
 #include "shell/undo.h"
@@ -23,12 +33,6 @@
 namespace {
 
 TVDemo* theApp = nullptr;
-
-std::function<void()>& passHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
 
 // FINAL CUT reads its own options from the command line; the program's are different, so the
 // framework sees the program name only.
@@ -68,11 +72,6 @@ TVDemo* app()
     return theApp;
 }
 
-void setPassHook(std::function<void()> hook)
-{
-    passHook() = std::move(hook);
-}
-
 void activateMenuBar()
 {
     auto* bar = finalcut::FWidget::getMenuBar();
@@ -92,6 +91,7 @@ void outOfMemory()
 TVDemo::TVDemo(int argc, char** argv) : FApplication{frameworkArgc(), frameworkArgv(argv)}
 {
     theApp = this;
+    setUpCommandTable();
     root = new TDesk{this};
     finalcut::FWidget::setMainWidget(root);
     menuBar = new TMenuBar{root};
@@ -126,8 +126,8 @@ void TVDemo::startUp(int argc, char** argv)
     currentEprom = Z273;
     eTypeView = new TETypeView{root, columns};
     changeView = new TChangeView{root, columns, rows};
-    for (int cmd : {cmCentreFrequency, cmRT85Options, cmTxCarrier, cmScanInterval})
-        disableCommand(cmd);
+    disableCommand(cmCentreFrequency);
+    applyRadioTypeRule(currentEprom);
     showUndoHistory();
     DT_InitAllData();
     buildDesktopWindows();
@@ -142,11 +142,11 @@ void TVDemo::startUp(int argc, char** argv)
 
 void TVDemo::buildDesktopWindows()
 {
-    setupData();
-    setupDataScrollA();
-    setupDataScrollB();
-    setupDataOptions();
-    setupChannels();
+    buildChannelListWindow();
+    buildScanWindowA();
+    buildScanWindowB();
+    buildOptionsOverview();
+    buildChannelsOverview();
     // The channel list is where work starts.
     if (!TFixedWindow::all().empty()) {
         TFixedWindow* first = TFixedWindow::all().front();
@@ -253,6 +253,73 @@ void TVDemo::runHelp()
     showHelp(currentHelpContext());
 }
 
+// ---- The command table ----
+
+const std::vector<TVDemo::CommandRow>& TVDemo::commandTable()
+{
+    using R = RadioRule;
+    static const std::vector<CommandRow> rows{
+        {cmQuit, [] { app()->quitCommand(); }, hcExitEntry, R::Any},
+        {cmHelp, [] { app()->runHelp(); }, hcNoContext, R::Any},
+        {cmMenu, activateMenuBar, hcNoContext, R::Any},
+        {cmNext, TFixedWindow::activateNext, hcNoContext, R::Any},
+        {cmRefreshData, broadcastRefresh, hcNoContext, R::Any},
+        {cmAbout, [] { app()->aboutDlgBox(); }, hcAboutEntry, R::Any},
+        {cmMouseOptions, runMouseOptions, hcMouseEntry, R::Any},
+        {cmColours, runColourDialog, hcColoursEntry, R::Any},
+        {cmComPort, [] { runOnScreen([](EpromHost& host) { runComPort(host, currentPort); }); },
+         hcComPortEntry, R::Any},
+        {cmNewImage, newImageCommand, hcNewEntry, R::Any},
+        {cmOpenImage, [] { app()->openFile("*.dat"); }, hcOpenEntry, R::Any},
+        {cmSaveImage, [] { app()->saveStoredData(); }, hcSaveEntry, R::Any},
+        {cmSaveImageAs, [] { app()->saveAsStoredData(); }, hcSaveAsEntry, R::Any},
+        {cmPrintReport, [] { runOnScreen([](EpromHost& host) { runPrint(host, PrintKind::Report); }); },
+         hcPrintEntry, R::Any},
+        {cmPrintHex, [] { runOnScreen([](EpromHost& host) { runPrint(host, PrintKind::Hex); }); },
+         hcPrintEntry, R::Any},
+        {cmUndo, undoCommand, hcUndoEntry, R::Any},
+        {cmRedo, redoCommand, hcRedoEntry, R::Any},
+        {cmRunShell, [] { app()->shell(); }, hcShellEntry, R::Any},
+        {cmEpromType, [] { runOnScreen(runEpromType); }, hcEpromType, R::Any},
+        {cmEpromBlank, [] { runOnScreen(runEpromBlankCheck); }, hcBlankEntry, R::Any},
+        {cmEpromProgram, [] { runOnScreen(runEpromProgram); }, hcProgramEntry, R::Any},
+        {cmEpromAuto, [] { runOnScreen(runEpromAuto); }, hcAutoEntry, R::Any},
+        {cmEpromRead, [] { runOnScreen(runEpromRead); }, hcReadEntry, R::Any},
+        {cmEpromVersion, [] { runOnScreen(runEpromVersion); }, hcVersionEntry, R::Any},
+        {cmManualEdit, runManualEdit, hcVersionEntry, R::Any},
+        {cmBand, runBandDialog, hcBandEntry, R::Any},
+        {cmModifierCodes, runModifierDialog, hcModifierEntry, R::Any},
+        {cmCentreFrequency, runCentreDialog, hcCentre, R::Any},
+        {cmFunctionCodes1, runFunctions1Input, hcFunctions1Entry, R::Z273Only},
+        {cmFunctionCodes2, runFunctions2Input, hcFunctions2Entry, R::Z273Only},
+        {cmHeadingInput, runHeadingInput, hcHeading, R::Z273Only},
+        {cmRT85Options, runRTOptions, hcRtOptionsEntry, R::RT85Only},
+        {cmTxCarrier, runRTTxCarrier, hcTxCarrierEntry, R::RT85Only},
+        {cmScanInterval, runRTScanInt, hcScanIntervalEntry, R::RT85Only},
+    };
+    return rows;
+}
+
+const TVDemo::CommandRow* TVDemo::commandRow(int cmd)
+{
+    for (const CommandRow& row : commandTable())
+        if (row.cmd == cmd)
+            return &row;
+    return nullptr;
+}
+
+void setUpCommandTable()
+{
+    for (const TVDemo::CommandRow& row : TVDemo::commandTable())
+        setRadioRule(row.cmd, row.radio);
+}
+
+unsigned commandHelpCtx(int cmd)
+{
+    const TVDemo::CommandRow* row = TVDemo::commandRow(cmd);
+    return row != nullptr ? row->helpCtx : hcNoContext;
+}
+
 // ---- Dispatch ----
 
 void TVDemo::handleCommand(int cmd)
@@ -261,66 +328,13 @@ void TVDemo::handleCommand(int cmd)
         showError(RT85_REFUSAL);
         return;
     }
-    if (dispatchOwnCommand(cmd) || dispatchSettingsCommand(cmd) || dispatchEpromCommand(cmd))
+    if (const CommandRow* row = commandRow(cmd)) {
+        row->handler();
         return;
+    }
     // Commands of the list views (Next, Previous, edit) go to the window in use.
     if (TFixedWindow* window = TFixedWindow::active())
         window->handleCommand(cmd);
-}
-
-bool TVDemo::dispatchOwnCommand(int cmd)
-{
-    switch (cmd) {
-    case cmQuit: quitCommand(); return true;
-    case cmHelp: runHelp(); return true;
-    case cmMenu: activateMenuBar(); return true;
-    case cmNext: TFixedWindow::activateNext(); return true;
-    case cmRefreshData: broadcastRefresh(); return true;
-    case cmAbout: aboutDlgBox(); return true;
-    case cmNewImage: newImageCommand(); return true;
-    case cmOpenImage: openFile("*.dat"); return true;
-    case cmSaveImage: saveStoredData(); return true;
-    case cmSaveImageAs: saveAsStoredData(); return true;
-    case cmUndo: undoCommand(); return true;
-    case cmRedo: redoCommand(); return true;
-    case cmRunShell: shell(); return true;
-    case cmMouseOptions: mouse(); return true;
-    case cmColours: colors(); return true;
-    default: return false;
-    }
-}
-
-bool TVDemo::dispatchSettingsCommand(int cmd)
-{
-    switch (cmd) {
-    case cmBand: setBand(); return true;
-    case cmModifierCodes: setModifierCode(); return true;
-    case cmCentreFrequency: setCenterProgrammed(); return true;
-    case cmFunctionCodes1: functions1Input(); return true;
-    case cmFunctionCodes2: functions2Input(); return true;
-    case cmHeadingInput: headingInput(); return true;
-    case cmRT85Options: RTOptions(); return true;
-    case cmTxCarrier: RTTxCarrier(); return true;
-    case cmScanInterval: RTScanInt(); return true;
-    default: return false;
-    }
-}
-
-bool TVDemo::dispatchEpromCommand(int cmd)
-{
-    switch (cmd) {
-    case cmPrintReport: printDetails(); return true;
-    case cmPrintHex: printHexDetails(); return true;
-    case cmEpromType: getEpromType(); return true;
-    case cmEpromBlank: getEpromBlankCheck(); return true;
-    case cmEpromProgram: getEpromProgramCheck(); return true;
-    case cmEpromAuto: getEpromAutoCheck(); return true;
-    case cmEpromRead: getEpromRead(); return true;
-    case cmEpromVersion: getEpromVersion(); return true;
-    case cmComPort: setComPort(); return true;
-    case cmManualEdit: manualEditFunc(); return true;
-    default: return false;
-    }
 }
 
 void TVDemo::quitCommand()

@@ -6,7 +6,8 @@
 
 #include "shell/commands.h"
 #include "shell/dialogs.h"
-#include "shell/menus.h"
+#include "app/menus.h"
+#include "app/tarvomain.h"
 #include "shell/statusline.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST(MenuTree, EveryEntryHasACommandAndAHelpContext)
         for (const auto& entry : menu.entries) {
             if (entry.text == nullptr)
                 continue;
-            EXPECT_NE(entry.helpCtx, 0u) << entry.text;
+            EXPECT_NE(commandHelpCtx(entry.command), 0u) << entry.text;
             EXPECT_TRUE(commands.insert(entry.command).second) << entry.text;
         }
     }
@@ -50,11 +51,11 @@ TEST(MenuTree, EveryEntryHasACommandAndAHelpContext)
 
 TEST(MenuEntryTexts, ShortcutsStandInOneColumnAfterTheWidestEntry)
 {
-    const std::vector<MenuEntry> entries{{"~N~ew", cmNewImage, nullptr, 13},
-                                         {"~O~pen...", cmOpenImage, "F3", 10},
-                                         {nullptr, 0, nullptr, 0},
-                                         {"~H~ex Print...", cmPrintHex, nullptr, 18},
-                                         {"E~x~it", cmQuit, "Alt-X", 12}};
+    const std::vector<MenuEntry> entries{{"~N~ew", cmNewImage, nullptr},
+                                         {"~O~pen...", cmOpenImage, "F3"},
+                                         {nullptr, 0, nullptr},
+                                         {"~H~ex Print...", cmPrintHex, nullptr},
+                                         {"E~x~it", cmQuit, "Alt-X"}};
     const auto texts = menuEntryTexts(entries);
     ASSERT_EQ(texts.size(), entries.size());
     EXPECT_EQ(texts[0], "~N~ew");

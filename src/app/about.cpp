@@ -1,10 +1,10 @@
-#include "shell/about.h"
+#include "app/about.h"
 
 #include <sstream>
 
+#include "app/tarvomain.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"
-#include "shell/tarvomain.h"
 
 namespace {
 
