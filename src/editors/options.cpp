@@ -126,6 +126,7 @@ const std::vector<OverviewText> kChannelsTexts{
     {"Cen~T~er Freq", 1, 7, cmCentreFrequency},
     {"RX :", 1, 8, 0},
     {"TX :", 1, 9, 0},
+    {"Step:", 1, 10, 0},
 };
 
 std::vector<class TOverviewWindow*>& overviewWindows() {
