@@ -81,14 +81,6 @@ private:
     int command;
 };
 
-// The letter between the tildes, in lower case.
-char hotLetterOf(const std::string& tildeText) {
-    const std::size_t at = tildeText.find('~');
-    return at + 1 < tildeText.size()
-               ? static_cast<char>(std::tolower(static_cast<unsigned char>(tildeText[at + 1])))
-               : '\0';
-}
-
 // The printable character of a key typed alone or with Alt, in lower case; 0 for other keys.
 char typedLetter(FKey key) {
     auto code = static_cast<uint32_t>(key);
