@@ -4,6 +4,7 @@
 
 #include "data/codec.h"
 #include "data/data.h"
+#include "data/version.h"
 
 std::string DT_NumberText(double value) {
     // gcvt with 9 significant digits gives exactly this.
@@ -131,7 +132,7 @@ void printHeading(FILE* out) {
 }  // namespace
 
 void DT_PrintData(FILE* out) {
-    std::fputs("\n\r\tTarvo Eprom Programmer Version 1.3.1\n\r", out);
+    std::fprintf(out, "\n\r\tTarvo Eprom Programmer Version %s\n\r", TARVO_VERSION);
     const bool rt85 = currentEprom == RT85;
     if (!rt85) printHeading(out);
     std::fprintf(out, "\n\r\tTYPE     : %s", rt85 ? "RT 85" : "Z 273");

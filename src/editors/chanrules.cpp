@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "editors/modrules.h"
+
 char progFreq[NUM_CHANNELS][CHANNEL_ROW_SIZE];
 
 namespace {
@@ -74,12 +76,22 @@ ChannelRecord fromDialogRecord(const ChannelDialogRecord& record) {
     return {record.rxFreq, record.txFreq, record.rxAux, record.txAux};
 }
 
-const char* firstChannelFault(const ChannelRecord& channel) {
-    if (DT_CheckAuxVals(channel.rxAux) == AUX_INVALID) return "Incorrect RX Auxilary Code";
-    if (DT_CheckAuxVals(channel.txAux) == AUX_INVALID) return "Incorrect TX Auxilary Code";
-    if (!DT_CheckFreqBand(channel.rxFreq)) return "Incorrect RX Frequency Band";
-    if (!DT_CheckFreqBand(channel.txFreq)) return "Incorrect TX Frequency Band";
-    return nullptr;
+std::optional<ChannelFault> firstChannelFault(const ChannelRecord& channel) {
+    if (DT_CheckAuxVals(channel.rxAux) == AUX_INVALID)
+        return ChannelFault{"Incorrect RX Auxilary Code", ChannelField::RxAux};
+    if (DT_CheckAuxVals(channel.txAux) == AUX_INVALID)
+        return ChannelFault{"Incorrect TX Auxilary Code", ChannelField::TxAux};
+    if (!DT_CheckFreqBand(channel.rxFreq))
+        return ChannelFault{"Incorrect RX Frequency Band", ChannelField::RxFreq};
+    if (!DT_CheckFreqBand(channel.txFreq))
+        return ChannelFault{"Incorrect TX Frequency Band", ChannelField::TxFreq};
+    return std::nullopt;
+}
+
+std::string channelFaultText(const ChannelFault& fault) {
+    const bool frequency = fault.field == ChannelField::RxFreq || fault.field == ChannelField::TxFreq;
+    const std::string raster = frequency ? currentRasterText() : std::string{};
+    return raster.empty() ? fault.message : fault.message + ("\n" + raster);
 }
 
 bool sameChannelValues(const ChannelRecord& a, const ChannelRecord& b) {

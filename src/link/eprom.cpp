@@ -201,6 +201,7 @@ public:
         adoptCurrentFile(path);
         broadcastRefresh();
         DataChanged = 0;
+        showInformation("EPROM Read: " + std::to_string(IMAGE_SIZE) + " bytes into " + path);
     }
     void resetModel() override {
         DT_InitAllData();

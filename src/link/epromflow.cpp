@@ -88,7 +88,10 @@ void typedOperation(EpromHost& host, int phase, uint8_t option) {
 
 bool loadProgrammingSource(EpromHost& host) {
     if (!host.offerToSaveFirst(PROGRAM_SAVE_QUESTION)) return false;
-    std::string path = host.chooseFile(PROGRAM_SOURCE_DIALOG);
+    // The file just saved (or else the current one) is the likely source.
+    FileDialogRequest request = PROGRAM_SOURCE_DIALOG;
+    request.proposed = currentFileName;
+    std::string path = host.chooseFile(request);
     // A chip is never programmed from a partial image.
     return !path.empty() && host.openWholeImageFile(path);
 }
@@ -226,7 +229,11 @@ void runPrint(EpromHost& host, PrintKind kind) {
         host.error(printerMessage(state));
         return;
     }
-    if (!host.print(kind)) host.error(PRINTER_IO_ERROR);
+    if (!host.print(kind)) {
+        host.error(PRINTER_IO_ERROR);
+        return;
+    }
+    host.information("Printed to " + printerDestination());
 }
 
 PassOutcome commsPass(uint32_t now, uint32_t start, uint8_t limitSecs, const std::function<bool()>& takeWaiting) {

@@ -170,12 +170,12 @@ FString hotText(const std::string& tildeText)
     return FString{out};
 }
 
-std::string plainText(const std::string& tildeText)
+FString dialogHotText(FWidget* parent, const std::string& tildeText)
 {
-    std::string out;
-    std::copy_if(tildeText.begin(), tildeText.end(), std::back_inserter(out),
-                 [](char c) { return c != '~'; });
-    return out;
+    for (FWidget* w = parent; w != nullptr; w = w->getParentWidget())
+        if (auto* dialog = dynamic_cast<TFramedDialog*>(w))
+            return hotText(dialog->hotLetters().claim(tildeText));
+    return hotText(tildeText);
 }
 
 FRect controlRect(const Bounds& b)
@@ -212,7 +212,7 @@ finalcut::FLabel* addStaticText(FWidget* parent, const std::string& text, const 
 finalcut::FLabel* addLabel(FWidget* parent, const std::string& tildeText, const Bounds& b,
                            FWidget* link)
 {
-    auto* label = new finalcut::FLabel{hotText(tildeText), parent};
+    auto* label = new finalcut::FLabel{dialogHotText(parent, tildeText), parent};
     place(*label, b);
     label->setAccelWidget(link);
     return label;
@@ -490,7 +490,8 @@ void TModalDialog::resumeRun()
 
 // ---- Buttons ----
 
-TButton::TButton(const std::string& tildeText, FWidget* parent) : FButton{hotText(tildeText), parent}
+TButton::TButton(const std::string& tildeText, FWidget* parent)
+    : FButton{dialogHotText(parent, tildeText), parent}
 {
 }
 

@@ -9,6 +9,7 @@
 
 #include "shell/cmdtable.h"
 #include "shell/helpctx.h"
+#include "shell/hotletters.h"
 
 // Bounds as the layouts give them: left, top, right, bottom, the right column and bottom row
 // excluded. Inside a dialog or window column 0 and row 0 are its frame; on the desktop row 0 is
@@ -24,8 +25,9 @@ struct Bounds {
 
 // "~O~K" -> "&OK": the layouts mark the hot letter with tildes, FINAL CUT with '&'.
 finalcut::FString hotText(const std::string& tildeText);
-// The same text without the tilde marks ("~O~K" -> "OK").
-std::string plainText(const std::string& tildeText);
+// The same text as the dialog with parent shows it: a hot letter that an earlier control of
+// the dialog has taken loses its marks.
+finalcut::FString dialogHotText(finalcut::FWidget* parent, const std::string& tildeText);
 
 // Geometry of a control inside a dialog or window.
 finalcut::FRect controlRect(const Bounds& b);
@@ -64,6 +66,9 @@ public:
     // (FINAL CUT would otherwise hand the activation to some other window on the way out).
     static void keepActivationOnClose(finalcut::FDialog& closing);
 
+    // The hot letters of the dialog's controls, claimed as they are built.
+    HotLetterClaims& hotLetters() { return claims; }
+
     void onKeyPress(finalcut::FKeyEvent* ev) override;
     void onMouseDown(finalcut::FMouseEvent* ev) override;
     void onMouseUp(finalcut::FMouseEvent* ev) override;
@@ -77,6 +82,8 @@ protected:
 
 private:
     void drawTitleRow();
+
+    HotLetterClaims claims;
 };
 
 // Wraps every modal run of the program: counts the depth, keeps the menu bar shut while it runs,

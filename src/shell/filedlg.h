@@ -3,16 +3,25 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class FileButton { Open, OK };
 
 struct FileDialogRequest {
-    std::string pattern = "*.dat";
+    FileDialogRequest(std::string pattern, std::string title, FileButton button,
+                      unsigned helpCtx, int historyId, std::string proposed = {})
+        : pattern{std::move(pattern)}, title{std::move(title)}, button{button},
+          helpCtx{helpCtx}, historyId{historyId}, proposed{std::move(proposed)} {}
+
+    std::string pattern;
     std::string title;
-    FileButton button = FileButton::OK;
-    unsigned helpCtx = 0;
-    int historyId = 100;
+    FileButton button;
+    unsigned helpCtx;
+    int historyId;
+    // A file to offer: its name stands in the name line and its folder is shown. Without one
+    // the dialog shows the folder of the current file, else the working folder.
+    std::string proposed;
 };
 
 // Runs the dialog modally. True with the chosen file's full path; false after Cancel.
@@ -50,5 +59,11 @@ std::string joinPath(const std::string& dir, const std::string& name);
 std::string workingFolder();
 
 bool matchesPattern(const std::string& name, const std::string& pattern);
+
+// The folder that holds nearFile (taken relative to workingDir); workingDir when there is no
+// file or its folder is gone.
+std::string startFolder(const std::string& nearFile, const std::string& workingDir);
+// The last part of a path ("/a/b.dat" -> "b.dat").
+std::string baseName(const std::string& path);
 
 }  // namespace filedlg

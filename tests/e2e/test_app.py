@@ -4,6 +4,7 @@ radio-type command rule and the mouse buttons."""
 import os
 import re
 import shutil
+import subprocess
 import time
 import unittest
 
@@ -86,6 +87,16 @@ class CommandLine(unittest.TestCase):
                 self.assertIsNone(t.exit_code())
                 t.press("Enter")
                 self.assertEqual(t.wait_exit(), 255)
+
+    def test_help_and_version_print_on_standard_output(self):
+        # No terminal is taken: the answer comes before the screen starts.
+        for option, expected in (("--help", "Usage: tarvo"), ("--version", "tarvo 1.3.1")):
+            with self.subTest(option=option):
+                done = subprocess.run([str(harness.PROGRAM), option], stdin=subprocess.DEVNULL,
+                                      capture_output=True, text=True, timeout=10)
+                self.assertEqual(done.returncode, 0)
+                self.assertTrue(done.stdout.startswith(expected), done.stdout)
+                self.assertEqual(done.stderr, "")
 
     def test_the_last_file_name_wins(self):
         with Tarvo(args=["first.dat", "second.dat"]) as t:

@@ -1,6 +1,7 @@
 """The Eprom menu against the programmer-unit simulator: every operation, every fault the
 simulator can inject, what the operator sees and what is left on disk and on the chip."""
 
+import os
 import random
 import re
 import time
@@ -54,6 +55,12 @@ class EpromCase(unittest.TestCase):
         started = time.monotonic()
         t.press("Enter")
         return started
+
+
+def name_line(t, title):
+    """The name line of the file dialog with the title: two rows below its title."""
+    _, row = t.find(title)
+    return t.row(row + 2)
 
 
 def print_ratio(what, took, line_bytes):
@@ -127,7 +134,8 @@ class Read(EpromCase):
     def kept_read(self, t, name):
         """Waits for a read to end with name as the current file; the bytes of the file."""
         t.wait_gone("Communications", timeout=TIME_OUT_WAIT)
-        t.wait_for(name)  # the file-name gadget
+        expect_box(t, "EPROM Read: 2048 bytes into")
+        t.wait_until(lambda s: name in t.row(24), "the file-name gadget")
         return t.read(name)
 
     def test_saved_file_equals_the_chip_and_becomes_current(self):
@@ -137,9 +145,10 @@ class Read(EpromCase):
         t.wait_for("READ In Progress")
         t.wait_gone("Communications", timeout=TIME_OUT_WAIT)
         took = time.monotonic() - started
-        t.wait_for("read.dat")  # the file-name gadget
+        # A short note tells the operator it is done and where the image went.
+        expect_box(t, "EPROM Read: 2048 bytes into %s" % os.path.realpath(t.path("read.dat")))
+        t.wait_until(lambda s: "read.dat" in t.row(24), "the file-name gadget")
         t.assert_on_screen(RT85_TYPE)
-        t.assert_not_on_screen("Information")  # a good read shows no message
         self.assertEqual(t.read("read.dat"), chip)
         print_ratio("read", took, read_line_bytes(chip))
 
@@ -258,6 +267,27 @@ class Program(EpromCase):
         t.assert_on_screen("image.dat")
         self.assertEqual(unit.chip(), data)
         print_ratio("program", took, program_line_bytes(data))
+
+    def test_unsaved_changes_are_saved_and_programmed_without_typing_a_name(self):
+        unit = self.unit("--no-pacing")
+        t = self.start(unit, **{"image.dat": patterned(z273_image(), 7)})
+        t.open_file("image.dat")
+        t.wait_for("image.dat")  # the file-name gadget
+        t.edit_channel0("67")
+        eprom_menu(t, "p")
+        t.wait_for("EPROM can only be programmed from a saved file")
+        t.press("y")
+        # Save As and then the programming dialog offer the current file: Enter takes it.
+        for title in ("Save File As", PROGRAM_TITLE):
+            t.wait_until(lambda s: title in s and "image.dat" in name_line(t, title),
+                         "%s offering image.dat" % title)
+            t.press("Enter")
+            if title == "Save File As":
+                expect_box(t, "WARNING: Overwrite Existing File ?")
+                expect_box(t, "Saved!")
+        expect_box(t, "Programming Complete!", SUFFIX, timeout=TIME_OUT_WAIT)
+        self.assertEqual(unit.chip(), t.read("image.dat"))
+        self.assertEqual(t.read("image.dat")[0:4], bytes(unit.chip()[0:4]))
 
     def test_the_programmed_file_applies_its_radio_type(self):
         data = patterned(rt85_image(), 8)

@@ -101,28 +101,46 @@ TEST_F(ChanRules, DialogRecordHoldsRxAuxTxFreqTxAuxRxFreq) {
     EXPECT_TRUE(sameChannelValues(fromDialogRecord(record), channel));
 }
 
-TEST_F(ChanRules, ChecksReportTheFirstFaultInTheirOrder) {
+TEST_F(ChanRules, ChecksReportTheFirstFaultInTheirOrderWithItsField) {
     struct FaultCase {
         ChannelRecord channel;
         const char* message;
+        ChannelField field;
     };
     const FaultCase cases[] = {
-        {{146.98, 147.15, 67, 23}, nullptr},
-        {{0, 0, 0, 0}, nullptr},
-        {{100, 200, 67.05, 67.05}, "Incorrect RX Auxilary Code"},
-        {{146.98, 147.15, 67.05, 23}, "Incorrect RX Auxilary Code"},
-        {{100, 200, 67, 24}, "Incorrect TX Auxilary Code"},
-        {{100, 200, 67, 23}, "Incorrect RX Frequency Band"},
-        {{146.9812, 147.15, 67, 23}, "Incorrect RX Frequency Band"},
-        {{146.98, 200, 67, 23}, "Incorrect TX Frequency Band"},
+        {{146.98, 147.15, 67, 23}, nullptr, {}},
+        {{0, 0, 0, 0}, nullptr, {}},
+        {{100, 200, 67.05, 67.05}, "Incorrect RX Auxilary Code", ChannelField::RxAux},
+        {{146.98, 147.15, 67.05, 23}, "Incorrect RX Auxilary Code", ChannelField::RxAux},
+        {{100, 200, 67, 24}, "Incorrect TX Auxilary Code", ChannelField::TxAux},
+        {{100, 200, 67, 23}, "Incorrect RX Frequency Band", ChannelField::RxFreq},
+        {{146.9812, 147.15, 67, 23}, "Incorrect RX Frequency Band", ChannelField::RxFreq},
+        {{146.98, 200, 67, 23}, "Incorrect TX Frequency Band", ChannelField::TxFreq},
     };
     for (const auto& c : cases) {
-        const char* fault = firstChannelFault(c.channel);
-        if (c.message == nullptr)
-            EXPECT_EQ(fault, nullptr) << c.channel.rxFreq;
-        else
-            EXPECT_STREQ(fault, c.message) << c.channel.rxFreq;
+        const auto fault = firstChannelFault(c.channel);
+        if (c.message == nullptr) {
+            EXPECT_FALSE(fault.has_value()) << c.channel.rxFreq;
+            continue;
+        }
+        ASSERT_TRUE(fault.has_value()) << c.channel.rxFreq;
+        EXPECT_STREQ(fault->message, c.message) << c.channel.rxFreq;
+        EXPECT_EQ(fault->field, c.field) << c.channel.rxFreq;
     }
+}
+
+TEST_F(ChanRules, FrequencyFaultsTellTheRasterOnASecondLine) {
+    const auto rx = firstChannelFault({146.9812, 147.15, 67, 23});
+    const auto tx = firstChannelFault({146.98, 200, 67, 23});
+    const auto aux = firstChannelFault({146.98, 147.15, 67.05, 23});
+    ASSERT_TRUE(rx && tx && aux);
+    EXPECT_EQ(channelFaultText(*rx), "Incorrect RX Frequency Band\n136-174 MHz in 5 kHz steps");
+    EXPECT_EQ(channelFaultText(*tx), "Incorrect TX Frequency Band\n136-174 MHz in 5 kHz steps");
+    EXPECT_EQ(channelFaultText(*aux), "Incorrect RX Auxilary Code");
+    // Without a band row there is no raster to tell.
+    freqStorage[0] = 4;
+    freqStorage[1] = 3;
+    EXPECT_EQ(channelFaultText(*rx), "Incorrect RX Frequency Band");
 }
 
 TEST_F(ChanRules, StoringUnchangedValuesLeavesDataChangedAlone) {

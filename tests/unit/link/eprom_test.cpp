@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -92,7 +93,8 @@ public:
     std::string chooseFile(const FileDialogRequest& request) override {
         log.push_back("choose " + request.pattern + " " + request.title +
                       (request.button == FileButton::Open ? " [Open] " : " [OK] ") + std::to_string(request.helpCtx) +
-                      " h" + std::to_string(request.historyId));
+                      " h" + std::to_string(request.historyId) +
+                      (request.proposed.empty() ? "" : " proposing " + request.proposed));
         return chosen;
     }
     bool openImageFile(const std::string& path) override { return note("open-image " + path, imageOpens); }
@@ -171,7 +173,10 @@ protected:
     void SetUp() override {
         DataChanged = 0;
         currentEprom = Z273;
+        setenv("TARVO_PRN", "/tmp/printer.out", 1);
+        currentFileName.clear();
     }
+    void TearDown() override { unsetenv("TARVO_PRN"); }
     ScriptedHost host;
 };
 
@@ -363,6 +368,9 @@ const std::string PRINT_OFFER = "offer WARNING: Data Has Changed. Save First?";
 const std::string READ_DIALOG = "choose *.dat Save Eprom Data To File [OK] 16 h100";
 const std::string PROGRAM_DIALOG = "choose *.dat Select File for Programming [Open] 19 h100";
 const std::string PRINT_DIALOG = "choose *.dat Print a File [Open] 19 h100";
+
+// The destination is the one the environment names.
+const std::string PRINTED = "info Printed to /tmp/printer.out";
 
 const Log READ_START = {READ_OFFER, READ_DIALOG};
 const Log READ_EXCHANGES = {"link-open", "dialog 2", "exchange 5", "exchange 2", "link-close"};
@@ -655,8 +663,9 @@ TEST_F(EpromFlowTest, PrintLoadsThenChecksThePrinter) {
     };
     const Case cases[] = {
         {"loaded and printed", "/tmp/chip.dat", true, PrinterStatus::Ready, true,
-         {"open-image /tmp/chip.dat", "printer-check", "print report"}},
-        {"cancelled prints memory", "", true, PrinterStatus::Ready, true, {"printer-check", "print report"}},
+         {"open-image /tmp/chip.dat", "printer-check", "print report", PRINTED}},
+        {"cancelled prints memory", "", true, PrinterStatus::Ready, true,
+         {"printer-check", "print report", PRINTED}},
         {"cannot open", "/tmp/chip.dat", false, PrinterStatus::Ready, true, {"open-image /tmp/chip.dat"}},
         {"not responding keeps the load", "/tmp/chip.dat", true, PrinterStatus::NotResponding, true,
          {"open-image /tmp/chip.dat", "printer-check", "error Printer Not Responding"}},
@@ -677,10 +686,17 @@ TEST_F(EpromFlowTest, PrintLoadsThenChecksThePrinter) {
     }
 }
 
+TEST_F(EpromFlowTest, ProgrammingProposesTheFileJustSaved) {
+    currentFileName = "/tmp/saved.dat";
+    host.chosen = "";
+    runEpromProgram(host);
+    expectLog(host, {PROGRAM_OFFER, PROGRAM_DIALOG + " proposing /tmp/saved.dat"});
+}
+
 TEST_F(EpromFlowTest, HexPrintUsesTheHexReport) {
     host.chosen = "";
     runPrint(host, PrintKind::Hex);
-    expectLog(host, {PRINT_OFFER, PRINT_DIALOG, "printer-check", "print hex"});
+    expectLog(host, {PRINT_OFFER, PRINT_DIALOG, "printer-check", "print hex", PRINTED});
 }
 
 }  // namespace
