@@ -54,6 +54,11 @@ void setEscapeKeyTimeout(uint64_t microseconds)
         FKeyboard::setKeypressTimeout(microseconds);
 }
 
+bool keyBytesWaiting()
+{
+    return bytesWaiting(FKeyboard::getInstance());
+}
+
 void settleWaitingKeys()
 {
     FKeyboard& keyboard = FKeyboard::getInstance();
