@@ -4,6 +4,8 @@
 
 #include <final/final.h>
 
+#include "shell/escapekey.h"
+
 using finalcut::FApplication;
 using finalcut::FKey;
 using finalcut::FKeyboard;
@@ -39,9 +41,11 @@ bool closingWindow(FWidget* target)
     return window != nullptr && !window->isShown();
 }
 
+// A dialog that opens empties the framework's buffer: the bytes of a key still on their way
+// would be lost, so nothing that may open one runs before they are complete.
 bool settled(bool commandDue)
 {
-    return !commandDue && !closingWindow(keyboardTarget());
+    return !commandDue && !keyBytesWaiting() && !closingWindow(keyboardTarget());
 }
 
 bool sendKey(FWidget* target, finalcut::Event type, FKey key)

@@ -232,10 +232,11 @@ void TVDemo::processExternalUserEvent()
     waitForNextEvent();
 }
 
-// Posted commands and the first pass wait for every modal run and an open menu to end.
+// Posted commands and the first pass wait for every modal run and an open menu to end, and for
+// the bytes of a key on its way (a dialog that opens would throw them away).
 bool TVDemo::deferredWorkWaits() const
 {
-    return anyModalRunning() || getOpenMenu() != nullptr;
+    return anyModalRunning() || getOpenMenu() != nullptr || keyBytesWaiting();
 }
 
 bool TVDemo::commandDue() const

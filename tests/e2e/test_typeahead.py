@@ -39,14 +39,12 @@ SEQUENCES = {
 
 
 class TypedAhead(unittest.TestCase):
-    def run_keys(self, keys, at_once):
+    def run_keys(self, send):
+        """The program at its About box, send(t), then the end state."""
         t = Tarvo(files={"img.dat": rt85_image()})
         self.addCleanup(t.close)
         t.wait_for(ABOUT)
-        if at_once:
-            t.burst(*keys)
-        else:
-            t.press(*keys)
+        send(t)
         # Keys are handled in order: by the time help shows, everything before it was.
         t.help_probe()
         return t, screen_state(t)
@@ -54,11 +52,24 @@ class TypedAhead(unittest.TestCase):
     def test_a_burst_ends_where_the_keys_one_by_one_end(self):
         for name, keys in SEQUENCES.items():
             with self.subTest(sequence=name):
-                slow, one_by_one = self.run_keys(keys, at_once=False)
-                fast, at_once = self.run_keys(keys, at_once=True)
+                slow, one_by_one = self.run_keys(lambda t: t.press(*keys))
+                fast, at_once = self.run_keys(lambda t: t.burst(*keys))
                 self.assertEqual(at_once, one_by_one, "\n" + fast.text())
                 self.assertEqual(sorted(p.name for p in fast.workdir.iterdir()),
                                  sorted(p.name for p in slow.workdir.iterdir()))
+
+    def test_a_key_split_across_reads_survives_the_dialog_that_opens_in_between(self):
+        # Alt-O and h open the heading dialog; the Left key after them comes in two parts, the
+        # first in the same read as the keys that open the dialog.
+        def split(t):
+            t.press("Enter")
+            t.wait_gone(ABOUT)
+            t.raw(b"\x1boh\x1b[")
+            t.raw(b"D")
+
+        _, one_by_one = self.run_keys(lambda t: t.press("Enter", "M-o", "h", "Left"))
+        t, in_parts = self.run_keys(split)
+        self.assertEqual(in_parts, one_by_one, "\n" + t.text())
 
     def test_alt_x_right_after_the_enter_that_closes_the_about_box_quits(self):
         with Tarvo() as t:
