@@ -71,8 +71,9 @@ using std::chrono::milliseconds;
 // The loop waits in its own pass, on the keyboard and until the next timer: the framework's read
 // only looks whether a key is there.
 constexpr uint64_t IDLE_READ_BLOCKING_US = 0;
-// Longest wait with nothing due; a lone ESC is looked at again this soon.
+// Longest wait with nothing due.
 constexpr milliseconds LONGEST_IDLE_WAIT{1000};
+// The bytes of an unfinished key (a lone ESC) are looked at again this soon.
 constexpr milliseconds UNFINISHED_KEY_WAIT{5};
 constexpr milliseconds CLOCK_TICK{60'000};
 
