@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -98,6 +99,10 @@ private:
     void runPostedCommand();
     void updateGadgets();
     bool anyModalRunning() const;
+    bool deferredWorkWaits() const;
+    bool commandDue() const;
+    void waitForNextEvent();
+    std::chrono::milliseconds untilNextTimer() const;
     bool dispatchOwnCommand(int cmd);
     bool dispatchSettingsCommand(int cmd);
     bool dispatchEpromCommand(int cmd);
