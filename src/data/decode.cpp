@@ -80,8 +80,9 @@ void decodeCentre(const BandParameters& band) {
     if (FileBuffer[RX_CENTRE_WORD] == BLANK || FileBuffer[RX_CENTRE_WORD + 1] == BLANK ||
         FileBuffer[RX_CENTRE_WORD + 2] == BLANK)
         return;
-    const uint32_t rx = readWord(FileBuffer, RX_CENTRE_WORD) & CENTRE_DIVIDER_MASK;
-    const uint32_t tx = readWord(FileBuffer, TX_CENTRE_WORD) & CENTRE_DIVIDER_MASK;
+    const uint32_t mask = centreDividerMask(freqStorage[1]);
+    const uint32_t rx = readWord(FileBuffer, RX_CENTRE_WORD) & mask;
+    const uint32_t tx = readWord(FileBuffer, TX_CENTRE_WORD) & mask;
     centerVal.rxCenter = wordFrequency(rx, band, Arrangement::split64, band.rxIF);
     centerVal.txCenter = wordFrequency(tx, band, Arrangement::split64, band.txIF);
     DT_GetCenterValues();

@@ -25,6 +25,11 @@ void appendColumn(std::string& row, const std::string& text, std::size_t width) 
     if (text.size() < width) row.append(width - text.size(), ' ');
 }
 
+// A receive frequency of 0 marks an empty channel in the image, which drops the other values.
+bool receiveFrequencyMissing(const ChannelRecord& channel) {
+    return channel.rxFreq == 0 && (channel.txFreq != 0 || channel.rxAux != 0 || channel.txAux != 0);
+}
+
 }  // namespace
 
 std::string significantText(double value, int digits) {
@@ -77,8 +82,9 @@ ChannelRecord fromDialogRecord(const ChannelDialogRecord& record) {
 const char* firstChannelFault(const ChannelRecord& channel) {
     if (DT_CheckAuxVals(channel.rxAux) == AUX_INVALID) return "Incorrect RX Auxilary Code";
     if (DT_CheckAuxVals(channel.txAux) == AUX_INVALID) return "Incorrect TX Auxilary Code";
-    if (!DT_CheckFreqBand(channel.rxFreq)) return "Incorrect RX Frequency Band";
-    if (!DT_CheckFreqBand(channel.txFreq)) return "Incorrect TX Frequency Band";
+    if (!DT_CheckChannelFreq(channel.rxFreq, DIR_RECEIVE) || receiveFrequencyMissing(channel))
+        return "Incorrect RX Frequency Band";
+    if (!DT_CheckChannelFreq(channel.txFreq, DIR_TRANSMIT)) return "Incorrect TX Frequency Band";
     return nullptr;
 }
 
