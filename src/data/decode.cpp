@@ -112,11 +112,13 @@ std::string fieldDigits(const HeadingField& field) {
         if (digits.empty() && nibble == 0) continue;
         digits += DT_ConvertToChar(nibble);
     }
-    return digits;
+    return digits.empty() ? "0" : digits;
 }
 
 // Leading zeros are dropped; a number longer than its field keeps its last digits. Encoding
-// leaves an empty text blank, so a blank field reads back empty rather than as F digits.
+// leaves an empty text blank, so a blank field reads back empty rather than as F digits, and
+// a field of zeros reads back as 0, which saves as the same zeros (an empty model number would
+// drop the heading marker).
 void decodeHeadingField(const HeadingField& field) {
     std::string digits = isBlankField(field) ? std::string() : fieldDigits(field);
     if (static_cast<int>(digits.size()) > field.capacity) digits.erase(0, digits.size() - field.capacity);

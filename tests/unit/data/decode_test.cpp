@@ -258,11 +258,12 @@ TEST_P(DecodeHeading, DropsLeadingZerosAndKeepsTheLastDigitsThatFit) {
     EXPECT_STREQ(c.field(), c.text);
 }
 
+// A field of zeros is the number 0, which saves as the same zeros.
 INSTANTIATE_TEST_SUITE_P(
     Decode, DecodeHeading,
-    ::testing::Values(HeadingCase{0x5F0, {0x01, 0x20}, modelNo, "120"}, HeadingCase{0x5F0, {0x00, 0x00}, modelNo, ""},
+    ::testing::Values(HeadingCase{0x5F0, {0x01, 0x20}, modelNo, "120"}, HeadingCase{0x5F0, {0x00, 0x00}, modelNo, "0"},
                       HeadingCase{0x5F0, {0xAB, 0xCD}, modelNo, "ABCD"}, HeadingCase{0x5FC, {0x03}, month, "3"},
-                      HeadingCase{0x5FD, {0x31}, day, "31"}, HeadingCase{0x5FE, {0x00}, year, ""},
+                      HeadingCase{0x5FD, {0x31}, day, "31"}, HeadingCase{0x5FE, {0x00}, year, "0"},
                       HeadingCase{0x5F2, {0x12, 0x34, 0x56, 0x78}, serialNo, "12345678"},
                       HeadingCase{0x5F2, {0x00, 0x00, 0x0F, 0x00}, serialNo, "F00"},
                       HeadingCase{0x5F6, {0x00, 0x7A}, cust1No, "7A"},

@@ -1,7 +1,4 @@
 // Encoding of the model into images.
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -372,26 +369,12 @@ INSTANTIATE_TEST_SUITE_P(Encode, Divider,
                                            DividerCase{Z273, 2, 2, 147.024999, 0x4E81},
                                            DividerCase{RT85, 2, 4, 146.52, 0x9C33}));
 
-// A frequency as the user types it, from a point in 10 Hz steps.
-double typedFrequency(long long point10) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld.%05lld", point10 / 100000, point10 % 100000);
-    return std::strtod(text, nullptr);
-}
-
-long long tenHz(double value) { return std::llround(value * 1e5); }
-
-// Raster points of one band row and direction that lie inside the band, with their dividers.
+// Raster points of one band row and direction whose frequency gives another divider.
 int wrongDividers(const BandEntry& row, double ifMHz) {
-    const long long ref10 = tenHz(row.refKHz / 1000), if10 = tenHz(ifMHz);
-    const long long shift = row.highInjection ? if10 : -if10;
-    const long long first = (row.lowMHz * 100000LL + shift + ref10 - 1) / ref10;
-    const long long last = (row.highMHz * 100000LL + shift) / ref10;
+    const RasterSpan span = rasterSpan(row, ifMHz);
     int wrong = 0;
-    for (long long n = first; n <= last; ++n) {
-        const double freq = typedFrequency(n * ref10 - shift);
-        if (codec::dividerFromFrequency(freq, row.refKHz, ifMHz, row.highInjection) != n) ++wrong;
-    }
+    for (long long n = span.first; n <= span.last; ++n)
+        if (codec::dividerFromFrequency(span.frequency(n), row.refKHz, ifMHz, row.highInjection) != n) ++wrong;
     return wrong;
 }
 
