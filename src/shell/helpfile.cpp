@@ -59,7 +59,8 @@ HelpFile HelpFile::parse(const std::string& contents) {
     std::istringstream in(contents);
     std::vector<std::string>* current = nullptr;
     for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
+        // A file converted to CR LF twice ends its lines in two CRs.
+        while (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (isTopicLine(line)) {
             file.topics.emplace_back();

@@ -1,6 +1,7 @@
 #include "shell/numrules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -25,6 +26,9 @@ bool signAllowed(const EditState& state) {
 bool pointAllowed(const EditState& state) {
     return replacesSelection(state) || state.text.find('.') == std::string::npos;
 }
+
+// Digits that give every double back exactly.
+constexpr int EXACT_DIGITS = 17;
 
 std::string gcvtText(double value, int digits) {
     char buffer[330];  // room for any double in %g form
@@ -60,13 +64,21 @@ std::size_t maxChars(int lengthArg) {
 }
 
 std::string doubleToText(double value, int lengthArg) {
-    std::string text;
+    // Rounding to few digits can carry a number near the top of the range past it, into a text
+    // that reads back as infinity; such digit counts are skipped.
+    const auto readsBack = [value](const std::string& text) {
+        return !std::isfinite(value) || std::isfinite(textToDouble(text));
+    };
+    std::string shortest = gcvtText(value, EXACT_DIGITS);
     for (int digits = std::max(lengthArg - 3, 1); digits >= 1; --digits) {
-        text = gcvtText(value, digits);
+        const std::string text = gcvtText(value, digits);
+        if (!readsBack(text))
+            continue;
         if (text.size() <= maxChars(lengthArg))
-            break;
+            return text;
+        shortest = text;
     }
-    return text;
+    return shortest;
 }
 
 int16_t textToInt(const std::string& text) {

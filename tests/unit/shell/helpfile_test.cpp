@@ -39,7 +39,7 @@ TEST(HelpFile, LinesAreCleanedUp) {
         "\r\n"
         "first\r\n"
         "\tindented\r\n"
-        "a\tb\r\n"
+        "a\tb\r\r\n"
         "\r\n"
         "   \r\n"
         ".topic 2\n");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 using numinput::EditState;
@@ -122,6 +123,16 @@ TEST(NumRules, DoubleTextFitsAndReadsBack) {
             EXPECT_NEAR(back, value, tolerance) << value << " shown as " << text;
         }
     }
+}
+
+// Rounded to one digit these would show 2e+308, which reads back as infinity.
+TEST(NumRules, NumbersNearTheTopOfTheRangeNeverShowAsInfinity) {
+    for (double value : {-1.7415158539972617e+308, 1.79e308, std::numeric_limits<double>::max()})
+        for (int lengthArg : {4, 8, 10}) {
+            const std::string text = numinput::doubleToText(value, lengthArg);
+            EXPECT_TRUE(std::isfinite(numinput::textToDouble(text))) << text << " with L = " << lengthArg;
+            EXPECT_EQ(numinput::doubleToText(numinput::textToDouble(text), lengthArg), text) << text;
+        }
 }
 
 TEST(NumRules, FullPrecisionWhenTheLineHasRoom) {
