@@ -129,6 +129,9 @@ const CtcssEntry* DT_FindCtcss(double freq);
 const CdcssEntry* DT_FindCdcss(double aux);
 uint8_t DT_CheckAuxVals(double aux);
 uint8_t DT_CheckFreqBand(double freqMHz);
+// DT_CheckFreqBand, and the frequency also lies on the raster that encoding uses in that
+// direction (DIR_RECEIVE or DIR_TRANSMIT), so an accepted value is stored exactly.
+uint8_t DT_CheckChannelFreq(double freqMHz, uint8_t direction);
 uint8_t DT_CheckScanVals(const char* text);
 // Name of entry index of name table 1..12; "MOD F" for modifier 6, "Undefined" past the end of a
 // table (foreign images carry such codes); null for any other table number.

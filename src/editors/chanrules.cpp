@@ -27,6 +27,11 @@ void appendColumn(std::string& row, const std::string& text, std::size_t width) 
     if (text.size() < width) row.append(width - text.size(), ' ');
 }
 
+// A receive frequency of 0 marks an empty channel in the image, which drops the other values.
+bool receiveFrequencyMissing(const ChannelRecord& channel) {
+    return channel.rxFreq == 0 && (channel.txFreq != 0 || channel.rxAux != 0 || channel.txAux != 0);
+}
+
 }  // namespace
 
 std::string significantText(double value, int digits) {
@@ -81,9 +86,9 @@ std::optional<ChannelFault> firstChannelFault(const ChannelRecord& channel) {
         return ChannelFault{"Incorrect RX Auxilary Code", ChannelField::RxAux};
     if (DT_CheckAuxVals(channel.txAux) == AUX_INVALID)
         return ChannelFault{"Incorrect TX Auxilary Code", ChannelField::TxAux};
-    if (!DT_CheckFreqBand(channel.rxFreq))
+    if (!DT_CheckChannelFreq(channel.rxFreq, DIR_RECEIVE) || receiveFrequencyMissing(channel))
         return ChannelFault{"Incorrect RX Frequency Band", ChannelField::RxFreq};
-    if (!DT_CheckFreqBand(channel.txFreq))
+    if (!DT_CheckChannelFreq(channel.txFreq, DIR_TRANSMIT))
         return ChannelFault{"Incorrect TX Frequency Band", ChannelField::TxFreq};
     return std::nullopt;
 }

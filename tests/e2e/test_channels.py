@@ -157,7 +157,7 @@ class ChannelWalking(unittest.TestCase):
         t.wait_gone(CHANNEL_DIALOG)
 
     def test_next_stores_the_values_and_a_refusal_on_79_reopens_79(self):
-        t = start(self, z273_image())
+        t = start(self, z273_image(rx={79: 146.98}))   # an aux needs a receive frequency
         open_last_channel(t)
         fill(t, "67.05")
         t.press("M-n")
@@ -171,7 +171,7 @@ class ChannelWalking(unittest.TestCase):
         t.press("Escape")
         t.wait_gone(CHANNEL_DIALOG)
         t.press("End")             # the list's focus followed the walk to channel 0
-        t.wait_for("79    0            67.00      0             0")
+        t.wait_for("79    146.9800     67.00      0             0")
 
 
 class ChannelPersistence(unittest.TestCase):
