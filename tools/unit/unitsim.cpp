@@ -15,18 +15,22 @@ constexpr uint8_t UNKNOWN_CODE = 0x87;
 const struct {
     const char* name;
     Fault fault;
+    unsigned UnitConfig::*number;  // the =N value, for the faults that take one
     const char* help;
 } faultTable[] = {
-    {"silence", Fault::Silence, "never answers"},
-    {"noise", Fault::Noise, "noise bytes before every reply (the replies still arrive)"},
-    {"bad-checksum", Fault::BadChecksum, "every reply with a wrong checksum"},
-    {"broken-frame", Fault::BrokenFrame, "every reply cut off before its end"},
-    {"error-reply", Fault::ErrorReply, "version and blank check get an error reply; read and program one at the 4th block"},
-    {"unknown-reply", Fault::UnknownReply, "as error-reply, with the unknown reply code 0x87"},
-    {"refuse-type", Fault::RefuseType, "the set-type request is refused (status 0)"},
-    {"stop-after", Fault::StopAfter, "silent after N bytes sent"},
-    {"bad-address", Fault::BadAddress, "the 4th read block or block request lies beyond the chip"},
-    {"bad-count", Fault::BadCount, "the 4th read block claims more than it carries; the last block request reaches past the chip"},
+    {"silence", Fault::Silence, nullptr, "never answers"},
+    {"noise", Fault::Noise, nullptr, "noise bytes before every reply (the replies still arrive)"},
+    {"bad-checksum", Fault::BadChecksum, nullptr, "every reply with a wrong checksum"},
+    {"broken-frame", Fault::BrokenFrame, nullptr, "every reply cut off before its end"},
+    {"error-reply", Fault::ErrorReply, nullptr, "version and blank check get an error reply; read and program one at the 4th block"},
+    {"unknown-reply", Fault::UnknownReply, nullptr, "as error-reply, with the unknown reply code 0x87"},
+    {"refuse-type", Fault::RefuseType, nullptr, "the set-type request is refused (status 0)"},
+    {"stop-after", Fault::StopAfter, &UnitConfig::stopAfter, "silent after N bytes sent"},
+    {"bad-address", Fault::BadAddress, nullptr, "the 4th read block or block request lies beyond the chip"},
+    {"bad-count", Fault::BadCount, nullptr, "the 4th read block claims more than it carries; the last block request reaches past the chip"},
+    {"weak-bits", Fault::WeakBits, &UnitConfig::weakBytes,
+     "the first N bytes of a run that should lose a 1 bit keep one, yet the unit answers OK"},
+    {"write-lie", Fault::WriteLie, nullptr, "accepts every block and writes nothing"},
 };
 
 unsigned word(const uint8_t* p, unsigned at)
@@ -74,14 +78,14 @@ bool parseFault(const std::string& text, UnitConfig& config)
     for (const auto& f : faultTable) {
         if (name != f.name)
             continue;
-        const bool wantsNumber = f.fault == Fault::StopAfter;
+        const bool wantsNumber = f.number != nullptr;
         if (wantsNumber != (eq != std::string::npos))
             return false;
         if (wantsNumber) {
             const std::string number = text.substr(eq + 1);
             if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9)
                 return false;
-            config.stopAfter = static_cast<unsigned>(std::stoul(number));
+            config.*f.number = static_cast<unsigned>(std::stoul(number));
         }
         config.fault = f.fault;
         return true;
@@ -93,7 +97,7 @@ std::vector<std::pair<std::string, std::string>> faultHelp()
 {
     std::vector<std::pair<std::string, std::string>> lines;
     for (const auto& f : faultTable)
-        lines.emplace_back(f.fault == Fault::StopAfter ? std::string(f.name) + "=N" : f.name, f.help);
+        lines.emplace_back(f.number ? std::string(f.name) + "=N" : f.name, f.help);
     return lines;
 }
 
@@ -177,6 +181,7 @@ std::vector<uint8_t> ProgrammerUnit::startProgram(unsigned start, unsigned count
     programNext = std::min(start, CHIP_SIZE);
     programEnd = std::min(start + count, CHIP_SIZE);
     blockNumber = 0;
+    weakLeft = config.fault == Fault::WeakBits ? config.weakBytes : 0;
     return nextBlockRequest();
 }
 
@@ -211,10 +216,20 @@ std::vector<uint8_t> ProgrammerUnit::programBlock(const uint8_t* p, unsigned len
         uint8_t& cell = memory[address + i];
         if (wanted & ~cell)
             return endProgramRun(addressed(REP_ERROR, address + i));  // a 0 bit cannot become 1
-        cell = wanted;
+        if (config.fault != Fault::WriteLie)
+            cell = burnt(wanted, cell);
     }
     programNext = address + count;
     return nextBlockRequest();
+}
+
+uint8_t ProgrammerUnit::burnt(uint8_t wanted, uint8_t cell)
+{
+    const uint8_t clearing = uint8_t(cell & ~wanted);
+    if (clearing == 0 || weakLeft == 0)
+        return wanted;
+    --weakLeft;
+    return uint8_t(wanted | (clearing & -clearing));  // the lowest of the bits stays 1
 }
 
 std::vector<uint8_t> ProgrammerUnit::endProgramRun(std::vector<uint8_t> reply)
