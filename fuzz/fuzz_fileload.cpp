@@ -1,5 +1,5 @@
 // Files of any length through the image load: the first 2048 bytes land in FileBuffer, whatever
-// the file lacks keeps its old value, and the result decodes without fault.
+// the file lacks reads as an erased chip (0xFF), and the result decodes without fault.
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,13 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FILE* file = std::fopen(scratchFile().c_str(), "wb");
     require(file && std::fwrite(data, 1, size, file) == size && std::fclose(file) == 0);
 
-    uint8_t before[IMAGE_SIZE];
-    for (int i = 0; i < IMAGE_SIZE; ++i) before[i] = FileBuffer[i] = static_cast<uint8_t>(i * 31 + size);
+    for (int i = 0; i < IMAGE_SIZE; ++i) FileBuffer[i] = static_cast<uint8_t>(i * 31 + size);
     require(FL_LoadImageFile(scratchFile()));
     std::remove(scratchFile().c_str());
     const size_t loaded = std::min(size, size_t{IMAGE_SIZE});
     require(std::memcmp(FileBuffer, data, loaded) == 0);
-    require(std::memcmp(FileBuffer + loaded, before + loaded, IMAGE_SIZE - loaded) == 0);
+    require(std::all_of(FileBuffer + loaded, FileBuffer + IMAGE_SIZE, [](uint8_t b) { return b == 0xFF; }));
 
     currentEprom = Z273;
     DT_ReadFile();

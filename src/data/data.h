@@ -140,11 +140,34 @@ double DT_GetIFData(uint8_t selector);
 uint8_t DT_GetLocalData();
 uint8_t DT_GetBandCodeMem();
 
+// ---- Snapshots ----
+// A copy of every part of the model that the editors, decoding and resets change.
+struct ModelSnapshot {
+    ChannelRecord channels[NUM_CHANNELS];
+    uint8_t scanA[SCAN_SLOTS];
+    uint8_t scanB[SCAN_SLOTS];
+    uint8_t func1[6];
+    Func2Record func2;
+    HeadingRecord heading;
+    uint8_t rtData[3];
+    uint8_t freq[2];
+    CenterRecord center;
+    uint8_t radioType;
+};
+ModelSnapshot DT_CaptureModel();
+void DT_RestoreModel(const ModelSnapshot& snapshot);
+// Every value equal: numbers bit for bit, heading texts up to their terminators (what follows
+// a terminator is no part of the value).
+bool DT_SameModel(const ModelSnapshot& a, const ModelSnapshot& b);
+
 // ---- Decoding ----
 uint8_t DT_ReadFile();
 // Decodes as DT_ReadFile does, but puts the previous model back when the image cannot be
 // decoded, so the windows and a later Save still see the data they showed.
 uint8_t DT_ReadFileKeepingModel();
+// 1 when the image (2048 bytes) would decode as DT_ReadFile decodes FileBuffer; the model and
+// FileBuffer are left as they were either way.
+uint8_t DT_ImageDecodes(const uint8_t* image);
 void DT_ReadBandCode(uint8_t bandCode);
 double DT_ConvertAuxValue(uint8_t auxByte, uint8_t direction, uint8_t highInjection);
 uint8_t DT_ConvertNumberBack(uint8_t bcd);

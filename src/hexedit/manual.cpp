@@ -6,6 +6,7 @@
 #include "shell/msgbox.h"
 #include "shell/numinp.h"
 #include "shell/tarvomain.h"
+#include "shell/undo.h"
 
 using finalcut::FKey;
 using finalcut::FPoint;
@@ -224,34 +225,23 @@ void TVManual::editCursorCell(bool moveOn) {
     if (hexStoreEntry(state, entry, moveOn)) showCursor();
 }
 
-// The saved file becomes the current one before the box tells of it, so that the gadgets show
-// it while the box is up.
 bool TVManual::writeCopy(const std::string& path) {
-    switch (FL_SaveImageFile(path, state.BufferFF)) {
-        case SaveResult::Saved:
-            currentFileName = path;
-            DataChanged = 0;
-            showInformation("  Saved!");
-            return true;
-        case SaveResult::OpenFailed:
-            showWarning("Problem Opening File");
-            return false;
-        case SaveResult::EncodeFailed:
-        case SaveResult::WriteFailed:
-            break;
-    }
-    showWarning("Problem saving file");
-    return false;
+    return reportSave(FL_SaveImageFile(path, state.BufferFF), path);
 }
 
+// Each save is an undo step of its own, though the editor stays open.
 void TVManual::saveTheData() {
-    const std::string path = currentFileName;
-    if (writeCopy(path)) loadImageFile(path);
+    runAsUndoStep(cmManualEdit, [this] {
+        const std::string path = currentFileName;
+        if (mayOverwriteCurrentFile() && writeCopy(path)) loadImageFile(path);
+    });
 }
 
 void TVManual::saveAsData() {
-    std::string path;
-    if (chooseSaveAsPath(path) && writeCopy(path)) loadImageFile(path);
+    runAsUndoStep(cmManualEdit, [this] {
+        std::string path;
+        if (chooseSaveAsPath(path) && writeCopy(path)) loadImageFile(path);
+    });
 }
 
 void TVManual::handleCommand(int cmd) {

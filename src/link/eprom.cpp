@@ -1,5 +1,6 @@
 #include "link/eprom.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -188,22 +189,16 @@ public:
         return runFileDialog(request, path) ? path : std::string{};
     }
     bool openImageFile(const std::string& path) override { return loadImageFile(path); }
+    bool openWholeImageFile(const std::string& path) override { return loadWholeImageFile(path); }
     bool fileExists(const std::string& path) override { return pathExists(path); }
-    bool openTarget(const std::string& path) override {
-        // Append mode creates a missing file and leaves an existing one as it is until the
-        // read has succeeded.
-        FILE* file = std::fopen(path.c_str(), "ab");
-        if (file == nullptr) return false;
-        return std::fclose(file) == 0;
+    SaveResult saveImage(const std::string& path, const uint8_t* image) override {
+        return FL_SaveImageFile(path, image);
     }
-    void removeFile(const std::string& path) override { std::remove(path.c_str()); }
-    bool saveImage(const std::string& path) override {
-        return FL_SaveImageFile(path, FileBuffer) == SaveResult::Saved;
-    }
-    bool decodeImage() override { return DT_ReadFileKeepingModel() == 1; }
-    void clearImage() override { std::memset(FileBuffer, 0xFF, sizeof FileBuffer); }
-    void adoptReadImage(const std::string& path) override {
-        currentFileName = path;
+    bool imageDecodes(const uint8_t* image) override { return DT_ImageDecodes(image) == 1; }
+    void adoptReadImage(const std::string& path, const uint8_t* image) override {
+        std::memcpy(FileBuffer, image, sizeof FileBuffer);
+        DT_ReadFile();
+        adoptCurrentFile(path);
         broadcastRefresh();
         DataChanged = 0;
     }
@@ -216,7 +211,7 @@ public:
     void refreshWindows() override { broadcastRefresh(); }
     void writeConfiguration(uint8_t port) override {
         currentPort = port;
-        FL_WriteConfigFile();
+        if (!FL_WriteConfigFile()) showWarning("Problem saving configuration");
     }
 
     void openLink() override { SE_Init(currentPort); }
@@ -225,16 +220,8 @@ public:
         comms.reset();
         comms = std::make_unique<TComms>(COMMS_BOUNDS, phase, COMMS_TITLE);
     }
-    ExchangeResult exchange(uint8_t option) override {
-        timeoutSecs = EXCHANGE_TIMEOUT_SECS;
-        beginExchange(option);
-        comms->runExchange();
-        ExchangeResult result;
-        result.text = stringbuffer;
-        result.timedOut = timedOut != 0;
-        result.end = replyEnd;
-        return result;
-    }
+    ExchangeResult exchange(uint8_t option) override { return exchangeInto(option, FileBuffer); }
+    ExchangeResult readChip(uint8_t* image) override { return exchangeInto(OPTION_READ, image); }
     void pause(int milliseconds) override { sleepMilliseconds(milliseconds); }
 
     bool runTypeDialog(uint16_t& record) override { return runRadioDialog(TYPE_DIALOG, record); }
@@ -253,6 +240,18 @@ public:
     }
 
 private:
+    ExchangeResult exchangeInto(uint8_t option, uint8_t* image) {
+        timeoutSecs = EXCHANGE_TIMEOUT_SECS;
+        beginExchange(option, image);
+        comms->runExchange();
+        ExchangeResult result;
+        result.text = stringbuffer;
+        result.timedOut = timedOut != 0;
+        result.end = replyEnd;
+        result.coverage = readCoverage;
+        return result;
+    }
+
     std::unique_ptr<TComms> comms;
 };
 

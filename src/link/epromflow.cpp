@@ -2,6 +2,8 @@
 
 #include "data/data.h"
 
+#include <cstring>
+
 uint8_t timeoutSecs = EXCHANGE_TIMEOUT_SECS;
 uint8_t timedOut = 0;
 
@@ -48,7 +50,8 @@ void resultReport(EpromHost& host, ExchangeResult result) {
 }
 
 void readFailureReport(EpromHost& host, const ExchangeResult& result) {
-    if (!result.text.empty()) {
+    // A unit that closed a read with blocks missing gets the same message as one that fell silent.
+    if (!result.text.empty() && result.end != ReplyEnd::ReadComplete) {
         host.information(withContinueSuffix(result.text));
         return;
     }
@@ -86,27 +89,27 @@ void typedOperation(EpromHost& host, int phase, uint8_t option) {
 bool loadProgrammingSource(EpromHost& host) {
     if (!host.offerToSaveFirst(PROGRAM_SAVE_QUESTION)) return false;
     std::string path = host.chooseFile(PROGRAM_SOURCE_DIALOG);
-    return !path.empty() && host.openImageFile(path);
+    // A chip is never programmed from a partial image.
+    return !path.empty() && host.openWholeImageFile(path);
 }
 
-bool claimReadTarget(EpromHost& host, const std::string& path) {
-    if (host.fileExists(path) && host.askYesNoCancel(OVERWRITE_QUESTION) != Answer::Yes) return false;
-    return host.openTarget(path);
+bool mayWriteReadTarget(EpromHost& host, const std::string& path) {
+    return !host.fileExists(path) || host.askYesNoCancel(OVERWRITE_QUESTION) == Answer::Yes;
 }
 
-// Whatever goes wrong after the target was claimed, no file is left that looks like a read.
-void keepChipImage(EpromHost& host, const std::string& path) {
-    if (!host.saveImage(path)) {
-        host.removeFile(path);
-        host.warning(SAVE_PROBLEM);
-        return;
-    }
-    if (!host.decodeImage()) {
-        host.removeFile(path);
+// The chosen file is written only now, once the chip came whole and decodes; until then
+// neither the file nor the model has been touched.
+void keepChipImage(EpromHost& host, const std::string& path, const uint8_t* chip) {
+    if (!host.imageDecodes(chip)) {
         host.warning(DECODE_PROBLEM);
         return;
     }
-    host.adoptReadImage(path);
+    const SaveResult saved = host.saveImage(path, chip);
+    if (saved != SaveResult::Saved) {
+        host.warning(saved == SaveResult::OpenFailed ? OPEN_PROBLEM : SAVE_PROBLEM);
+        return;
+    }
+    host.adoptReadImage(path, chip);
 }
 
 }  // namespace
@@ -115,7 +118,9 @@ std::string withContinueSuffix(const std::string& text) { return text + CONTINUE
 
 bool typeExchangeFailed(const ExchangeResult& result) { return !result.text.empty() || result.timedOut; }
 
-bool readCompleted(const ExchangeResult& result) { return result.end == ReplyEnd::ReadComplete; }
+bool readCompleted(const ExchangeResult& result) {
+    return result.end == ReplyEnd::ReadComplete && result.coverage.whole();
+}
 
 bool blankPassed(const ExchangeResult& result) { return result.end == ReplyEnd::BlankPass; }
 
@@ -141,26 +146,25 @@ void runEpromRead(EpromHost& host) {
     if (!host.offerToSaveFirst(READ_SAVE_QUESTION)) return;
     std::string path = host.chooseFile(READ_TARGET_DIALOG);
     if (path.empty()) return;
-    if (!claimReadTarget(host, path)) {
+    if (!mayWriteReadTarget(host, path)) {
         host.warning(OPEN_PROBLEM);
         return;
     }
-    host.clearImage();
+    uint8_t chip[IMAGE_SIZE];
+    std::memset(chip, 0xFF, sizeof chip);
     ExchangeResult type;
     if (!openAndSetType(host, PHASE_READ, type)) {
         host.closeLink();
-        host.removeFile(path);
         typeFailureReport(host, type);
         return;
     }
-    ExchangeResult result = host.exchange(OPTION_READ);
+    ExchangeResult result = host.readChip(chip);
     host.closeLink();
     if (!readCompleted(result)) {
         readFailureReport(host, result);
-        host.removeFile(path);
         return;
     }
-    keepChipImage(host, path);
+    keepChipImage(host, path, chip);
 }
 
 void runEpromProgram(EpromHost& host) {

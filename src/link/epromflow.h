@@ -10,6 +10,7 @@
 #include "link/tarvotest.h"
 #include "platform/printer.h"
 #include "shell/filedlg.h"
+#include "shell/fileops.h"
 #include "shell/msgbox.h"
 
 // Request options of callOption.
@@ -38,6 +39,7 @@ struct ExchangeResult {
     std::string text;  // result text of the reply handling, empty when no reply gave one
     bool timedOut = false;
     ReplyEnd end = ReplyEnd::None;
+    ReadCoverage coverage;  // what its read blocks brought
 };
 
 // The file dialogs the commands open.
@@ -65,14 +67,16 @@ public:
     virtual std::string chooseFile(const FileDialogRequest& request) = 0;  // empty when cancelled
     // Loads, decodes and adopts a file as the Open command does, with its messages.
     virtual bool openImageFile(const std::string& path) = 0;
+    // As openImageFile, but a file that is not exactly one image is refused ("Problem opening file").
+    virtual bool openWholeImageFile(const std::string& path) = 0;
     virtual bool fileExists(const std::string& path) = 0;
-    virtual bool openTarget(const std::string& path) = 0;  // creates it, keeps what it holds
-    virtual void removeFile(const std::string& path) = 0;
-    virtual bool saveImage(const std::string& path) = 0;   // the image buffer as it stands
-    virtual bool decodeImage() = 0;
-    virtual void clearImage() = 0;                          // every byte 0xFF
-    // The path becomes the current file, the windows are refreshed, the changed flag cleared.
-    virtual void adoptReadImage(const std::string& path) = 0;
+    // Replaces the file only when every byte was written; on failure the old file stays whole.
+    virtual SaveResult saveImage(const std::string& path, const uint8_t* image) = 0;
+    // Whether the image would decode; the model and FileBuffer stay as they are.
+    virtual bool imageDecodes(const uint8_t* image) = 0;
+    // The image becomes FileBuffer and the model, the path the current file; the windows are
+    // refreshed and the changed flag cleared.
+    virtual void adoptReadImage(const std::string& path, const uint8_t* image) = 0;
     virtual void resetModel() = 0;        // defaults, no current file, changed flag clear
     virtual void applyTypeRule() = 0;
     virtual void refreshWindows() = 0;
@@ -83,6 +87,8 @@ public:
     virtual void closeLink() = 0;
     virtual void newDialog(int phase) = 0;
     virtual ExchangeResult exchange(uint8_t option) = 0;
+    // The read exchange, its blocks going into image (2048 bytes) and nowhere else.
+    virtual ExchangeResult readChip(uint8_t* image) = 0;
     virtual void pause(int milliseconds) = 0;
 
     // Dialogs of the settings; false when cancelled.
@@ -96,6 +102,7 @@ public:
 
 std::string withContinueSuffix(const std::string& text);
 bool typeExchangeFailed(const ExchangeResult& result);
+// The unit ended the read and every address arrived in a good block, no frame lost.
 bool readCompleted(const ExchangeResult& result);
 bool blankPassed(const ExchangeResult& result);
 const char* printerMessage(PrinterStatus state);

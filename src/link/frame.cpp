@@ -66,11 +66,14 @@ const uint8_t* SE_ReceiveByte(MsgReceiver& rx, uint8_t byte)
         rx.msglength = rx.msgcount;
         return rx.msgbuf;
     }
+    const bool inFrame = rx.msgstate >= 3;
     rx.msgstate = advance(rx, byte);
     rx.msgcheck ^= byte;
     if (rx.msgcount == MSGBUF_SIZE) {
         rx.msgstate = 0;
         rx.msgcount = 0;
     }
+    if (inFrame && rx.msgstate == 0)
+        ++rx.dropped;
     return nullptr;
 }

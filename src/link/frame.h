@@ -23,6 +23,7 @@ struct MsgReceiver {
     uint8_t msgcount = 0;   // payload bytes stored so far
     uint8_t msgbuf[MSGBUF_SIZE] = {};
     uint8_t msglength = 0;  // payload length of the last complete frame
+    unsigned dropped = 0;   // frames begun (SYN DLE STX) and lost: broken, overlong or a bad checksum
 };
 
 // Returns rx.msgbuf when this byte completed a frame with a correct checksum, otherwise null.

@@ -20,6 +20,7 @@ constexpr int SEND_WAIT_MS = 1000;
 constexpr int CTS_RECHECK_MS = 1;
 
 int deviceFd = -1;
+termios lineAtOpen{};  // the device's own settings, put back before it is closed
 int stopFd = -1;      // wakes the receiver to end
 int dataFd = -1;      // signalled by the receiver after it stored bytes
 std::thread receiver;
@@ -131,10 +132,18 @@ void stopReceiver()
     receiver.join();
 }
 
+// The port may be a console or another program's line: it is left as it was found.
+void closeDevice(int& fd)
+{
+    if (fd >= 0)
+        tcsetattr(fd, TCSANOW, &lineAtOpen);
+    closeFd(fd);
+}
+
 void shutDown()
 {
     stopReceiver();
-    closeFd(deviceFd);
+    closeDevice(deviceFd);
     closeFd(stopFd);
     closeFd(dataFd);
 }
@@ -223,11 +232,15 @@ int setSerial(int port, int baud, int parity, int dataBits, int stopBits)
     const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    if (!isatty(fd) || !programLine(fd, speed, parity, dataBits, stopBits)) {
+    if (!isatty(fd) || tcgetattr(fd, &lineAtOpen) != 0) {
         close(fd);
         return -1;
     }
     deviceFd = fd;
+    if (!programLine(fd, speed, parity, dataBits, stopBits)) {
+        closeDevice(deviceFd);
+        return -1;
+    }
     return 0;
 }
 

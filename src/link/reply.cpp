@@ -106,6 +106,9 @@ ReplyEffect readBlock(const uint8_t* p, unsigned length, uint8_t* image)
     ReplyEffect effect;
     effect.blockTraffic = true;
     effect.progress = count;
+    effect.storedBlock = true;
+    effect.address = static_cast<uint16_t>(address);
+    effect.count = static_cast<uint16_t>(count);
     return effect;
 }
 
@@ -117,6 +120,12 @@ ReplyEffect setTypeReply(const uint8_t* p)
 }
 
 }  // namespace
+
+void ReadCoverage::mark(unsigned address, unsigned count)
+{
+    for (unsigned a = address; a < address + count && a < unsigned(IMAGE_SIZE); ++a)
+        arrived.set(a);
+}
 
 unsigned buildDataBlock(const uint8_t* image, unsigned address, unsigned count, const uint8_t* request,
                         uint8_t* out)

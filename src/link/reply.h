@@ -2,6 +2,9 @@
 // and the image, so that any reply can be checked without a line.
 #pragma once
 
+#include "data/data.h"
+
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -28,12 +31,25 @@ struct ReplyEffect {
     bool blockTraffic = false;  // block request or read block: pushes the time-out on
     unsigned progress = 0;      // bytes stored into or requested from the image
     bool sendBlock = false;     // answer with the data block of address and count
+    bool storedBlock = false;   // a read block stored at address and count
     uint16_t address = 0;
     uint16_t count = 0;
 };
 // Acts on a reply payload of the given length; read data goes into the 2048-byte image.
 // Never reads past the payload or touches the image outside its bounds.
 ReplyEffect interpretReply(const uint8_t* payload, unsigned length, uint8_t* image);
+
+// What the read blocks of one exchange brought, whatever buffer they went into: the addresses
+// that arrived in good blocks, and the frames lost on the line meanwhile. A read-back is good
+// only when it is whole: every address arrived and no frame was lost.
+struct ReadCoverage {
+    std::bitset<IMAGE_SIZE> arrived;
+    unsigned droppedFrames = 0;
+
+    void mark(unsigned address, unsigned count);
+    unsigned bytes() const { return static_cast<unsigned>(arrived.count()); }
+    bool whole() const { return droppedFrames == 0 && arrived.all(); }
+};
 
 constexpr unsigned DATA_BLOCK_ROOM = 2048;  // the buffer buildDataBlock writes into
 // Builds the data block for a block request into out (DATA_BLOCK_ROOM bytes); its length,

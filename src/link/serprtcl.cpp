@@ -51,3 +51,8 @@ unsigned SE_MsgLength()
 {
     return receiverState.msglength;
 }
+
+unsigned SE_DroppedFrames()
+{
+    return receiverState.dropped;
+}

@@ -16,3 +16,5 @@ const uint8_t* SE_GetMsg();
 const uint8_t* SE_NextMsg();
 // Payload length of the frame returned last.
 unsigned SE_MsgLength();
+// Frames begun and lost (broken, overlong, bad checksum) since SE_Init.
+unsigned SE_DroppedFrames();

@@ -14,8 +14,12 @@ uint32_t Start = 0;
 uint8_t blankFailed = 0;
 ReplyEnd replyEnd = ReplyEnd::None;
 unsigned linkProgress = 0;
+ReadCoverage readCoverage;
 
 namespace {
+
+uint8_t* readTarget = FileBuffer;
+unsigned droppedBefore = 0;  // frames the receiver had lost when the exchange began
 
 struct Request {
     uint8_t bytes[BLOCK_HEADER];
@@ -35,7 +39,12 @@ void apply(const ReplyEffect& effect, const uint8_t* payload, uint32_t now)
 {
     if (effect.blockTraffic)
         Start = now;
-    linkProgress = std::min<unsigned>(linkProgress + effect.progress, IMAGE_SIZE);
+    if (effect.storedBlock) {
+        readCoverage.mark(effect.address, effect.count);
+        linkProgress = readCoverage.bytes();
+    } else {
+        linkProgress = std::min<unsigned>(linkProgress + effect.progress, IMAGE_SIZE);
+    }
     if (effect.sendBlock)
         ProgEprom(effect.address, effect.count, payload);
     if (!effect.ended)
@@ -50,9 +59,14 @@ void apply(const ReplyEffect& effect, const uint8_t* payload, uint32_t now)
 // Acts on a complete frame; true when it ended the exchange.
 bool handleFrame(const uint8_t* msg, uint32_t now)
 {
-    const ReplyEffect effect = interpretReply(msg, SE_MsgLength(), FileBuffer);
+    const ReplyEffect effect = interpretReply(msg, SE_MsgLength(), readTarget);
     apply(effect, msg, now);
     return effect.ended;
+}
+
+void noteDroppedFrames()
+{
+    readCoverage.droppedFrames = SE_DroppedFrames() - droppedBefore;
 }
 
 }  // namespace
@@ -78,16 +92,20 @@ unsigned char ProgEprom(unsigned short address, unsigned short count, const uint
 bool checkMessage(uint32_t now)
 {
     const uint8_t* msg = SE_GetMsg();
+    noteDroppedFrames();
     return msg && handleFrame(msg, now);
 }
 
 bool checkWaitingMessages(uint32_t now)
 {
-    while (const uint8_t* msg = SE_NextMsg()) {
+    for (;;) {
+        const uint8_t* msg = SE_NextMsg();
+        noteDroppedFrames();
+        if (!msg)
+            return false;
         if (handleFrame(msg, now))
             return true;
     }
-    return false;
 }
 
 uint32_t linkClock()
@@ -95,10 +113,13 @@ uint32_t linkClock()
     return static_cast<uint32_t>(steadySeconds());
 }
 
-void beginExchange(unsigned char option)
+void beginExchange(unsigned char option, uint8_t* image)
 {
     stringbuffer.clear();
     replyEnd = ReplyEnd::None;
     linkProgress = 0;
+    readCoverage = ReadCoverage{};
+    readTarget = image;
+    droppedBefore = SE_DroppedFrames();
     callOption(option);
 }

@@ -2,6 +2,7 @@
 // as the Communications dialog drives it.
 #pragma once
 
+#include "data/data.h"
 #include "link/reply.h"
 
 #include <cstdint>
@@ -12,7 +13,8 @@ extern std::string stringbuffer;  // result text, empty until a reply ends the e
 extern uint32_t Start;            // linkClock second of the last activity; the time-out counts from it
 extern uint8_t blankFailed;       // a blank check reported a failing address
 extern ReplyEnd replyEnd;         // how the last exchange ended, None while it runs
-extern unsigned linkProgress;     // bytes read or programmed in this exchange, 0..2048
+extern unsigned linkProgress;     // bytes read (in good blocks) or programmed in this exchange, 0..2048
+extern ReadCoverage readCoverage; // what the read blocks of this exchange brought
 
 // Sends the request of option 1 blank check, 2 read, 3 program, 4 version, 5 set EPROM type;
 // 0 and nothing sent for any other option.
@@ -28,5 +30,6 @@ bool checkWaitingMessages(uint32_t now);
 
 // Whole seconds of a monotonic clock, the time base of Start.
 uint32_t linkClock();
-// Clears the result of the previous exchange (text, ending, progress), then sends the request.
-void beginExchange(unsigned char option);
+// Clears the result of the previous exchange (text, ending, progress, coverage), then sends the
+// request; the read blocks of this exchange go into image (2048 bytes).
+void beginExchange(unsigned char option, uint8_t* image = FileBuffer);

@@ -64,6 +64,11 @@ void enableAllCommands()
         setCommandEnabled(cmd, true);
 }
 
+void announceCommandChange(int cmd)
+{
+    notify(cmd, isCommandEnabled(cmd));
+}
+
 CommandWatch::CommandWatch(Listener listener)
 {
     static int nextId = 0;

@@ -12,6 +12,8 @@ void setCommandEnabled(int cmd, bool enabled);
 inline void enableCommand(int cmd) { setCommandEnabled(cmd, true); }
 inline void disableCommand(int cmd) { setCommandEnabled(cmd, false); }
 void enableAllCommands();
+// A command's menu text changed: the watchers hear of it with its state as it is.
+void announceCommandChange(int cmd);
 
 // Called after every change of a command's state (views that show commands redraw).
 // The watch stops when the object is destroyed.

@@ -41,6 +41,8 @@ constexpr int cmTxCarrier = 139;
 constexpr int cmScanInterval = 140;
 constexpr int cmManualEdit = 141;
 constexpr int cmPrintHex = 142;
+constexpr int cmUndo = 150;
+constexpr int cmRedo = 151;
 
 // Internal commands of the list views and dialogs.
 constexpr int cmPrevItem = 125;

@@ -10,6 +10,7 @@
 
 #include "shell/commands.h"
 #include "shell/dialogs.h"
+#include "shell/fileops.h"
 #include "shell/history.h"
 
 namespace filedlg {
@@ -27,7 +28,8 @@ bool hasWildcard(const std::string& text)
     return text.find_first_of("*?") != std::string::npos;
 }
 
-std::vector<std::string> splitPath(const std::string& path)
+// A relative path keeps the ".." parts that climb above where it starts.
+std::vector<std::string> splitPath(const std::string& path, bool absolute)
 {
     std::vector<std::string> parts;
     std::string part;
@@ -37,8 +39,10 @@ std::vector<std::string> splitPath(const std::string& path)
             continue;
         }
         if (part == "..") {
-            if (!parts.empty())
+            if (!parts.empty() && parts.back() != "..")
                 parts.pop_back();
+            else if (!absolute)
+                parts.push_back(part);
         } else if (!part.empty() && part != ".") {
             parts.push_back(part);
         }
@@ -52,10 +56,13 @@ std::vector<std::string> splitPath(const std::string& path)
 std::string joinPath(const std::string& dir, const std::string& name)
 {
     const std::string whole = (!name.empty() && name[0] == '/') ? name : dir + "/" + name;
+    const bool absolute = whole[0] == '/';
     std::string out;
-    for (const auto& part : splitPath(whole))
-        out += "/" + part;
-    return out.empty() ? "/" : out;
+    for (const auto& part : splitPath(whole, absolute))
+        out += (absolute || !out.empty() ? "/" : "") + part;
+    if (out.empty())
+        return absolute ? "/" : ".";
+    return out;
 }
 
 bool matchesPattern(const std::string& name, const std::string& pattern)
@@ -104,19 +111,19 @@ Choice interpret(const std::string& dir, const std::string& typed)
     }
     if (isFolder(path))
         return {Choice::Folder, path, "", ""};
-    const auto slash = path.rfind('/');
-    return {Choice::File, slash == 0 ? "/" : path.substr(0, slash), path, ""};
+    return {Choice::File, FL_FolderOf(path), path, ""};
+}
+
+std::string workingFolder()
+{
+    // A working folder too long for getcwd is still "." to every call.
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string{buffer} : std::string{"."};
 }
 
 }  // namespace filedlg
 
 namespace {
-
-std::string currentDirectory()
-{
-    char buffer[PATH_MAX];
-    return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string{buffer} : std::string{"/"};
-}
 
 // The end of a long path, so that the folder's own name stays in view.
 std::string fitted(const std::string& path, std::size_t width)
@@ -153,7 +160,7 @@ constexpr std::size_t FOLDER_TEXT_WIDTH = 46;
 
 TFileDialog::TFileDialog(const FileDialogRequest& request)
     : TModalDialog{request.title, DIALOG_WIDTH, DIALOG_HEIGHT},
-      folder{currentDirectory()},
+      folder{filedlg::workingFolder()},
       pattern{request.pattern}
 {
     setHelpCtx(request.helpCtx);

@@ -41,8 +41,13 @@ struct Choice {
 Choice interpret(const std::string& dir, const std::string& typed);
 
 // dir joined with a relative name, or the name itself when it is absolute, with "." and ".."
-// parts resolved and no trailing '/' (except for the root).
+// parts resolved and no trailing '/' (except for the root). A relative dir gives a relative
+// path ("." when nothing is left).
 std::string joinPath(const std::string& dir, const std::string& name);
+
+// The folder the dialog starts in: the working folder's path, or "." when it is too long to
+// name, so that relative names stay in it.
+std::string workingFolder();
 
 bool matchesPattern(const std::string& name, const std::string& pattern);
 

@@ -1,13 +1,10 @@
 #include "shell/fileflows.h"
 
-#include <cstdio>
-
 #include "data/data.h"
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"
 #include "shell/filedlg.h"
-#include "shell/fileops.h"
 #include "shell/msgbox.h"
 
 namespace {
@@ -17,22 +14,52 @@ constexpr unsigned hcOpenDialog = 19;
 constexpr unsigned hcSaveAsDialog = 16;
 constexpr int FILE_HISTORY = 100;
 
+// What the current file was on disk when it became current.
+FileStamp currentFileStamp;
+
 bool fileExists(const std::string& path)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    std::fclose(file);
-    return true;
+    return FL_StampOf(path).exists;
+}
+
+void adoptStampedFile(const std::string& path, const FileStamp& stamp)
+{
+    currentFileName = path;
+    currentFileStamp = stamp;
 }
 
 // The saved state is recorded before the box tells of it, so that the changed marker and the
 // file name already show it while the box is up, and no screen after the box shows it stale.
 void savedSuccessfully(const std::string& path)
 {
-    currentFileName = path;
+    adoptCurrentFile(path);
     DataChanged = 0;
     showInformation("  Saved!");
+}
+
+std::string sizeWarning(long long size)
+{
+    return "File is " + std::to_string(size) + " bytes, an image is " + std::to_string(IMAGE_SIZE);
+}
+
+bool loadImage(const std::string& path, ImageSize rule)
+{
+    FileStamp stamp;
+    if (!FL_LoadImageFile(path, &stamp, rule)) {
+        showWarning("Problem opening file");
+        return false;
+    }
+    if (stamp.size != IMAGE_SIZE)
+        showWarning(sizeWarning(stamp.size));
+    if (DT_ReadFileKeepingModel() == 0) {
+        showWarning("Problem reading file");
+        return false;
+    }
+    adoptStampedFile(path, stamp);
+    applyRadioTypeRule(currentEprom);
+    broadcastRefresh();
+    DataChanged = 0;
+    return true;
 }
 
 }  // namespace
@@ -60,19 +87,40 @@ void openImageCommand(const std::string& pattern)
 
 bool loadImageFile(const std::string& path)
 {
-    if (!FL_LoadImageFile(path)) {
-        showWarning("Problem opening file");
+    return loadImage(path, ImageSize::Any);
+}
+
+bool loadWholeImageFile(const std::string& path)
+{
+    return loadImage(path, ImageSize::Exact);
+}
+
+void adoptCurrentFile(const std::string& path)
+{
+    adoptStampedFile(path, FL_StampOf(path));
+}
+
+bool mayOverwriteCurrentFile()
+{
+    return FL_StampOf(currentFileName) == currentFileStamp ||
+           askYesNo(MsgKind::Warning, "File Changed On Disk. Overwrite?") == Answer::Yes;
+}
+
+bool reportSave(SaveResult result, const std::string& path)
+{
+    switch (result) {
+    case SaveResult::Saved:
+        savedSuccessfully(path);
+        return true;
+    case SaveResult::OpenFailed:
+        showWarning("Problem Opening File");
         return false;
+    case SaveResult::EncodeFailed:
+    case SaveResult::WriteFailed:
+        break;
     }
-    if (DT_ReadFileKeepingModel() == 0) {
-        showWarning("Problem reading file");
-        return false;
-    }
-    currentFileName = path;
-    applyRadioTypeRule(currentEprom);
-    broadcastRefresh();
-    DataChanged = 0;
-    return true;
+    showWarning("Problem saving file");
+    return false;
 }
 
 void saveImageCommand()
@@ -81,18 +129,8 @@ void saveImageCommand()
         postCommand(cmSaveImageAs);
         return;
     }
-    switch (FL_SaveModelFile(currentFileName)) {
-    case SaveResult::Saved:
-        savedSuccessfully(currentFileName);
-        break;
-    case SaveResult::OpenFailed:
-        showWarning("Problem Opening File");
-        break;
-    case SaveResult::EncodeFailed:
-    case SaveResult::WriteFailed:
-        showWarning("Problem saving file");
-        break;
-    }
+    if (mayOverwriteCurrentFile())
+        reportSave(FL_SaveModelFile(currentFileName), currentFileName);
 }
 
 bool chooseSaveAsPath(std::string& path)
@@ -107,21 +145,7 @@ bool chooseSaveAsPath(std::string& path)
 bool saveImageAsCommand()
 {
     std::string path;
-    if (!chooseSaveAsPath(path))
-        return false;
-    switch (FL_SaveModelFile(path)) {
-    case SaveResult::Saved:
-        savedSuccessfully(path);
-        return true;
-    case SaveResult::OpenFailed:
-        // A target that cannot be created ends the command without a message.
-        return false;
-    case SaveResult::EncodeFailed:
-    case SaveResult::WriteFailed:
-        showWarning("Problem saving file");
-        return false;
-    }
-    return false;
+    return chooseSaveAsPath(path) && reportSave(FL_SaveModelFile(path), path);
 }
 
 bool offerToSaveFirst(const std::string& question)

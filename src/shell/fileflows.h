@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "shell/fileops.h"
+
 // New: asks before dropping unsaved data, resets the model, no current file.
 void newImageCommand();
 // Open: offers to save, asks for a file, loads and decodes it.
@@ -24,5 +26,17 @@ bool offerToSaveFirst(const std::string& question);
 
 // Loads path into the image buffer and decodes it as Open does (messages included); on success
 // it becomes the current file, the radio-type rule is applied, the windows are refreshed and
-// the changed flag cleared.
+// the changed flag cleared. A file that is not exactly one image loads with a warning.
 bool loadImageFile(const std::string& path);
+// As loadImageFile, but a file that is not exactly one image is refused unread: a chip is
+// never programmed from a partial image.
+bool loadWholeImageFile(const std::string& path);
+
+// path becomes the current file, with what it is on disk now, so that a later Save can tell
+// whether someone else changed it.
+void adoptCurrentFile(const std::string& path);
+// Before Save replaces the current file: when it changed on disk since it was opened, saved or
+// read, asks whether to overwrite it. True when the save may go on.
+bool mayOverwriteCurrentFile();
+// The message of a save's outcome; a saved file becomes the current one, its data unchanged.
+bool reportSave(SaveResult result, const std::string& path);

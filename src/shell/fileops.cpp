@@ -2,11 +2,12 @@
 #include "shell/fileops.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
 #include <cstring>
 
 #include "data/data.h"
@@ -21,6 +22,7 @@ void FL_ReadByte(unsigned char* destination, FILE* file) {
 }
 
 bool FL_LoadFileData(FILE* file) {
+    std::memset(FileBuffer, 0xFF, sizeof FileBuffer);
     for (unsigned char& byte : FileBuffer) FL_ReadByte(&byte, file);
     return !std::ferror(file);
 }
@@ -34,71 +36,193 @@ bool FL_SaveData(FILE* file) { return writeImage(FileBuffer, file); }
 
 bool FL_saveFileData(FILE* file) { return DT_ConvertFile() && FL_SaveData(file); }
 
-bool FL_LoadImageFile(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    const bool loaded = FL_LoadFileData(file);
-    std::fclose(file);
-    return loaded;
-}
-
-namespace {
-
-std::string directoryOf(const std::string& path) {
+std::string FL_FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+bool FileStamp::operator==(const FileStamp& other) const {
+    return exists == other.exists && size == other.size && mtimeSeconds == other.mtimeSeconds &&
+           mtimeNanoseconds == other.mtimeNanoseconds;
+}
+
+static FileStamp stampOf(const struct stat& info) {
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.size = info.st_size;
+    stamp.mtimeSeconds = info.st_mtim.tv_sec;
+    stamp.mtimeNanoseconds = info.st_mtim.tv_nsec;
+    return stamp;
+}
+
+FileStamp FL_StampOf(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? stampOf(info) : FileStamp{};
+}
+
+int FL_OpenRegularFile(const std::string& path, int flags, mode_t mode) {
+    const int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+bool FL_LoadImageFile(const std::string& path, FileStamp* stamp, ImageSize rule) {
+    const int fd = FL_OpenRegularFile(path, O_RDONLY);
+    if (fd < 0) return false;
+    struct stat info;
+    const bool fits = fstat(fd, &info) == 0 && (rule == ImageSize::Any || info.st_size == IMAGE_SIZE);
+    FILE* file = fits ? fdopen(fd, "rb") : nullptr;
+    if (!file) {
+        close(fd);
+        return false;
+    }
+    uint8_t before[IMAGE_SIZE];
+    std::memcpy(before, FileBuffer, sizeof before);
+    const bool loaded = FL_LoadFileData(file);
+    std::fclose(file);
+    if (!loaded) std::memcpy(FileBuffer, before, sizeof before);
+    if (loaded && stamp) *stamp = stampOf(info);
+    return loaded;
+}
+
+namespace {
+
+constexpr int MAX_LINK_HOPS = 40;
+constexpr int MAX_NAME_TRIES = 100;
+
+// The file a chain of links finally names, relative links taken from their own folder, so
+// that a save replaces that file and keeps the links.
+std::string followLinks(const std::string& path) {
+    std::string target = path;
+    for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
+        char named[PATH_MAX];
+        const ssize_t length = readlink(target.c_str(), named, sizeof named);
+        if (length <= 0) break;
+        const std::string next(named, static_cast<size_t>(length));
+        target = next[0] == '/' ? next : FL_FolderOf(target) + "/" + next;
+    }
+    return target;
+}
+
 // The replacement keeps the permissions of the file it replaces, or gets those "wb" would give.
-mode_t modeFor(const std::string& path) {
-    struct stat existing;
-    if (stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
+mode_t modeFor(const struct stat* existing) {
+    if (existing) return existing->st_mode & 07777;
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
 }
 
-bool writeAndClose(FILE* file, const uint8_t* image) {
-    const bool written = writeImage(image, file) && fsync(fileno(file)) == 0;
-    return std::fclose(file) == 0 && written;
+bool writeWhole(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(fd, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return fsync(fd) == 0;
 }
 
-// A link is saved through to the file it names, as writing it in place would, and a file the
-// user may not write is refused rather than replaced.
-bool resolveTarget(const std::string& path, std::string& target) {
-    target = path;
-    struct stat link;
-    if (lstat(path.c_str(), &link) != 0) return true;
-    if (S_ISLNK(link.st_mode)) {
-        char* resolved = realpath(path.c_str(), nullptr);
-        if (resolved) {
-            target = resolved;
-            std::free(resolved);
+bool closeAfter(int fd, bool succeeded) { return close(fd) == 0 && succeeded; }
+
+// The user asked for this very file: where its folder takes no new file, it is rewritten in
+// place, the new bytes first so that a failure never leaves it empty.
+SaveResult writeInPlace(const std::string& target, const uint8_t* data, size_t size) {
+    const int fd = FL_OpenRegularFile(target, O_WRONLY);
+    if (fd < 0) return SaveResult::OpenFailed;
+    const bool written = writeWhole(fd, data, size) && ftruncate(fd, static_cast<off_t>(size)) == 0 &&
+                         fsync(fd) == 0;
+    return closeAfter(fd, written) ? SaveResult::Saved : SaveResult::WriteFailed;
+}
+
+// A name in folder that nothing holds yet, for the moment between linking and renaming.
+std::string spareName(const std::string& folder, int attempt) {
+    return folder + "/.tarvo-save-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+}
+
+bool linkUnnamed(int fd, const std::string& name) {
+    if (linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno == EEXIST) return false;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Gives the unnamed file the target's name. A new target is linked straight in; an existing
+// one is replaced by a rename, which link cannot do. No catchable signal comes between the
+// two steps, so a signal never leaves the spare name behind.
+bool linkIntoPlace(int fd, const std::string& target, bool targetExists) {
+    if (!targetExists && linkUnnamed(fd, target)) return true;
+    sigset_t all, previous;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous);
+    bool placed = false;
+    for (int attempt = 0; attempt < MAX_NAME_TRIES && !placed; ++attempt) {
+        const std::string spare = spareName(FL_FolderOf(target), attempt);
+        if (!linkUnnamed(fd, spare)) {
+            if (errno == EEXIST) continue;
+            break;
         }
+        placed = std::rename(spare.c_str(), target.c_str()) == 0;
+        if (!placed) unlink(spare.c_str());
+        break;
     }
-    return access(target.c_str(), W_OK) == 0 || errno == ENOENT;
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return placed;
+}
+
+// Only where the file system has no unnamed files: a named one, removed on every failure.
+SaveResult saveThroughNamedFile(const std::string& target, const uint8_t* data, size_t size, mode_t mode) {
+    std::string temporary = FL_FolderOf(target) + "/.tarvo-save-XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return SaveResult::OpenFailed;
+    const bool written = fchmod(fd, mode) == 0 && writeWhole(fd, data, size);
+    if (!closeAfter(fd, written) || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return SaveResult::WriteFailed;
+    }
+    return SaveResult::Saved;
+}
+
+bool lacksUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR; }
+bool folderRefusesNewFiles(int error) { return error == EACCES || error == EPERM; }
+
+// A rename is on disk only once its folder is; a folder that cannot be synced changes nothing.
+void syncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+SaveResult saveBytes(const std::string& path, const uint8_t* data, size_t size) {
+    const std::string target = followLinks(path);
+    struct stat existing;
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT) return SaveResult::OpenFailed;
+    if (exists && (!S_ISREG(existing.st_mode) || access(target.c_str(), W_OK) != 0)) return SaveResult::OpenFailed;
+    const mode_t mode = modeFor(exists ? &existing : nullptr);
+    const std::string folder = FL_FolderOf(target);
+    const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0 && lacksUnnamedFiles(errno)) return saveThroughNamedFile(target, data, size, mode);
+    if (fd < 0 && exists && folderRefusesNewFiles(errno)) return writeInPlace(target, data, size);
+    if (fd < 0) return SaveResult::OpenFailed;
+    const bool written = fchmod(fd, mode) == 0 && writeWhole(fd, data, size) && linkIntoPlace(fd, target, exists);
+    if (!closeAfter(fd, written)) return SaveResult::WriteFailed;
+    syncFolder(folder);
+    return SaveResult::Saved;
 }
 
 }  // namespace
 
 SaveResult FL_SaveImageFile(const std::string& path, const uint8_t* image) {
-    std::string target;
-    if (!resolveTarget(path, target)) return SaveResult::OpenFailed;
-    std::string temporary = directoryOf(target) + "/.tarvo-save-XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) return SaveResult::OpenFailed;
-    FILE* file = fchmod(fd, modeFor(target)) == 0 ? fdopen(fd, "wb") : nullptr;
-    if (!file) {
-        close(fd);
-        unlink(temporary.c_str());
-        return SaveResult::OpenFailed;
-    }
-    if (!writeAndClose(file, image) || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return SaveResult::WriteFailed;
-    }
-    return SaveResult::Saved;
+    return saveBytes(path, image, IMAGE_SIZE);
 }
 
 SaveResult FL_SaveModelFile(const std::string& path) {
@@ -110,18 +234,16 @@ SaveResult FL_SaveModelFile(const std::string& path) {
 }
 
 void FL_ReadConfigFile(const char* path) {
-    FILE* file = std::fopen(path, "rb");
+    currentPort = 1;
+    const int fd = FL_OpenRegularFile(path, O_RDONLY);
+    if (fd < 0) return;
+    FILE* file = fdopen(fd, "rb");
     if (!file) {
-        currentPort = 1;
+        close(fd);
         return;
     }
     FL_ReadByte(&currentPort, file);
     std::fclose(file);
 }
 
-void FL_WriteConfigFile(const char* path) {
-    FILE* file = std::fopen(path, "wb");
-    if (!file) return;
-    FL_WriteByte(currentPort, file);
-    std::fclose(file);
-}
+bool FL_WriteConfigFile(const char* path) { return saveBytes(path, &currentPort, 1) == SaveResult::Saved; }

@@ -1,6 +1,8 @@
 // Image files and the configuration file, without any user interface.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -14,8 +16,8 @@ constexpr const char* CONFIG_FILE_NAME = "tarvo.opt";
 void FL_WriteByte(unsigned char value, FILE* file);
 // Reads one byte into destination; at end of file or on error destination keeps its value.
 void FL_ReadByte(unsigned char* destination, FILE* file);
-// Reads up to 2048 bytes into FileBuffer; bytes past the end of the file keep their values.
-// False only when reading failed (for example the path names a directory).
+// Erases FileBuffer to 0xFF, then reads up to 2048 bytes into it, so that bytes past the end
+// of the file read as an erased chip. False only when reading failed.
 bool FL_LoadFileData(FILE* file);
 // Writes the 2048 bytes of FileBuffer and flushes; false when not every byte was accepted.
 bool FL_SaveData(FILE* file);
@@ -23,25 +25,56 @@ bool FL_SaveData(FILE* file);
 // written and FileBuffer unchanged, when there is no band row to encode with.
 bool FL_saveFileData(FILE* file);
 
-// Opens path "rb" and loads it with FL_LoadFileData; false when it cannot be opened or read.
-bool FL_LoadImageFile(const std::string& path);
+// The folder part of a path: "." for a plain name, "/" for a name in the root.
+std::string FL_FolderOf(const std::string& path);
+
+// What a file was on disk when it was last opened, saved or read: a later difference means
+// someone else changed it.
+struct FileStamp {
+    bool exists = false;
+    long long size = 0;
+    long long mtimeSeconds = 0;
+    long mtimeNanoseconds = 0;
+    bool operator==(const FileStamp& other) const;
+    bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
+
+// The stamp of path as it is now, links followed; never opens the file.
+FileStamp FL_StampOf(const std::string& path);
+
+// Opens path non-blocking, so that a FIFO or a device never blocks, and keeps the descriptor
+// only when it is a regular file; -1 otherwise.
+int FL_OpenRegularFile(const std::string& path, int flags, mode_t mode = 0);
+
+enum class ImageSize {
+    Any,    // any length loads: missing bytes read as 0xFF, extra ones are ignored
+    Exact,  // only a file of exactly one image loads
+};
+
+// Loads a regular file into FileBuffer with FL_LoadFileData; stamp, when given, gets the
+// file's size and time. False, with FileBuffer unchanged, when it is not a regular file that
+// can be opened, or, under ImageSize::Exact, when it does not hold exactly one image.
+bool FL_LoadImageFile(const std::string& path, FileStamp* stamp = nullptr, ImageSize rule = ImageSize::Any);
 
 enum class SaveResult {
     Saved,         // every byte reached the disk under the target name
     EncodeFailed,  // the model could not be encoded; nothing was written
-    OpenFailed,    // the file could not be created in the target's directory
+    OpenFailed,    // the file could not be created, or the target is not a regular file
     WriteFailed,   // writing, flushing or replacing the target failed
 };
 
-// Writes 2048 bytes to path through a temporary file in the same directory that replaces the
-// target only when complete; on any failure the old file stays whole.
+// Writes 2048 bytes to path through an unnamed file in the same folder that replaces the
+// target only when complete: at any failure or kill the target is the old or the new image
+// and no temporary file is left. A link is saved through to the file it names. Where the
+// folder may not be written but the file may, the file is rewritten in place.
 SaveResult FL_SaveImageFile(const std::string& path, const uint8_t* image);
 // Encodes the model into a buffer of its own and saves it as FL_SaveImageFile does; FileBuffer
 // takes the new image only when the save succeeded.
 SaveResult FL_SaveModelFile(const std::string& path);
 
-// Sets currentPort from the first byte of the configuration file, or to 1 when it cannot be
-// opened; an empty file leaves currentPort as it was.
+// Sets currentPort from the first byte of the configuration file; a file that cannot be read
+// as a port number (missing, empty, a folder, unreadable, not a regular file) gives 1.
 void FL_ReadConfigFile(const char* path = CONFIG_FILE_NAME);
-// Rewrites the configuration file with currentPort as its one byte; failures are silent.
-void FL_WriteConfigFile(const char* path = CONFIG_FILE_NAME);
+// Replaces the configuration file with currentPort as its one byte, as images are saved;
+// false when it was not written.
+bool FL_WriteConfigFile(const char* path = CONFIG_FILE_NAME);

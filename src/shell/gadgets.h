@@ -13,8 +13,9 @@ std::string clockText(std::time_t t);   // "hh:mm", 24-hour
 std::string dateText(std::time_t t);    // "Www Mmm dd yyyy"
 std::string radioTypeText(uint8_t radioType);
 std::string changeMarkerText(uint8_t dataChanged);  // "*" or " "
-// Whole below 20 characters; else "....." and the end of the name: from the last '/' when
-// that part has at most 15 characters, otherwise its last 15 characters.
+// Whole below 20 columns; else "....." and the end of the name: from the last '/' when that
+// part takes at most 15 columns, otherwise its last characters that fit in 15. Widths are the
+// screen's and UTF-8 is cut only between characters.
 std::string fileNameText(const std::string& fileName);
 
 // ---- The views ----

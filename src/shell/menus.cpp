@@ -5,6 +5,7 @@
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
 #include "shell/helpwin.h"
+#include "shell/undo.h"
 
 using finalcut::FKey;
 
@@ -12,7 +13,13 @@ namespace {
 
 const MenuEntry separator{nullptr, 0, nullptr, 0};
 
-std::size_t textWidth(const char* tildeText)
+// The entry's text with what the program adds to it now (the step Undo and Redo name).
+std::string entryText(const MenuEntry& e)
+{
+    return e.text + undoEntrySuffix(e.command);
+}
+
+std::size_t textWidth(const std::string& tildeText)
 {
     return plainText(tildeText).size();
 }
@@ -43,6 +50,9 @@ const std::vector<MenuDefinition>& menuTree()
           {"save ~A~s...", cmSaveImageAs, nullptr, 15},
           {"~P~rint...", cmPrintReport, nullptr, 18},
           {"~H~ex Print...", cmPrintHex, nullptr, 18},
+          separator,
+          {"~U~ndo", cmUndo, "Alt-BkSp", 20},
+          {"~R~edo", cmRedo, "Ctrl-Y", 21},
           separator,
           {"~D~OS Shell", cmRunShell, nullptr, 11},
           separator,
@@ -76,12 +86,12 @@ std::vector<std::string> menuEntryTexts(const std::vector<MenuEntry>& entries)
     std::size_t widest = 0;
     for (const auto& e : entries)
         if (e.text != nullptr)
-            widest = std::max(widest, textWidth(e.text));
+            widest = std::max(widest, textWidth(entryText(e)));
     std::vector<std::string> texts;
     for (const auto& e : entries) {
-        std::string text = e.text != nullptr ? e.text : "";
+        std::string text = e.text != nullptr ? entryText(e) : "";
         if (e.shortcut != nullptr)
-            text += std::string(widest - textWidth(e.text) + 2, ' ') + e.shortcut;
+            text += std::string(widest - textWidth(text) + 2, ' ') + e.shortcut;
         texts.push_back(text);
     }
     return texts;
@@ -98,6 +108,11 @@ TMenuItem::TMenuItem(const std::string& tildeText, finalcut::FWidget* menu, int 
         if (isCommandEnabled(cmd))
             postCommand(cmd);
     });
+}
+
+void TMenuItem::setTildeText(const std::string& tildeText)
+{
+    setText(hotText(tildeText));
 }
 
 TMenu::TMenu(const std::string& tildeTitle, finalcut::FWidget* bar, unsigned helpCtx)
@@ -124,7 +139,11 @@ void TMenu::onKeyPress(finalcut::FKeyEvent* ev)
     showHelp(ctx);
 }
 
-TMenuBar::TMenuBar(finalcut::FWidget* parent) : FMenuBar{parent}
+TMenuBar::TMenuBar(finalcut::FWidget* parent)
+    : FMenuBar{parent}, watch{[this](int cmd, bool) {
+          if (cmd == cmUndo || cmd == cmRedo)
+              relabel();
+      }}
 {
     theBar = this;
     for (const auto& menuDef : menuTree()) {
@@ -144,6 +163,17 @@ TMenuBar::TMenuBar(finalcut::FWidget* parent) : FMenuBar{parent}
     // Alt-Space opens the system menu, whose title letter cannot be typed.
     if (!getItemList().empty())
         getItemList().front()->addAccelerator(FKey::Meta_space);
+}
+
+void TMenuBar::relabel()
+{
+    auto item = entries.begin();
+    for (const auto& menuDef : menuTree())
+        for (const std::string& text : menuEntryTexts(menuDef.entries)) {
+            if (auto* entry = dynamic_cast<TMenuItem*>(item->get()))
+                entry->setTildeText(text);
+            ++item;
+        }
 }
 
 TMenuBar::~TMenuBar()

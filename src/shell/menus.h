@@ -35,6 +35,7 @@ class TMenuItem final : public finalcut::FMenuItem, public HelpContext {
 public:
     TMenuItem(const std::string& tildeText, finalcut::FWidget* menu, int cmd, unsigned helpCtx);
     int command() const { return cmd; }
+    void setTildeText(const std::string& tildeText);
 private:
     int cmd;
     CommandBinding binding;
@@ -63,10 +64,14 @@ public:
     unsigned selectedHelpCtx() const;
 
 private:
+    // Entry texts anew, as the history names its steps.
+    void relabel();
+
     // FINAL CUT's menus hold their bar title as a member object, so they and their entries
     // must go before the bar deletes its children.
     std::vector<std::unique_ptr<TMenu>> menus;
     std::vector<std::unique_ptr<finalcut::FMenuItem>> entries;
+    CommandWatch watch;
 };
 
 // The help context of the open menu's entry or the selected title; 0 when the bar is idle.

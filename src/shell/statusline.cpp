@@ -41,6 +41,25 @@ const std::vector<StatusItem>& statusItems()
     return items;
 }
 
+const std::vector<ShortcutKey>& menuShortcutKeys()
+{
+    static const std::vector<ShortcutKey> keys{{KEY_ALT_BACKSPACE, cmUndo}, {FKey::Ctrl_y, cmRedo}};
+    return keys;
+}
+
+void learnAltBackspace()
+{
+    // The keyboard copies the terminal's key table when the terminal is set up; missing
+    // capabilities leave empty rows at its end, and the first of them takes the new key.
+    auto& table = finalcut::FKeyMap::getKeyCapMap();
+    for (auto& row : table)
+        if (row.length == 0) {
+            row = {KEY_ALT_BACKSPACE, "\033\177", 2, "ABS"};
+            finalcut::FKeyboard::getInstance().setTermcapMap();
+            return;
+        }
+}
+
 std::vector<std::pair<int, int>> statusItemSpans(const std::vector<StatusItem>& items)
 {
     std::vector<std::pair<int, int>> spans;
@@ -79,6 +98,8 @@ TStatusLine::TStatusLine(finalcut::FWidget* parent, Handler onCommand)
     for (const auto& item : statusItems())
         if (item.key != FKey::F10)  // F10 belongs to the menu bar
             new TStatusKey{parent, item.key, item.command, handler};
+    for (const auto& shortcut : menuShortcutKeys())
+        new TStatusKey{parent, shortcut.key, shortcut.command, handler};
 }
 
 void TStatusLine::draw()

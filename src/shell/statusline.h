@@ -18,6 +18,18 @@ struct StatusItem {
 
 const std::vector<StatusItem>& statusItems();
 
+// Alt-Backspace: terminals send ESC DEL for it, which FINAL CUT has no key for.
+constexpr finalcut::FKey KEY_ALT_BACKSPACE = static_cast<finalcut::FKey>(0x01700000);
+// Teaches the keyboard ESC DEL as KEY_ALT_BACKSPACE; call once the terminal is set up.
+void learnAltBackspace();
+
+// Keys of menu entries that the status line does not show; they work as its keys do.
+struct ShortcutKey {
+    finalcut::FKey key;
+    int command;
+};
+const std::vector<ShortcutKey>& menuShortcutKeys();
+
 // First and one-past-last screen column of each item, in order: each item is its text without
 // the tildes with one space before and one after.
 std::vector<std::pair<int, int>> statusItemSpans(const std::vector<StatusItem>& items);

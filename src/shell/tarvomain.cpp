@@ -17,6 +17,8 @@
 #include "shell/menus.h"
 #include "shell/msgbox.h"
 #include "shell/statusline.h"
+#include "shell/stopflow.h"
+#include "shell/undo.h"
 
 namespace {
 
@@ -126,6 +128,7 @@ void TVDemo::startUp(int argc, char** argv)
     changeView = new TChangeView{root, columns, rows};
     for (int cmd : {cmCentreFrequency, cmRT85Options, cmTxCarrier, cmScanInterval})
         disableCommand(cmd);
+    showUndoHistory();
     DT_InitAllData();
     buildDesktopWindows();
     fileView = new TFileView{root, columns, rows};
@@ -133,6 +136,7 @@ void TVDemo::startUp(int argc, char** argv)
     postCommand(cmAbout);
     RTdata[0] = RTdata[1] = RTdata[2] = 0;
     root->show();
+    learnAltBackspace();
     started = true;
 }
 
@@ -166,13 +170,11 @@ void TVDemo::loadStartupFile()
 {
     if (startupFile.empty())
         return;
-    FILE* probe = std::fopen(startupFile.c_str(), "rb");
-    if (probe == nullptr) {
+    if (!FL_StampOf(startupFile).exists) {
         // A new file: the first Save creates it.
-        currentFileName = startupFile;
+        adoptCurrentFile(startupFile);
         return;
     }
-    std::fclose(probe);
     // A file that cannot be read leaves no current file, so that no Save overwrites it unasked.
     loadImageFile(startupFile);
 }
@@ -181,6 +183,8 @@ void TVDemo::loadStartupFile()
 
 void TVDemo::processExternalUserEvent()
 {
+    if (stopOnSignal())
+        return;
     settleWaitingKeys();
     if (passHook())
         passHook()();
@@ -213,10 +217,13 @@ void TVDemo::runPostedCommand()
     if (!takePostedCommand(posted))
         return;
     try {
-        if (posted.target != nullptr)
-            posted.target->receiveCommand(posted.cmd);
-        else
-            handleCommand(posted.cmd);
+        // Every change of the data is made by a posted command, so each becomes one undo step.
+        runAsUndoStep(posted.cmd, [this, &posted] {
+            if (posted.target != nullptr)
+                posted.target->receiveCommand(posted.cmd);
+            else
+                handleCommand(posted.cmd);
+        });
     } catch (const std::bad_alloc&) {
         outOfMemory();
     }
@@ -274,6 +281,8 @@ bool TVDemo::dispatchOwnCommand(int cmd)
     case cmOpenImage: openFile("*.dat"); return true;
     case cmSaveImage: saveStoredData(); return true;
     case cmSaveImageAs: saveAsStoredData(); return true;
+    case cmUndo: undoCommand(); return true;
+    case cmRedo: redoCommand(); return true;
     case cmRunShell: shell(); return true;
     case cmMouseOptions: mouse(); return true;
     case cmColours: colors(); return true;

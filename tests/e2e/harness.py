@@ -17,7 +17,7 @@ other, the user's tmux or the user's files. Works without a terminal (CI): tmux 
                 self.assertEqual(t.wait_exit(), 0)
 
 Starting:
-    Tarvo(args=(), env=None, files=None, start=True, width=80, height=25)
+    Tarvo(args=(), env=None, files=None, start=True, width=80, height=25, observe_end=False)
         args   command-line arguments of the program
         env    extra or replaced environment variables; a value of None removes one,
                "{workdir}" in a value stands for the work folder.
@@ -27,6 +27,9 @@ Starting:
         files  {relative name: bytes or str, or (data, mode)} written into the workdir
                before the start
         start  False to prepare files first and call start() yourself
+        observe_end  True to see how the program leaves the terminal: its standard error
+               goes to a file, the terminal's modes are noted before and after it, and the
+               pane stays alive afterwards (a dead pane shows no cursor)
     t.program  the program to run (default PROGRAM); may be changed before start()
     t.workdir (pathlib.Path), t.path(name), t.write(name, data, mode=None), t.read(name)
 
@@ -57,6 +60,13 @@ Common steps of the program:
 
 End:
     t.wait_exit(timeout=None) -> the program's exit code
+    with observe_end=True, once it ended:
+    t.stderr() -> what the program wrote on standard error
+    t.tty_modes() -> (before, after): the terminal's modes (stty -g) around the program
+    t.pane_flags("alternate_on", "cursor_flag", ...) -> {name: value} of tmux's pane formats
+    t.hang_up()  closes the terminal under the running program (the tmux server ends; the
+               work folder stays)
+    t.wait_process_gone(pid, timeout=None)
     t.exit_code() -> code or None while running
     t.pid() -> process id of the running program (for /proc readings), or None
     t.close()  (also on leaving the with-block) kills the tmux server and removes the workdir
@@ -90,8 +100,10 @@ _counter = itertools.count()
 
 
 class Tarvo:
-    def __init__(self, args=(), env=None, files=None, start=True, width=80, height=25):
+    def __init__(self, args=(), env=None, files=None, start=True, width=80, height=25,
+                 observe_end=False):
         self.args = [str(a) for a in args]
+        self.observe_end = observe_end
         self.program = PROGRAM
         self.width = width
         self.height = height
@@ -171,13 +183,24 @@ class Tarvo:
         assignments = " ".join(shlex.quote("%s=%s" % kv) for kv in sorted(self._env.items()))
         command = " ".join(shlex.quote(a) for a in [str(self.program)] + self.args)
         rc = shlex.quote(str(self._rc_file))
+        before, after, hold = "", "", ""
+        if self.observe_end:
+            command += " 2>%s" % shlex.quote(str(self._control / "stderr"))
+            before = "stty -g > %s\n" % shlex.quote(str(self._control / "tty-before"))
+            after = "stty -g > %s\n" % shlex.quote(str(self._control / "tty-after"))
+            hold = "exec sleep 3600\n"
         script = self._control / "run.sh"
         script.write_text(
             "#!/bin/sh\n"
             "cd %s || exit 1\n"
+            "%s"
             "env -i TERM=\"$TERM\" %s %s\n"
-            "echo $? > %s.tmp && mv %s.tmp %s\n"
-            % (shlex.quote(str(self.workdir)), assignments, command, rc, rc, rc))
+            "code=$?\n"
+            "%s"
+            "echo $code > %s.tmp && mv %s.tmp %s\n"
+            "%s"
+            % (shlex.quote(str(self.workdir)), before, assignments, command, after,
+               rc, rc, rc, hold))
         script.chmod(0o755)
         return script
 
@@ -346,19 +369,47 @@ class Tarvo:
                 raise AssertionError("program did not end; screen:\n%s" % self.text())
             time.sleep(POLL_INTERVAL)
 
+    def stderr(self):
+        return (self._control / "stderr").read_text()
+
+    def tty_modes(self):
+        return ((self._control / "tty-before").read_text(),
+                (self._control / "tty-after").read_text())
+
+    def pane_flags(self, *names):
+        out = self._tmux("display-message", "-p", "-t", "tarvo",
+                         " ".join("#{%s}" % n for n in names)).stdout.split()
+        return dict(zip(names, out))
+
+    def hang_up(self):
+        self._tmux("kill-server", check=False)
+        self._running = False
+
+    def wait_process_gone(self, pid, timeout=None):
+        deadline = time.monotonic() + (timeout or DEFAULT_TIMEOUT)
+        while _is_program(pid, self.program):
+            if time.monotonic() > deadline:
+                raise AssertionError("process %d did not end" % pid)
+            time.sleep(POLL_INTERVAL)
+
     def pid(self):
         """Process id of the running program, or None."""
         out = self._tmux("list-panes", "-t", "tarvo", "-F", "#{pane_pid}", check=False).stdout
         pending = [int(p) for p in out.split()]
         while pending:
             pid = pending.pop()
-            try:
-                if pathlib.Path("/proc/%d/exe" % pid).resolve() == pathlib.Path(self.program).resolve():
-                    return pid
-            except OSError:
-                pass
+            if _is_program(pid, self.program):
+                return pid
             pending.extend(_children(pid))
         return None
+
+
+def _is_program(pid, program):
+    """Whether pid is a living (not a zombie) process of program."""
+    try:
+        return pathlib.Path("/proc/%d/exe" % pid).resolve() == pathlib.Path(program).resolve()
+    except OSError:
+        return False
 
 
 def _children(pid):

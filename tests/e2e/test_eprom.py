@@ -204,6 +204,20 @@ class Read(EpromCase):
                 t.assert_not_on_screen("read.dat")
                 self.assertFalse(t.path("read.dat").exists())
 
+    def test_a_lost_block_keeps_the_file_that_was_there(self):
+        # One bit flipped in the fourth block: the unit still closes the read, which has a hole.
+        chip = patterned(rt85_image(), 7)
+        old = patterned(z273_image(), 8)
+        t = self.start(self.unit("--fault", "corrupt-read=100", "--no-pacing", chip=chip),
+                       **{"here.dat": old})
+        self.read_into(t, "here.dat")
+        t.wait_for("WARNING: Overwrite Existing File ?")
+        t.press("Enter")
+        expect_box(t, "Problem Reading EPROM", timeout=TIME_OUT_WAIT)
+        self.assertEqual(t.read("here.dat"), old)
+        t.assert_on_screen(Z273_TYPE)
+        t.assert_not_on_screen("here.dat")
+
     def test_noise_before_every_reply_still_reads(self):
         chip = patterned(z273_image(), 5)
         t = self.start(self.unit("--fault", "noise", chip=chip))

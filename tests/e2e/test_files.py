@@ -1,6 +1,7 @@
 """Image files: New, Open, Save and Save As on real files, with their questions and failures."""
 
 import os
+import stat
 import unittest
 
 import harness
@@ -150,7 +151,7 @@ class SaveAs(unittest.TestCase):
             t.dismiss_about()
             make_unsaved(t)
             t.save_as("blocker/x.dat")
-            self.assertIn(CHANNEL_LIST_TOPIC, t.help_probe())
+            dismiss(t, "Problem Opening File")
             t.assert_not_on_screen("Saved!")
             self.assertEqual(file_gadget(t), "")
             self.assertEqual(marker(t), "*")
@@ -212,7 +213,19 @@ class Open(unittest.TestCase):
             with self.subTest(size=size), Tarvo(files={"odd.dat": data}) as t:
                 t.dismiss_about()
                 t.open_file("odd.dat")
+                dismiss(t, "File is %d bytes, an image is 2048" % size)
                 wait_gadgets(t, shown_as(t, "odd.dat"), " ")
+
+    def test_an_empty_file_shows_no_stale_data(self):
+        with Tarvo(files={"rt85.dat": harness.rt85_image(), "empty.dat": b""}) as t:
+            t.dismiss_about()
+            t.open_file("rt85.dat")
+            t.wait_for("AWA Mobile-RT85")
+            t.open_file("empty.dat")
+            dismiss(t, "File is 0 bytes, an image is 2048")
+            # An erased image has no RT 85 band row: nothing of rt85.dat is taken for it.
+            dismiss(t, "Problem reading file")
+            self.assertEqual(file_gadget(t), shown_as(t, "rt85.dat"))
 
     def test_unsaved_data_is_offered_for_saving_first(self):
         with Tarvo(files={"a.dat": harness.image(0xFF)}) as t:
@@ -257,6 +270,90 @@ class Open(unittest.TestCase):
             t.wait_gone("Open a File")
             self.assertIn("67.00", channel0_row(t))
             self.assertEqual(marker(t), "*")
+
+
+class SpecialFiles(unittest.TestCase):
+    """FIFOs where a file is expected: refused with the command's message, never a hang."""
+
+    def test_open_a_fifo(self):
+        with Tarvo(start=False) as t:
+            os.mkfifo(t.path("pipe.dat"))
+            t.start()
+            t.dismiss_about()
+            t.open_file("pipe.dat")
+            dismiss(t, "Problem opening file")
+            self.assertIn(CHANNEL_LIST_TOPIC, t.help_probe())
+            self.assertEqual(file_gadget(t), "")
+
+    def test_a_fifo_on_the_command_line_and_as_the_configuration(self):
+        with Tarvo(args=["pipe.dat"], start=False) as t:
+            os.mkfifo(t.path("pipe.dat"))
+            os.mkfifo(t.path("tarvo.opt"))
+            t.start()
+            # The named file is read before the About box shows.
+            dismiss(t, "Problem opening file")
+            t.dismiss_about()
+            self.assertEqual(file_gadget(t), "")
+
+    def test_save_as_onto_a_fifo(self):
+        with Tarvo(start=False) as t:
+            os.mkfifo(t.path("pipe.dat"))
+            t.start()
+            t.dismiss_about()
+            make_unsaved(t)
+            t.save_as("pipe.dat")
+            t.wait_for(OVERWRITE)
+            t.press("y")
+            dismiss(t, "Problem Opening File")
+            self.assertTrue(stat.S_ISFIFO(os.lstat(t.path("pipe.dat")).st_mode))
+            self.assertEqual(marker(t), "*")
+
+
+CHANGED_ON_DISK = "File Changed On Disk. Overwrite?"
+
+
+class ChangedOnDisk(unittest.TestCase):
+    def test_save_asks_before_replacing_a_file_changed_since_it_was_opened(self):
+        with Tarvo(files={"cur.dat": OLD_BYTES}, args=["cur.dat"]) as t:
+            t.dismiss_about()
+            make_unsaved(t)
+            other = harness.image(0x33)
+            t.write("cur.dat", other)
+            os.utime(t.path("cur.dat"), (1000, 1000))
+            t.press("F2")
+            t.wait_for(CHANGED_ON_DISK)
+            t.press("n")
+            t.wait_gone(CHANGED_ON_DISK)
+            self.assertEqual(t.read("cur.dat"), other)
+            self.assertEqual(marker(t), "*")
+            self.assertIn("67.00", channel0_row(t))
+            t.press("F2")
+            t.wait_for(CHANGED_ON_DISK)
+            t.press("y")
+            dismiss(t, "Saved!")
+            self.assertNotEqual(t.read("cur.dat"), other)
+            wait_gadgets(t, mark=" ")
+            # Saved by this program: the next Save asks nothing.
+            make_unsaved(t, rx_aux="71.9")
+            t.press("F2")
+            dismiss(t, "Saved!")
+
+    def test_hex_editor_save_asks_too(self):
+        with Tarvo(files={"cur.dat": harness.z273_image()}, args=["cur.dat"]) as t:
+            t.dismiss_about()
+            t.press("M-e")
+            t.wait_for("Manual Edit")
+            t.press("m")
+            t.wait_for("Address  0   1")
+            other = harness.image(0x33)
+            t.write("cur.dat", other)
+            os.utime(t.path("cur.dat"), (1000, 1000))
+            t.press("F2")
+            t.wait_for(CHANGED_ON_DISK)
+            t.press("n")
+            t.wait_gone(CHANGED_ON_DISK)
+            self.assertEqual(t.read("cur.dat"), other)
+            t.assert_on_screen("Address  0   1")
 
 
 class New(unittest.TestCase):

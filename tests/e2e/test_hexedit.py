@@ -444,6 +444,9 @@ class SaveFailure(unittest.TestCase):
             ed.wait_cell(0, 0, "41")
             shutil.rmtree(t.path("disk"))
             ed.press_button("Save  \u2584")
+            # The file is gone since it was opened: a change on disk, asked about first.
+            t.wait_for("File Changed On Disk. Overwrite?")
+            t.press("y")
             dismiss(t, "Problem Opening File")
             t.assert_not_on_screen("Saved!")
             t.assert_not_on_screen("Problem opening file")

@@ -11,6 +11,7 @@ using Bytes = std::vector<uint8_t>;
 // The block of a read or a programming run that a behaviour fault replaces: three good ones first.
 constexpr unsigned FAULT_BLOCK = 3;
 constexpr uint8_t UNKNOWN_CODE = 0x87;
+constexpr uint8_t CORRUPTION = 0x01;  // one bit flipped, the commonest line error
 
 const struct {
     const char* name;
@@ -28,6 +29,8 @@ const struct {
     {"stop-after", Fault::StopAfter, &UnitConfig::stopAfter, "silent after N bytes sent"},
     {"bad-address", Fault::BadAddress, nullptr, "the 4th read block or block request lies beyond the chip"},
     {"bad-count", Fault::BadCount, nullptr, "the 4th read block claims more than it carries; the last block request reaches past the chip"},
+    {"corrupt-read", Fault::CorruptRead, &UnitConfig::corruptAt,
+     "one bit flipped in byte N (from 0) of what a read sends, frames included"},
     {"weak-bits", Fault::WeakBits, &UnitConfig::weakBytes,
      "the first N bytes of a run that should lose a 1 bit keep one, yet the unit answers OK"},
     {"write-lie", Fault::WriteLie, nullptr, "accepts every block and writes nothing"},
@@ -172,6 +175,8 @@ std::vector<uint8_t> ProgrammerUnit::startRead(unsigned start, unsigned count)
     }
     const Bytes last = send(blockHeader(REP_READ_BLOCK, end, 0));
     line.insert(line.end(), last.begin(), last.end());
+    if (config.fault == Fault::CorruptRead && config.corruptAt < line.size())
+        line[config.corruptAt] ^= CORRUPTION;
     return line;
 }
 

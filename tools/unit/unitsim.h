@@ -27,19 +27,21 @@ enum class Fault {
     BadCount,      // a block count the frame or the chip cannot hold
     WeakBits,      // some bytes keep a bit that should have gone to 0, reported as programmed
     WriteLie,      // every block accepted, nothing written
+    CorruptRead,   // one byte of a read's output changed, at a chosen offset
 };
 
 struct UnitConfig {
     Fault fault = Fault::None;
     unsigned stopAfter = 0;  // with StopAfter: bytes sent before the unit falls silent
     unsigned weakBytes = 0;  // with WeakBits: bytes of each programming run that keep a bit
+    unsigned corruptAt = 0;  // with CorruptRead: offset of the changed byte in the bytes a read sends
     uint8_t versionMajor = 1;
     uint8_t versionMinor = 2;
     unsigned programBlock = READ_BLOCK;  // bytes asked for by each block request, 1..14
 };
 
 // Parses a fault name as given on the command line ("bad-checksum", "stop-after=40",
-// "weak-bits=3").
+// "corrupt-read=100", "weak-bits=3").
 bool parseFault(const std::string& text, UnitConfig& config);
 // Each name parseFault accepts with what it does, for the help text.
 std::vector<std::pair<std::string, std::string>> faultHelp();

@@ -46,4 +46,33 @@ TEST_F(KeepingModel, ASuccessfulDecodeReplacesTheModelAsReadingDoes) {
     EXPECT_EQ(scanArrayA[0], SCAN_EMPTY);
 }
 
+TEST_F(KeepingModel, TrialDecodeTouchesNeitherTheModelNorTheBuffer) {
+    uint8_t rt85[IMAGE_SIZE];
+    std::memset(rt85, 0xFF, sizeof rt85);
+    rt85[0x410] = 0x61;  // RT 85 band 1, modifier 3
+    uint8_t blank[IMAGE_SIZE];
+    std::memset(blank, 0xFF, sizeof blank);
+    const struct {
+        const char* what;
+        uint8_t type;
+        const uint8_t* image;
+        uint8_t decodes;
+    } cases[] = {
+        {"decodable", Z273, rt85, 1},
+        {"no band row", RT85, blank, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editedModel();
+        currentEprom = c.type;
+        for (unsigned i = 0; i < IMAGE_SIZE; ++i) FileBuffer[i] = uint8_t(i * 7);
+        EXPECT_EQ(DT_ImageDecodes(c.image), c.decodes);
+        EXPECT_EQ(currentEprom, c.type);
+        EXPECT_EQ(freqStorage[0], 2);
+        EXPECT_EQ(channelData[7].rxFreq, 147.0125);
+        EXPECT_EQ(scanArrayA[0], 7);
+        for (unsigned i = 0; i < IMAGE_SIZE; ++i) ASSERT_EQ(FileBuffer[i], uint8_t(i * 7)) << i;
+    }
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,37 @@ ExchangeResult silence() {
 }
 ExchangeResult cancelled() { return ExchangeResult{}; }
 
+ReadCoverage wholeChip() {
+    ReadCoverage c;
+    c.mark(0, IMAGE_SIZE);
+    return c;
+}
+// The unit closed the read; coverage says what had arrived.
+ExchangeResult readClosed(const ReadCoverage& coverage) {
+    ExchangeResult r = reply(ReplyEnd::ReadComplete, "EPROM Read");
+    r.coverage = coverage;
+    return r;
+}
+ExchangeResult readDone() { return readClosed(wholeChip()); }
+ExchangeResult readWithHole() {
+    ReadCoverage c = wholeChip();
+    c.arrived.reset(0x410);  // the band code
+    return readClosed(c);
+}
+ExchangeResult readWithLostFrame() {
+    ReadCoverage c = wholeChip();
+    c.droppedFrames = 1;
+    return readClosed(c);
+}
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes pattern(unsigned salt) {
+    Bytes b(IMAGE_SIZE);
+    for (unsigned i = 0; i < IMAGE_SIZE; ++i) b[i] = uint8_t(i * 13 + salt);
+    return b;
+}
+
 // Records every step an operation takes; answers come from the script.
 class ScriptedHost : public EpromHost {
 public:
@@ -36,12 +68,13 @@ public:
     std::deque<Answer> answers;
     std::deque<ExchangeResult> exchanges;
     std::string chosen = "/tmp/chip.dat";
-    std::set<std::string> existing;
+    std::map<std::string, Bytes> files;
+    Bytes chip = pattern(1);  // what a read brings into its buffer, whole or not
     bool goOnAfterOffer = true;
-    bool targetOpens = true;
-    bool imageSaves = true;
+    SaveResult imageSaves = SaveResult::Saved;
     bool imageOpens = true;
-    bool imageDecodes = true;
+    bool decodes = true;
+    Bytes decoded;  // the image decoding was tried on
     bool dialogAccepts = true;
     uint16_t dialogChoice = 0;
     uint16_t dialogShown = 0xFFFF;
@@ -63,13 +96,21 @@ public:
         return chosen;
     }
     bool openImageFile(const std::string& path) override { return note("open-image " + path, imageOpens); }
-    bool fileExists(const std::string& path) override { return existing.count(path) > 0; }
-    bool openTarget(const std::string& path) override { return note("open-target " + path, targetOpens); }
-    void removeFile(const std::string& path) override { log.push_back("remove " + path); }
-    bool saveImage(const std::string& path) override { return note("save-image " + path, imageSaves); }
-    bool decodeImage() override { return note("decode", imageDecodes); }
-    void clearImage() override { log.push_back("clear-image"); }
-    void adoptReadImage(const std::string& path) override { log.push_back("adopt " + path); }
+    bool openWholeImageFile(const std::string& path) override { return note("open-whole-image " + path, imageOpens); }
+    bool fileExists(const std::string& path) override { return files.count(path) > 0; }
+    SaveResult saveImage(const std::string& path, const uint8_t* image) override {
+        log.push_back("save-image " + path);
+        if (imageSaves == SaveResult::Saved) files[path] = Bytes(image, image + IMAGE_SIZE);
+        return imageSaves;
+    }
+    bool imageDecodes(const uint8_t* image) override {
+        decoded = Bytes(image, image + IMAGE_SIZE);
+        return note("decode", decodes);
+    }
+    void adoptReadImage(const std::string& path, const uint8_t* image) override {
+        log.push_back("adopt " + path);
+        std::memcpy(FileBuffer, image, IMAGE_SIZE);
+    }
     void resetModel() override { log.push_back("reset"); }
     void applyTypeRule() override { log.push_back("rule " + std::to_string(currentEprom)); }
     void refreshWindows() override { log.push_back("refresh"); }
@@ -86,6 +127,10 @@ public:
         ExchangeResult r = exchanges.front();
         exchanges.pop_front();
         return r;
+    }
+    ExchangeResult readChip(uint8_t* image) override {
+        std::memcpy(image, chip.data(), IMAGE_SIZE);
+        return exchange(OPTION_READ);
     }
     void pause(int ms) override { log.push_back("pause " + std::to_string(ms)); }
     bool runTypeDialog(uint16_t& record) override { return settingsDialog("type-dialog", record); }
@@ -178,7 +223,9 @@ TEST(EpromResultTexts, JudgingExchanges) {
         {cancelled(), false, false, false},
         {silence(), true, false, false},
         {typeRefused(), true, false, false},
-        {reply(ReplyEnd::ReadComplete, "EPROM Read"), true, true, false},
+        {readDone(), true, true, false},
+        {readWithHole(), true, false, false},
+        {readWithLostFrame(), true, false, false},
         {reply(ReplyEnd::UnitError, "Error at 0x12"), true, false, false},
         {reply(ReplyEnd::Invalid, "\n\nReceived Invalid Message Cmd = 7"), true, false, false},
         {reply(ReplyEnd::BadBlock, "Error at 0x7fa"), true, false, false},
@@ -317,94 +364,105 @@ const std::string READ_DIALOG = "choose *.dat Save Eprom Data To File [OK] 16 h1
 const std::string PROGRAM_DIALOG = "choose *.dat Select File for Programming [Open] 19 h100";
 const std::string PRINT_DIALOG = "choose *.dat Print a File [Open] 19 h100";
 
-const Log READ_START = {READ_OFFER, READ_DIALOG, "open-target /tmp/chip.dat"};
-const Log READ_EXCHANGES = {"clear-image", "link-open", "dialog 2", "exchange 5", "exchange 2", "link-close"};
-const Log READ_KEPT = {"save-image /tmp/chip.dat", "decode", "adopt /tmp/chip.dat"};
+const Log READ_START = {READ_OFFER, READ_DIALOG};
+const Log READ_EXCHANGES = {"link-open", "dialog 2", "exchange 5", "exchange 2", "link-close"};
+const Log READ_KEPT = {"decode", "save-image /tmp/chip.dat", "adopt /tmp/chip.dat"};
+const std::string OVERWRITE = "ask3 WARNING: Overwrite Existing File ?";
 
-TEST_F(EpromFlowTest, ReadSavesDecodesAndAdopts) {
-    host.exchanges = {typeSet(), reply(ReplyEnd::ReadComplete, "EPROM Read")};
-    runEpromRead(host);
-    expectLog(host, concat({READ_START, READ_EXCHANGES, READ_KEPT}));
+TEST_F(EpromFlowTest, ReadDecodesSavesAndAdoptsTheChip) {
+    for (bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "over an existing file" : "new file");
+        ScriptedHost h;
+        if (existed) {
+            h.files[h.chosen] = pattern(9);
+            h.answers = {Answer::Yes};
+        }
+        h.exchanges = {typeSet(), readDone()};
+        runEpromRead(h);
+        Log start = READ_START;
+        if (existed) start.push_back(OVERWRITE);
+        expectLog(h, concat({start, READ_EXCHANGES, READ_KEPT}));
+        EXPECT_EQ(h.decoded, h.chip);
+        EXPECT_EQ(h.files[h.chosen], h.chip);
+        EXPECT_EQ(Bytes(FileBuffer, FileBuffer + IMAGE_SIZE), h.chip);
+    }
 }
 
-TEST_F(EpromFlowTest, ReadFailuresDeleteTheFileAndKeepTheModel) {
+// Whatever ends a read short, the chosen file is as it was (or still absent) and the image
+// buffer holds what it held: nothing of the chip is kept.
+TEST_F(EpromFlowTest, FailedReadsTouchNeitherTheFileNorTheImage) {
     struct Case {
         const char* name;
-        ExchangeResult ending;
-        Log report;
+        std::deque<ExchangeResult> exchanges;
+        Log rest;
+        bool decodes = true;
+        SaveResult saves = SaveResult::Saved;
     };
+    const Log read = READ_EXCHANGES;
+    const Log typeOnly = {"link-open", "dialog 2", "exchange 5", "link-close"};
     const Case cases[] = {
-        {"time-out", silence(), {"info OK", "warning Problem Reading EPROM"}},
-        {"cancel", cancelled(), {"warning Problem Reading EPROM"}},
-        {"error reply", reply(ReplyEnd::UnitError, "Error at 0x1f0"), {"info Error at 0x1f0" + SUFFIX}},
-        {"block outside the image", reply(ReplyEnd::BadBlock, "Error at 0x7fa"), {"info Error at 0x7fa" + SUFFIX}},
-        {"unknown reply", reply(ReplyEnd::Invalid, "\n\nReceived Invalid Message Cmd = 153"),
-         {"info \n\nReceived Invalid Message Cmd = 153" + SUFFIX}},
-        {"reply of another request", reply(ReplyEnd::ProgramComplete, "Programming Complete!"),
-         {"info Programming Complete!" + SUFFIX}},
-        {"late type reply", typeSet(), {"warning Problem Reading EPROM"}},
+        {"type silent", {silence()}, concat({typeOnly, {"info OK", "info Unable to Set EPROM Type" + SUFFIX}})},
+        {"type refused", {typeRefused()}, concat({typeOnly, {"info Unable to Set EPROM Type" + SUFFIX}})},
+        {"time-out", {typeSet(), silence()}, concat({read, {"info OK", "warning Problem Reading EPROM"}})},
+        {"cancel", {typeSet(), cancelled()}, concat({read, {"warning Problem Reading EPROM"}})},
+        {"closed with an address missing", {typeSet(), readWithHole()},
+         concat({read, {"warning Problem Reading EPROM"}})},
+        {"closed after a lost frame", {typeSet(), readWithLostFrame()},
+         concat({read, {"warning Problem Reading EPROM"}})},
+        {"error reply", {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x1f0")},
+         concat({read, {"info Error at 0x1f0" + SUFFIX}})},
+        {"block outside the image", {typeSet(), reply(ReplyEnd::BadBlock, "Error at 0x7fa")},
+         concat({read, {"info Error at 0x7fa" + SUFFIX}})},
+        {"unknown reply", {typeSet(), reply(ReplyEnd::Invalid, "\n\nReceived Invalid Message Cmd = 153")},
+         concat({read, {"info \n\nReceived Invalid Message Cmd = 153" + SUFFIX}})},
+        {"reply of another request", {typeSet(), reply(ReplyEnd::ProgramComplete, "Programming Complete!")},
+         concat({read, {"info Programming Complete!" + SUFFIX}})},
+        {"late type reply", {typeSet(), typeSet()}, concat({read, {"warning Problem Reading EPROM"}})},
+        {"undecodable", {typeSet(), readDone()}, concat({read, {"decode", "warning Problem reading file"}}), false},
+        {"target cannot be created", {typeSet(), readDone()},
+         concat({read, {"decode", "save-image /tmp/chip.dat", "warning Problem opening file"}}), true,
+         SaveResult::OpenFailed},
+        {"writing fails", {typeSet(), readDone()},
+         concat({read, {"decode", "save-image /tmp/chip.dat", "warning Problem saving file"}}), true,
+         SaveResult::WriteFailed},
     };
+    const Bytes image = pattern(77);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScriptedHost h;
-        h.exchanges = {typeSet(), c.ending};
-        runEpromRead(h);
-        expectLog(h, concat({READ_START, READ_EXCHANGES, c.report, {"remove /tmp/chip.dat"}}));
-    }
-}
-
-TEST_F(EpromFlowTest, ReadWithTypeFailureDeletesBeforeTheReport) {
-    host.exchanges = {silence()};
-    runEpromRead(host);
-    expectLog(host, concat({READ_START,
-                            {"clear-image", "link-open", "dialog 2", "exchange 5", "link-close",
-                             "remove /tmp/chip.dat", "info OK", "info Unable to Set EPROM Type" + SUFFIX}}));
-}
-
-TEST_F(EpromFlowTest, ReadWhoseImageCannotBeKept) {
-    struct Case {
-        bool saves, decodes;
-        Log tail;
-    };
-    const Case cases[] = {
-        {false, true, {"save-image /tmp/chip.dat", "remove /tmp/chip.dat", "warning Problem saving file"}},
-        {true, false,
-         {"save-image /tmp/chip.dat", "decode", "remove /tmp/chip.dat", "warning Problem reading file"}},
-    };
-    for (const Case& c : cases) {
-        ScriptedHost h;
-        h.imageSaves = c.saves;
-        h.imageDecodes = c.decodes;
-        h.exchanges = {typeSet(), reply(ReplyEnd::ReadComplete, "EPROM Read")};
-        runEpromRead(h);
-        expectLog(h, concat({READ_START, READ_EXCHANGES, c.tail}));
-    }
-}
-
-TEST_F(EpromFlowTest, ReadOntoAnExistingFile) {
-    struct Case {
-        Answer answer;
-        bool goesOn;
-    };
-    for (Case c : {Case{Answer::Yes, true}, Case{Answer::No, false}, Case{Answer::Cancel, false}}) {
-        ScriptedHost h;
-        h.existing = {"/tmp/chip.dat"};
-        h.answers = {c.answer};
-        if (c.goesOn) h.exchanges = {typeSet(), reply(ReplyEnd::ReadComplete, "EPROM Read")};
-        runEpromRead(h);
-        Log head = {READ_OFFER, READ_DIALOG, "ask3 WARNING: Overwrite Existing File ?"};
-        if (c.goesOn) {
-            expectLog(h, concat({head, {"open-target /tmp/chip.dat"}, READ_EXCHANGES, READ_KEPT}));
-        } else {
-            expectLog(h, concat({head, {"warning Problem opening file"}}));
+        for (bool existed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (existed ? ", over an existing file" : ", new file"));
+            std::memcpy(FileBuffer, image.data(), IMAGE_SIZE);
+            ScriptedHost h;
+            const Bytes old = pattern(5);
+            if (existed) {
+                h.files[h.chosen] = old;
+                h.answers = {Answer::Yes};
+            }
+            h.exchanges = c.exchanges;
+            h.decodes = c.decodes;
+            h.imageSaves = c.saves;
+            runEpromRead(h);
+            Log start = READ_START;
+            if (existed) start.push_back(OVERWRITE);
+            expectLog(h, concat({start, c.rest}));
+            if (existed) {
+                EXPECT_EQ(h.files[h.chosen], old);
+            } else {
+                EXPECT_EQ(h.files.count(h.chosen), 0u);
+            }
+            EXPECT_EQ(Bytes(FileBuffer, FileBuffer + IMAGE_SIZE), image);
         }
     }
 }
 
-TEST_F(EpromFlowTest, ReadTargetThatCannotBeOpened) {
-    host.targetOpens = false;
-    runEpromRead(host);
-    expectLog(host, concat({READ_START, {"warning Problem opening file"}}));
+TEST_F(EpromFlowTest, DeclinedOverwriteReadsNothing) {
+    for (Answer a : {Answer::No, Answer::Cancel}) {
+        ScriptedHost h;
+        h.files[h.chosen] = pattern(5);
+        h.answers = {a};
+        runEpromRead(h);
+        expectLog(h, concat({READ_START, {OVERWRITE, "warning Problem opening file"}}));
+        EXPECT_EQ(h.files[h.chosen], pattern(5));
+    }
 }
 
 // ---------- the commands that offer to save first ----------
@@ -442,7 +500,7 @@ TEST_F(EpromFlowTest, StoppingAtTheOfferOrTheFileDialog) {
 
 // ---------- program and auto ----------
 
-const Log PROGRAM_LOAD = {PROGRAM_OFFER, PROGRAM_DIALOG, "open-image /tmp/chip.dat"};
+const Log PROGRAM_LOAD = {PROGRAM_OFFER, PROGRAM_DIALOG, "open-whole-image /tmp/chip.dat"};
 
 TEST_F(EpromFlowTest, ProgramOutcomes) {
     expectScripts(runEpromProgram, concat({PROGRAM_LOAD, {"link-open", "dialog 3", "exchange 5"}}), {

@@ -109,6 +109,34 @@ TEST(FrameReceive, BadChecksumDropsTheFrameAndAResendIsTaken)
     EXPECT_EQ(payloadsIn(rx, frameOf(payload)), std::vector<Bytes>{payload});
 }
 
+TEST(FrameReceive, EveryLostFrameIsCounted)
+{
+    const Bytes good = frameOf({0x84, 0x00, 0x00, 0x00, 0x01, 0x42});
+    Bytes badChecksum = good;
+    badChecksum.back() ^= 0x01;
+    const Bytes broken(good.begin(), good.end() - 3);  // no DLE ETX and checksum: the next SYN is payload
+    Bytes badEscape = good;
+    badEscape[badEscape.size() - 2] = 0x99;  // DLE followed by neither DLE nor ETX
+    const struct {
+        const char* what;
+        Bytes line;
+        unsigned dropped;
+        size_t found;
+    } cases[] = {
+        {"good frames", concat({good, good}), 0, 2},
+        {"noise and stray SYNs are no frame", {0x00, 0x16, 0x41, 0x16, 0x10, 0x55}, 0, 0},
+        {"bad checksum", concat({badChecksum, good}), 1, 1},
+        {"broken frame", concat({broken, good, good}), 1, 1},
+        {"bad escape", concat({badEscape, good}), 1, 1},
+        {"overlong", concat({frameOf(payloadOfLength(MAX_PAYLOAD + 1)), good}), 1, 1},
+    };
+    for (const auto& c : cases) {
+        MsgReceiver rx;
+        EXPECT_EQ(payloadsIn(rx, c.line).size(), c.found) << c.what;
+        EXPECT_EQ(rx.dropped, c.dropped) << c.what;
+    }
+}
+
 TEST(FrameReceive, EmptyPayloadCompletesWithLengthZero)
 {
     MsgReceiver rx;

@@ -3,6 +3,7 @@
 #include "link/pty_link.h"
 #include "link/test_bytes.h"
 
+#include <algorithm>
 #include <termios.h>
 
 namespace {
@@ -66,6 +67,49 @@ TEST_F(SerialPort, LineIsProgrammedRawAtTheSpeed)
     termios tio{};
     ASSERT_EQ(tcgetattr(slave, &tio), 0);
     EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B19200));
+}
+
+bool sameLine(const termios& a, const termios& b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b) &&
+           std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
+}
+
+// A console line or another program's port must be as it was once the operation is over.
+TEST_F(SerialPort, ClosingPutsTheLineBackAsItWasFound)
+{
+    termios found{};
+    ASSERT_EQ(tcgetattr(slave, &found), 0);
+    found.c_lflag |= ICANON | ECHO | ISIG;
+    found.c_iflag |= ICRNL | IXON;
+    found.c_oflag |= OPOST;
+    found.c_cflag |= HUPCL;
+    found.c_cc[VMIN] = 3;
+    cfsetispeed(&found, B2400);
+    cfsetospeed(&found, B2400);
+    ASSERT_EQ(tcsetattr(slave, TCSANOW, &found), 0);
+    ASSERT_EQ(tcgetattr(slave, &found), 0);
+    const struct {
+        const char* what;
+        void (*use)();
+    } cases[] = {
+        {"one operation", [] { ASSERT_EQ(serialOut(0x41), 0); }},
+        {"set up twice", [] { ASSERT_EQ(setSerial(1, 19200, PARITY_NONE, 8, 2), 0); }},
+        {"set up again, then refused", [] { ASSERT_EQ(setSerial(1, 0, PARITY_NONE, 8, 1), -1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openLink();
+        termios during{};
+        ASSERT_EQ(tcgetattr(slave, &during), 0);
+        ASSERT_FALSE(sameLine(during, found)) << "the link runs raw at 9600";
+        c.use();
+        closeSerial();
+        termios after{};
+        ASSERT_EQ(tcgetattr(slave, &after), 0);
+        EXPECT_TRUE(sameLine(after, found));
+    }
 }
 
 TEST_F(SerialPort, RefusedSetupLeavesTheDriverUnconfigured)

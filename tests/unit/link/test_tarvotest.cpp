@@ -1,9 +1,11 @@
 #include "link/tarvotest.h"
 
 #include "data/data.h"
+#include "link/epromflow.h"
 #include "link/serprtcl.h"
 #include "link/pty_link.h"
 #include "link/test_bytes.h"
+#include "unitsim.h"
 
 #include <cstring>
 
@@ -39,6 +41,101 @@ protected:
     }
     unsigned long sentToProgram = 0;
 };
+
+// A read on a fresh link: the unit's bytes arrive, the reply handling takes them all into
+// image, and the outcome is what the read flow judges.
+class ReadBack : public PtyLink {
+protected:
+    void TearDown() override
+    {
+        SE_Close();
+        PtyLink::TearDown();
+    }
+    ExchangeResult read(const Bytes& line, uint8_t* image)
+    {
+        SE_Init(1);
+        beginExchange(2, image);
+        receive(11);  // the read request
+        send(line);
+        ExchangeResult result;
+        result.timedOut = !takeUntilEnded(line.size());
+        result.text = stringbuffer;
+        result.end = replyEnd;
+        result.coverage = readCoverage;
+        return result;
+    }
+    // True when a reply ended the exchange; false once all sent bytes were taken without one,
+    // where the dialog would time out.
+    static bool takeUntilEnded(size_t sent)
+    {
+        for (;;) {
+            if (checkWaitingMessages(1))
+                return true;
+            const SerialCounts c = serialCounts();
+            if (c.received + c.dropped >= sent && serialWaiting() == 0)
+                return false;
+            pollfd wake{serialEventFd(), POLLIN, 0};
+            if (poll(&wake, 1, PATIENCE_MS) <= 0) {
+                ADD_FAILURE() << "the line went quiet";
+                return false;
+            }
+        }
+    }
+};
+
+Bytes unitRead(const UnitConfig& config, const uint8_t* chip)
+{
+    ProgrammerUnit unit(config);
+    std::copy(chip, chip + IMAGE_SIZE, unit.chip().begin());
+    Bytes line;
+    for (uint8_t b : frameOf({0x04, 0x00, 0x00, 0x08, 0x00})) {
+        const Bytes out = unit.receive(b);
+        line.insert(line.end(), out.begin(), out.end());
+    }
+    return line;
+}
+
+void chipPattern(uint8_t* chip)
+{
+    for (unsigned i = 0; i < IMAGE_SIZE; ++i)
+        chip[i] = static_cast<uint8_t>(i * 7 + (i >> 8));  // every byte value, DLE and SYN among them
+}
+
+TEST_F(ReadBack, AWholeReadFillsOnlyItsOwnBuffer)
+{
+    uint8_t chip[IMAGE_SIZE];
+    chipPattern(chip);
+    std::memset(FileBuffer, 0x5A, IMAGE_SIZE);
+    uint8_t image[IMAGE_SIZE];
+    std::memset(image, 0xFF, IMAGE_SIZE);
+    const ExchangeResult result = read(unitRead(UnitConfig{}, chip), image);
+    EXPECT_TRUE(readCompleted(result));
+    EXPECT_EQ(result.coverage.bytes(), unsigned(IMAGE_SIZE));
+    EXPECT_EQ(linkProgress, unsigned(IMAGE_SIZE));
+    EXPECT_EQ(0, std::memcmp(image, chip, IMAGE_SIZE));
+    EXPECT_EQ(FileBuffer[0], 0x5A);
+    EXPECT_EQ(FileBuffer[IMAGE_SIZE - 1], 0x5A);
+}
+
+// One bit flipped anywhere in what the unit sends for a read, frames and closing block
+// included, never gives a read that counts as good.
+TEST_F(ReadBack, OneCorruptedByteAnywhereFailsTheRead)
+{
+    uint8_t chip[IMAGE_SIZE];
+    chipPattern(chip);
+    const size_t length = unitRead(UnitConfig{}, chip).size();
+    UnitConfig config;
+    config.fault = Fault::CorruptRead;
+    unsigned lostFrames = 0;
+    for (config.corruptAt = 0; config.corruptAt < length; ++config.corruptAt) {
+        uint8_t image[IMAGE_SIZE];
+        std::memset(image, 0xFF, IMAGE_SIZE);
+        const ExchangeResult result = read(unitRead(config, chip), image);
+        ASSERT_FALSE(readCompleted(result)) << "corrupted at " << config.corruptAt;
+        lostFrames += result.coverage.droppedFrames > 0;
+    }
+    EXPECT_GT(lostFrames, length / 2) << "most corruptions break a frame the receiver noticed";
+}
 
 TEST_F(Exchange, OptionsSendTheirRequests)
 {
@@ -76,6 +173,28 @@ TEST_F(Exchange, BeginExchangeClearsTheLastResult)
     EXPECT_EQ(replyEnd, ReplyEnd::None);
     EXPECT_EQ(linkProgress, 0u);
     EXPECT_EQ(receive(8), (Bytes{0x16, 0x10, 0x02, 0x06, 0x01, 0x10, 0x03, 0x10}));
+}
+
+TEST_F(Exchange, CoverageCountsGoodBlocksAndLostFrames)
+{
+    beginExchange(2);
+    Bytes bad = frameOf(withData({0x84, 0x00, 0x0E, 0x00, 0x0E}, 14, 0x40));
+    bad[8] ^= 0x01;
+    reply({withData({0x84, 0x00, 0x00, 0x00, 0x0E}, 14, 0x00), withData({0x84, 0x00, 0x00, 0x00, 0x0E}, 14, 0x00)});
+    send(bad);
+    sentToProgram += bad.size();
+    reply({{0x84, 0x00, 0x1C, 0x00, 0x00}});
+    EXPECT_TRUE(checkWaitingMessages(3));
+    EXPECT_EQ(replyEnd, ReplyEnd::ReadComplete);
+    EXPECT_EQ(readCoverage.bytes(), 14u) << "a block sent twice counts once";
+    EXPECT_EQ(linkProgress, 14u);
+    EXPECT_EQ(readCoverage.droppedFrames, 1u);
+    EXPECT_TRUE(readCoverage.arrived.test(13));
+    EXPECT_FALSE(readCoverage.arrived.test(14));
+    EXPECT_FALSE(readCoverage.whole());
+    beginExchange(1);
+    EXPECT_EQ(readCoverage.bytes(), 0u);
+    EXPECT_EQ(readCoverage.droppedFrames, 0u) << "a new exchange starts its own record";
 }
 
 TEST_F(Exchange, ReadFillsTheImageAndEndsOnTheEmptyBlock)

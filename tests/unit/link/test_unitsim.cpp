@@ -172,6 +172,7 @@ TEST(UnitSimulator, FaultsParseFromTheirNames)
         bool good;
         Fault fault;
         unsigned stopAfter;
+        unsigned corruptAt = 0;
     } cases[] = {
         {"silence", true, Fault::Silence, 0},          {"noise", true, Fault::Noise, 0},
         {"bad-checksum", true, Fault::BadChecksum, 0}, {"broken-frame", true, Fault::BrokenFrame, 0},
@@ -182,14 +183,18 @@ TEST(UnitSimulator, FaultsParseFromTheirNames)
         {"stop-after", false, Fault::None, 0},         {"stop-after=", false, Fault::None, 0},
         {"stop-after=4x", false, Fault::None, 0},      {"silence=2", false, Fault::None, 0},
         {"Silence", false, Fault::None, 0},            {"", false, Fault::None, 0},
+        {"corrupt-read=0", true, Fault::CorruptRead, 0, 0},
+        {"corrupt-read=3861", true, Fault::CorruptRead, 0, 3861},
+        {"corrupt-read", false, Fault::None, 0},
     };
     for (const auto& c : cases) {
         UnitConfig config;
         EXPECT_EQ(parseFault(c.text, config), c.good) << c.text;
         EXPECT_EQ(config.fault, c.fault) << c.text;
         EXPECT_EQ(config.stopAfter, c.stopAfter) << c.text;
+        EXPECT_EQ(config.corruptAt, c.corruptAt) << c.text;
     }
-    EXPECT_EQ(faultHelp().size(), 12u);
+    EXPECT_EQ(faultHelp().size(), 13u);
     UnitConfig weak;
     ASSERT_TRUE(parseFault("weak-bits=3", weak));
     EXPECT_EQ(weak.fault, Fault::WeakBits);
@@ -202,6 +207,23 @@ ProgrammerUnit faulty(Fault fault, unsigned stopAfter = 0)
     config.fault = fault;
     config.stopAfter = stopAfter;
     return ProgrammerUnit(config);
+}
+
+TEST(UnitFaults, CorruptReadChangesOneByteOfTheReadOnly)
+{
+    ProgrammerUnit plain(UnitConfig{});
+    const Bytes good = talk(plain, READ_ALL);
+    for (unsigned at : {0u, 100u, unsigned(good.size() - 1)}) {
+        UnitConfig config;
+        config.fault = Fault::CorruptRead;
+        config.corruptAt = at;
+        ProgrammerUnit unit(config);
+        EXPECT_EQ(ask(unit, {0x06, 0x01}), std::vector<Bytes>{Bytes({0x86, 0x01})}) << "other replies stay whole";
+        const Bytes line = talk(unit, READ_ALL);
+        ASSERT_EQ(line.size(), good.size());
+        for (size_t i = 0; i < line.size(); ++i)
+            EXPECT_EQ(line[i] != good[i], i == at) << at << " at " << i;
+    }
 }
 
 TEST(UnitFaults, FramingFaultsLeaveNoValidReply)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,13 @@ TEST(FileDialogPaths, JoinResolvesRelativeAndAbsoluteNames)
         {"/", "..", "/"},
         {"/home/op/", "..", "/home"},
         {"/a", "b//c.dat", "/a/b/c.dat"},
+        // A relative folder stays relative: nothing becomes a name in the root.
+        {".", "unit.dat", "unit.dat"},
+        {".", "sub/../unit.dat", "unit.dat"},
+        {".", "..", ".."},
+        {"..", "../x.dat", "../../x.dat"},
+        {".", "sub/..", "."},
+        {"sub", "/tmp/x.dat", "/tmp/x.dat"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(filedlg::joinPath(c.dir, c.name), c.joined) << c.dir << " + " << c.name;
@@ -116,6 +124,61 @@ TEST_F(FileDialogFolder, TypedTextIsAFileAFolderOrAFilter)
         EXPECT_EQ(choice.path, c.path) << c.typed;
         EXPECT_EQ(choice.pattern, c.pattern) << c.typed;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A working folder whose path is longer than PATH_MAX, made and removed one level at a time.
+class LongWorkingFolder : public ::testing::Test {
+protected:
+    static constexpr int LEVELS = 24;
+    void SetUp() override
+    {
+        home = ::open(".", O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(home, 0);
+        char name[] = "/tmp/tarvo-longcwd-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        top = name;
+        ASSERT_EQ(::chdir(top.c_str()), 0);
+        for (int i = 0; i < LEVELS; ++i) {
+            ASSERT_EQ(::mkdir(level.c_str(), 0755), 0);
+            ASSERT_EQ(::chdir(level.c_str()), 0);
+        }
+    }
+    void TearDown() override
+    {
+        ::unlink("x.dat");
+        for (int i = 0; i < LEVELS; ++i) {
+            ASSERT_EQ(::chdir(".."), 0);
+            ASSERT_EQ(::rmdir(level.c_str()), 0);
+        }
+        ASSERT_EQ(::fchdir(home), 0);
+        ::close(home);
+        ::rmdir(top.c_str());
+    }
+    int home = -1;
+    std::string top;
+    const std::string level = std::string(200, 'd');
+};
+
+TEST_F(LongWorkingFolder, NamesStayInTheWorkingFolder)
+{
+    FILE* f = std::fopen("x.dat", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    const std::string folder = filedlg::workingFolder();
+    const Choice choice = filedlg::interpret(folder, "x.dat");
+    ASSERT_EQ(choice.kind, Choice::File);
+    struct stat made {}, chosen {};
+    ASSERT_EQ(::stat("x.dat", &made), 0);
+    ASSERT_EQ(::stat(choice.path.c_str(), &chosen), 0) << choice.path;
+    EXPECT_EQ(chosen.st_ino, made.st_ino) << choice.path;
+    bool listed = false;
+    for (const auto& e : filedlg::listDirectory(choice.dir, "*.dat"))
+        listed = listed || e.name == "x.dat";
+    EXPECT_TRUE(listed) << "the list shows the working folder, not " << choice.dir;
 }
 
 }  // namespace

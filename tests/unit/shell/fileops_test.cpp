@@ -4,10 +4,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +90,65 @@ private:
     Limit limit_;
 };
 
+// Ends the test binary if a file operation blocks, so that a hang shows as a failure.
+class Watchdog {
+public:
+    Watchdog() { alarm(20); }
+    ~Watchdog() { alarm(0); }
+};
+
+// The files that are not regular files, made inside folder; each name is the case's.
+enum class Special { Fifo, Socket, Folder, LinkToDevNull, LinkToDevZero };
+
+struct SpecialCase {
+    const char* name;
+    Special kind;
+};
+
+const SpecialCase SPECIAL_FILES[] = {
+    {"fifo.dat", Special::Fifo},       {"socket.dat", Special::Socket},
+    {"folder.dat", Special::Folder},   {"null.dat", Special::LinkToDevNull},
+    {"zero.dat", Special::LinkToDevZero},
+};
+
+int boundSocket(const fs::path& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+    return fd;
+}
+
+// Returns a descriptor to close afterwards (the socket's), or -1.
+int makeSpecial(const fs::path& path, Special kind) {
+    switch (kind) {
+        case Special::Fifo: EXPECT_EQ(mkfifo(path.c_str(), 0666), 0); break;
+        case Special::Socket: return boundSocket(path);
+        case Special::Folder: fs::create_directory(path); break;
+        case Special::LinkToDevNull: fs::create_symlink("/dev/null", path); break;
+        case Special::LinkToDevZero: fs::create_symlink("/dev/zero", path); break;
+    }
+    return -1;
+}
+
+fs::file_type typeOf(const fs::path& path) { return fs::symlink_status(path).type(); }
+
+// Runs body as an ordinary user, so that permissions bind even when the tests run as root;
+// body's result comes back as the exit status.
+int asOrdinaryUser(const std::function<int()>& body) {
+    if (geteuid() != 0) return body();
+    const pid_t child = fork();
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(255);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+
 class FileOps : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -141,15 +204,27 @@ TEST_F(FileOps, ByteHelpersWriteAndReadOneByte) {
 
 class LoadLength : public FileOps, public ::testing::WithParamInterface<size_t> {};
 
-TEST_P(LoadLength, FillsOnlyWhatTheFileHolds) {
+TEST_P(LoadLength, MissingBytesReadAsAnErasedChip) {
     const size_t length = GetParam();
     const Bytes contents = pattern(length, 0x03);
-    const Bytes before = fileBuffer();
     writeAll(path("image.dat"), contents);
-    ASSERT_TRUE(FL_LoadImageFile(path("image.dat").string()));
+    FileStamp stamp;
+    ASSERT_TRUE(FL_LoadImageFile(path("image.dat").string(), &stamp));
     const Bytes after = fileBuffer();
     for (size_t i = 0; i < IMAGE_SIZE; ++i)
-        ASSERT_EQ(after[i], i < length ? contents[i] : before[i]) << "byte " << i << " of a " << length << "-byte file";
+        ASSERT_EQ(after[i], i < length ? contents[i] : 0xFF) << "byte " << i << " of a " << length << "-byte file";
+    EXPECT_EQ(stamp.size, static_cast<long long>(length));
+}
+
+TEST_P(LoadLength, OnlyAWholeImageLoadsForProgramming) {
+    const size_t length = GetParam();
+    writeAll(path("image.dat"), pattern(length, 0x03));
+    const Bytes before = fileBuffer();
+    const bool whole = length == IMAGE_SIZE;
+    EXPECT_EQ(FL_LoadImageFile(path("image.dat").string(), nullptr, ImageSize::Exact), whole);
+    if (!whole) {
+        EXPECT_EQ(fileBuffer(), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FileOps, LoadLength, ::testing::Values(0, 1, 1000, 2047, 2048, 2049, 5000));
@@ -157,9 +232,20 @@ INSTANTIATE_TEST_SUITE_P(FileOps, LoadLength, ::testing::Values(0, 1, 1000, 2047
 TEST_F(FileOps, LoadFailsWithoutTouchingTheBufferWhenNothingCanBeRead) {
     const Bytes before = fileBuffer();
     EXPECT_FALSE(FL_LoadImageFile(path("missing.dat").string()));
-    fs::create_directory(path("folder.dat"));
-    EXPECT_FALSE(FL_LoadImageFile(path("folder.dat").string()));
     EXPECT_EQ(fileBuffer(), before);
+}
+
+TEST_F(FileOps, LoadRefusesWhatIsNotARegularFileWithoutBlocking) {
+    Watchdog watchdog;
+    const Bytes before = fileBuffer();
+    for (const SpecialCase& c : SPECIAL_FILES) {
+        SCOPED_TRACE(c.name);
+        const int keep = makeSpecial(path(c.name), c.kind);
+        EXPECT_FALSE(FL_LoadImageFile(path(c.name).string()));
+        EXPECT_FALSE(FL_LoadImageFile(path(c.name).string(), nullptr, ImageSize::Exact));
+        EXPECT_EQ(fileBuffer(), before);
+        if (keep >= 0) close(keep);
+    }
 }
 
 TEST_F(FileOps, SaveDataWritesTheBufferAsItStands) {
@@ -276,13 +362,19 @@ TEST_F(FileOps, SafeSaveFailuresLeaveTheOldFileWhole) {
     }
 }
 
-TEST_F(FileOps, SafeSaveOverAFolderFailsAndKeepsIt) {
-    fs::create_directory(path("folder.dat"));
-    writeAll(path("folder.dat") / "inside", pattern(3, 0));
+TEST_F(FileOps, SafeSaveRefusesWhatIsNotARegularFileAndKeepsIt) {
+    Watchdog watchdog;
     const Bytes image = pattern(IMAGE_SIZE, 5);
-    EXPECT_EQ(FL_SaveImageFile(path("folder.dat").string(), image.data()), SaveResult::WriteFailed);
-    EXPECT_TRUE(fs::is_directory(path("folder.dat")));
-    EXPECT_EQ(entries(), std::set<std::string>{"folder.dat"});
+    for (const SpecialCase& c : SPECIAL_FILES) {
+        SCOPED_TRACE(c.name);
+        const int keep = makeSpecial(path(c.name), c.kind);
+        const fs::file_type before = typeOf(path(c.name));
+        EXPECT_EQ(FL_SaveImageFile(path(c.name).string(), image.data()), SaveResult::OpenFailed);
+        EXPECT_EQ(typeOf(path(c.name)), before);
+        if (keep >= 0) close(keep);
+    }
+    EXPECT_EQ(fs::symlink_status("/dev/null").type(), fs::file_type::character);
+    EXPECT_EQ(entries().size(), std::size(SPECIAL_FILES)) << "no temporary file left";
 }
 
 TEST_F(FileOps, SafeSaveThroughALinkWritesTheFileItNames) {
@@ -303,6 +395,67 @@ TEST_F(FileOps, SafeSaveRefusesAFileTheUserMayNotWrite) {
     const Bytes image = pattern(IMAGE_SIZE, 8);
     EXPECT_EQ(FL_SaveImageFile(path("locked.dat").string(), image.data()), SaveResult::OpenFailed);
     EXPECT_EQ(readAll(path("locked.dat")), old);
+}
+
+TEST_F(FileOps, SafeSaveIntoAFolderThatTakesNoNewFile) {
+    // The folder may not be written; of its two files only one may be.
+    const Bytes old = pattern(IMAGE_SIZE, 3), image = pattern(IMAGE_SIZE, 8);
+    fs::permissions(dir_, static_cast<fs::perms>(0755));
+    fs::create_directory(path("ro"));
+    writeAll(path("ro") / "open.dat", pattern(IMAGE_SIZE + 100, 1));
+    writeAll(path("ro") / "locked.dat", old);
+    fs::permissions(path("ro") / "open.dat", static_cast<fs::perms>(0666));
+    fs::permissions(path("ro") / "locked.dat", static_cast<fs::perms>(0444));
+    fs::permissions(path("ro"), static_cast<fs::perms>(0555));
+    const auto save = [&](const char* name) {
+        return asOrdinaryUser([&] { return static_cast<int>(FL_SaveImageFile((path("ro") / name).string(), image.data())); });
+    };
+    EXPECT_EQ(save("open.dat"), static_cast<int>(SaveResult::Saved)) << "the file is rewritten in place";
+    EXPECT_EQ(readAll(path("ro") / "open.dat"), image);
+    EXPECT_EQ(save("locked.dat"), static_cast<int>(SaveResult::OpenFailed));
+    EXPECT_EQ(readAll(path("ro") / "locked.dat"), old);
+    EXPECT_EQ(save("new.dat"), static_cast<int>(SaveResult::OpenFailed));
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path("ro"))) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"locked.dat", "open.dat"}));
+    fs::permissions(path("ro"), static_cast<fs::perms>(0755));
+}
+
+// Saves in a loop until stopped by a signal, alternating two images.
+[[noreturn]] void saveForever(const std::string& target, const Bytes& first, const Bytes& second) {
+    for (unsigned round = 0;; ++round) FL_SaveImageFile(target, (round % 2 ? second : first).data());
+}
+
+TEST_F(FileOps, AStoppedSaveLeavesTheOldOrTheNewImageAndNothingElse) {
+    const Bytes first = pattern(IMAGE_SIZE, 1), second = pattern(IMAGE_SIZE, 2);
+    const std::string target = path("target.dat").string();
+    writeAll(target, first);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = fork();
+        if (child == 0) saveForever(target, first, second);
+        usleep(static_cast<useconds_t>(200 + round * 97));
+        kill(child, SIGTERM);
+        waitpid(child, nullptr, 0);
+        const Bytes now = readAll(target);
+        EXPECT_TRUE(now == first || now == second) << "a whole image";
+        ASSERT_EQ(entries(), std::set<std::string>{"target.dat"});
+    }
+}
+
+TEST_F(FileOps, StampChangesWithTheFileOnDisk) {
+    EXPECT_FALSE(FL_StampOf(path("a.dat").string()).exists);
+    writeAll(path("a.dat"), pattern(IMAGE_SIZE, 1));
+    const FileStamp saved = FL_StampOf(path("a.dat").string());
+    EXPECT_TRUE(saved.exists);
+    EXPECT_EQ(FL_StampOf(path("a.dat").string()), saved);
+    const timespec earlier[2] = {{1000, 0}, {1000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path("a.dat").c_str(), earlier, 0), 0);
+    const FileStamp touched = FL_StampOf(path("a.dat").string());
+    EXPECT_NE(touched, saved) << "another time";
+    writeAll(path("a.dat"), pattern(IMAGE_SIZE - 1, 1));
+    ASSERT_EQ(utimensat(AT_FDCWD, path("a.dat").c_str(), earlier, 0), 0);
+    EXPECT_NE(FL_StampOf(path("a.dat").string()), touched) << "another size";
 }
 
 TEST_F(FileOps, SafeSaveIntoAMissingFolderCannotCreateTheFile) {
@@ -353,21 +506,49 @@ TEST_P(ConfigRead, TakesTheFirstByteUnchanged) {
 INSTANTIATE_TEST_SUITE_P(FileOps, ConfigRead,
                          ::testing::Values(ConfigCase{"missing", false, {}, 1}, ConfigCase{"COM2", true, {2}, 2},
                                            ConfigCase{"COM1", true, {1}, 1}, ConfigCase{"several", true, {2, 1, 1}, 2},
-                                           ConfigCase{"empty", true, {}, 0}, ConfigCase{"odd", true, {7}, 7}));
+                                           ConfigCase{"empty", true, {}, 1}, ConfigCase{"odd", true, {7}, 7}));
+
+TEST_F(FileOps, ConfigThatIsNotARegularFileGivesCom1WithoutBlocking) {
+    Watchdog watchdog;
+    for (const SpecialCase& c : SPECIAL_FILES) {
+        SCOPED_TRACE(c.name);
+        const int keep = makeSpecial(path(c.name), c.kind);
+        currentPort = 0;
+        FL_ReadConfigFile(path(c.name).c_str());
+        EXPECT_EQ(currentPort, 1);
+        const fs::file_type before = typeOf(path(c.name));
+        currentPort = 2;
+        EXPECT_FALSE(FL_WriteConfigFile(path(c.name).c_str()));
+        EXPECT_EQ(typeOf(path(c.name)), before);
+        if (keep >= 0) close(keep);
+    }
+}
+
+TEST_F(FileOps, UnreadableConfigGivesCom1) {
+    fs::permissions(dir_, static_cast<fs::perms>(0755));
+    writeAll(path("tarvo.opt"), {2});
+    fs::permissions(path("tarvo.opt"), fs::perms::none);
+    EXPECT_EQ(asOrdinaryUser([&] {
+                  currentPort = 0;
+                  FL_ReadConfigFile(path("tarvo.opt").c_str());
+                  return int(currentPort);
+              }),
+              1);
+}
 
 TEST_F(FileOps, ConfigWriteLeavesOneByte) {
     writeAll(path("tarvo.opt"), {1, 1, 1});
     currentPort = 2;
-    FL_WriteConfigFile(path("tarvo.opt").c_str());
+    EXPECT_TRUE(FL_WriteConfigFile(path("tarvo.opt").c_str()));
     EXPECT_EQ(readAll(path("tarvo.opt")), Bytes{2});
     currentPort = 0;
     FL_ReadConfigFile(path("tarvo.opt").c_str());
     EXPECT_EQ(currentPort, 2);
 }
 
-TEST_F(FileOps, ConfigWriteFailsSilently) {
+TEST_F(FileOps, ConfigWriteReportsAFailure) {
     currentPort = 2;
-    FL_WriteConfigFile((path("absent") / "tarvo.opt").c_str());
+    EXPECT_FALSE(FL_WriteConfigFile((path("absent") / "tarvo.opt").c_str()));
     EXPECT_EQ(currentPort, 2);
     EXPECT_TRUE(entries().empty());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -68,6 +69,35 @@ TEST(FileNameGadget, ShortensOnlyWhatItShows)
         EXPECT_EQ(shown, c.shown) << c.name;
         EXPECT_LE(shown.size(), 20u) << c.name;
     }
+}
+
+// Columns on the screen, not bytes: each name below is cut between characters.
+TEST(FileNameGadget, CutsUtf8NamesBetweenCharactersByWidth)
+{
+    const char* previous = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = previous != nullptr ? previous : "C";
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
+        GTEST_SKIP() << "no UTF-8 locale";
+    const NameCase cases[] = {
+        // 19 characters in 22 bytes: shown whole.
+        {"/home/op/\u00e9t\u00e9-\u00e9t.dat", "/home/op/\u00e9t\u00e9-\u00e9t.dat"},
+        // The last part takes 13 columns in 21 bytes: kept whole.
+        {"/home/op/work/\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9.dat", "...../\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9.dat"},
+        // Too long a last part: the characters that fit in 15 columns.
+        {"/radio/\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9.dat", ".....\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9.dat"},
+        // Two columns each: five fit beside ".dat", a sixth would split the view.
+        {"/radio/\u6a5f\u5668\u6a5f\u5668\u6a5f\u5668\u6a5f\u5668\u6a5f.dat", ".....\u6a5f\u5668\u6a5f\u5668\u6a5f.dat"},
+        // A combining accent stays with its letter.
+        {"/radio/work/e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301.dat", ".....e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301.dat"},
+        // A byte that is no UTF-8 shows as '?', never as a broken character.
+        {"/w/\xff" "bad.dat", "/w/?bad.dat"},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = fileNameText(c.name);
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_FALSE(finalcut::FString{shown}.isEmpty()) << c.name;
+    }
+    std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 TEST(RadioTypeGadget, NamesTheSelectedRadio)

@@ -1,0 +1,63 @@
+#include "platform/stopsignal.h"
+
+#include <atomic>
+#include <csignal>
+
+namespace {
+
+constexpr int STOP_SIGNALS[] = {SIGTERM, SIGINT, SIGQUIT, SIGHUP};
+constexpr const char* RECOVERY_SUFFIX = ".save";
+constexpr const char* RECOVERY_FALLBACK = "tarvo.save";
+
+std::atomic<int> caught{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the handler may only touch lock-free data");
+
+// Async-signal-safe: one lock-free store. A later signal does not replace the first, which
+// already started the stop.
+void recordStopSignal(int signal)
+{
+    int none = 0;
+    caught.compare_exchange_strong(none, signal);
+}
+
+}  // namespace
+
+void catchStopSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = recordStopSignal;
+    // File writes in progress go on; the event loop's waits end on the signal anyway.
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (int signal : STOP_SIGNALS)
+        sigaddset(&action.sa_mask, signal);
+    for (int signal : STOP_SIGNALS)
+        sigaction(signal, &action, nullptr);
+}
+
+int caughtStopSignal()
+{
+    return caught.load();
+}
+
+int stopExitCode(int signal)
+{
+    return 128 + signal;
+}
+
+std::vector<std::string> recoveryFileNames(const std::string& currentFile)
+{
+    std::vector<std::string> names;
+    if (!currentFile.empty())
+        names.push_back(currentFile + RECOVERY_SUFFIX);
+    if (names.empty() || names.front() != RECOVERY_FALLBACK)
+        names.push_back(RECOVERY_FALLBACK);
+    return names;
+}
+
+std::string recoveryNotice(const std::string& path, bool written)
+{
+    if (written)
+        return "tarvo: unsaved changes saved to " + path;
+    return "tarvo: unsaved changes could not be saved to " + path;
+}

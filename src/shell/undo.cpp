@@ -1,0 +1,182 @@
+#include "shell/undo.h"
+
+#include <cstring>
+#include <vector>
+
+#include "data/undo.h"
+#include "editors/modrules.h"
+#include "shell/cmdtable.h"
+#include "shell/commands.h"
+#include "shell/dialogs.h"
+
+namespace {
+
+struct StepNameRow {
+    int cmd;
+    const char* name;
+};
+
+// Commands whose step has one name, whatever they changed.
+const StepNameRow stepNames[] = {
+    {cmNewImage, "New"},
+    {cmOpenImage, "Open"},
+    {cmPrintReport, "Print"},
+    {cmPrintHex, "Hex Print"},
+    {cmEpromType, "Eprom Type"},
+    {cmEpromProgram, "Program"},
+    {cmEpromAuto, "Auto Program"},
+    {cmEpromRead, "Eprom Read"},
+    {cmManualEdit, "Manual Edit"},
+    {cmBand, "Band Change"},
+    {cmModifierCodes, "Modifier Change"},
+    {cmCentreFrequency, "Center Frequency"},
+    {cmFunctionCodes1, "Function Codes 1"},
+    {cmFunctionCodes2, "Function Codes 2"},
+    {cmHeadingInput, "Heading"},
+    {cmRT85Options, "RT 85 Options"},
+    {cmTxCarrier, "TX Carrier"},
+    {cmScanInterval, "Scan Interval"},
+};
+
+// Any other command that changes the data.
+constexpr const char* OTHER_CHANGE = "Change";
+
+template <typename T, std::size_t N>
+int firstDifference(const T (&a)[N], const T (&b)[N])
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (std::memcmp(&a[i], &b[i], sizeof a[i]) != 0)
+            return static_cast<int>(i);
+    return 0;
+}
+
+// The list editors name the row they changed as their dialogs show it: channels from 0, scan
+// entries from 1.
+std::string listStepName(int cmd, const ModelSnapshot& before, const ModelSnapshot& after)
+{
+    switch (cmd) {
+    case cmEditChannel:
+        return "Channel " + std::to_string(firstDifference(before.channels, after.channels));
+    case cmEditScanA:
+        return "Scan A Entry " + std::to_string(firstDifference(before.scanA, after.scanA) + 1);
+    case cmEditScanB:
+        return "Scan B Entry " + std::to_string(firstDifference(before.scanB, after.scanB) + 1);
+    default:
+        return {};
+    }
+}
+
+UndoHistory& history()
+{
+    static UndoHistory steps;
+    return steps;
+}
+
+struct Recording {
+    int cmd;
+    ModelSnapshot before;
+    std::string fileBefore;
+};
+
+// The recordings now running, outermost first.
+std::vector<Recording*>& recordings()
+{
+    static std::vector<Recording*> running;
+    return running;
+}
+
+class RunningRecording {
+public:
+    explicit RunningRecording(Recording& r) { recordings().push_back(&r); }
+    ~RunningRecording() { recordings().pop_back(); }
+    RunningRecording(const RunningRecording&) = delete;
+    RunningRecording& operator=(const RunningRecording&) = delete;
+};
+
+// The menu entries follow the history: greyed with nothing to do, named after the step.
+void historyChanged()
+{
+    setCommandEnabled(cmUndo, history().canUndo());
+    setCommandEnabled(cmRedo, history().canRedo());
+    announceCommandChange(cmUndo);
+    announceCommandChange(cmRedo);
+}
+
+void recordIfChanged(const Recording& r)
+{
+    const ModelSnapshot now = DT_CaptureModel();
+    if (DT_SameModel(r.before, now))
+        return;
+    history().push({undoStepName(r.cmd, r.before, now), r.before, now, r.fileBefore, currentFileName});
+    // The recordings around this one go on from here, so that no change is recorded twice.
+    for (Recording* outer : recordings()) {
+        outer->before = now;
+        outer->fileBefore = currentFileName;
+    }
+    historyChanged();
+}
+
+void putBack(const ModelSnapshot& model, const std::string& file, bool fileChanged)
+{
+    DT_RestoreModel(model);
+    if (fileChanged)
+        currentFileName = file;
+    DataChanged = 1;
+    applyRadioTypeRule(currentEprom);
+    if (currentEprom != RT85)
+        setCommandEnabled(cmCentreFrequency, centreFrequencyAllowed(freqStorage[0], freqStorage[1]));
+    broadcastRefresh();
+    historyChanged();
+}
+
+}  // namespace
+
+std::string undoStepName(int cmd, const ModelSnapshot& before, const ModelSnapshot& after)
+{
+    const std::string listName = listStepName(cmd, before, after);
+    if (!listName.empty())
+        return listName;
+    for (const StepNameRow& row : stepNames)
+        if (row.cmd == cmd)
+            return row.name;
+    return OTHER_CHANGE;
+}
+
+void runAsUndoStep(int cmd, const std::function<void()>& run)
+{
+    if (cmd == cmUndo || cmd == cmRedo) {
+        run();
+        return;
+    }
+    Recording recording{cmd, DT_CaptureModel(), currentFileName};
+    {
+        RunningRecording running{recording};
+        run();
+    }
+    recordIfChanged(recording);
+}
+
+void showUndoHistory()
+{
+    historyChanged();
+}
+
+void undoCommand()
+{
+    if (const UndoStep* step = history().undo())
+        putBack(step->before, step->fileBefore, step->fileBefore != step->fileAfter);
+}
+
+void redoCommand()
+{
+    if (const UndoStep* step = history().redo())
+        putBack(step->after, step->fileAfter, step->fileBefore != step->fileAfter);
+}
+
+std::string undoEntrySuffix(int cmd)
+{
+    const std::string name = cmd == cmUndo ? history().undoName()
+                             : cmd == cmRedo ? history().redoName()
+                                             : std::string{};
+    return name.empty() ? name : " " + name;
+}
