@@ -10,18 +10,6 @@ namespace {
 
 const char* const DEFAULT_LOG = "tarvo.log";
 
-const char* operationName(Operation operation) {
-    switch (operation) {
-        case Operation::Version: return "VERSION";
-        case Operation::Blank: return "BLANK";
-        case Operation::Read: return "READ";
-        case Operation::Program: return "PROGRAM";
-        case Operation::Auto: return "AUTO";
-        case Operation::Verify: return "VERIFY";
-    }
-    return "";
-}
-
 // Line breaks become " / " and other control characters blanks, so an entry stays one line
 // and its fields stay apart.
 std::string oneLine(const std::string& text) {
@@ -56,6 +44,18 @@ std::string dateTime(std::time_t when) {
 }
 
 }  // namespace
+
+const char* operationName(ProgrammerOperation operation) {
+    switch (operation) {
+        case ProgrammerOperation::Version: return "VERSION";
+        case ProgrammerOperation::Blank: return "BLANK";
+        case ProgrammerOperation::Read: return "READ";
+        case ProgrammerOperation::Program: return "PROGRAM";
+        case ProgrammerOperation::Auto: return "AUTO";
+        case ProgrammerOperation::Verify: return "VERIFY";
+    }
+    return "";
+}
 
 const char* radioShortName(uint8_t radioType) { return radioType == RT85 ? "RT 85" : "Z-273"; }
 

@@ -9,14 +9,16 @@
 
 #include "data/data.h"
 
-enum class Operation : uint8_t { Version, Blank, Read, Program, Auto, Verify };
+enum class ProgrammerOperation : uint8_t { Version, Blank, Read, Program, Auto, Verify };
 
+// "VERSION", "BLANK", "READ", "PROGRAM", "AUTO", "VERIFY".
+const char* operationName(ProgrammerOperation operation);
 // "Z-273" or "RT 85".
 const char* radioShortName(uint8_t radioType);
 
 struct LogEntry {
     std::time_t when = 0;
-    Operation operation = Operation::Version;
+    ProgrammerOperation operation = ProgrammerOperation::Version;
     std::string file;       // empty for an operation without one
     uint8_t radioType = Z273;
     bool hasImage = false;  // the image is known: its CRC-32 goes into the line

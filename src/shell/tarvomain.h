@@ -45,6 +45,7 @@ public:
     void getEpromBlankCheck();
     void getEpromProgramCheck();
     void getEpromAutoCheck();
+    void getEpromVerify();
     void getEpromRead();
     void getEpromVersion();
     void setComPort();

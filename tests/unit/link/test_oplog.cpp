@@ -39,7 +39,7 @@ TEST(OperationsLog, LineOfAProgrammingWithItsImage)
     Image image{true};
     LogEntry entry;
     entry.when = 0;
-    entry.operation = Operation::Program;
+    entry.operation = ProgrammerOperation::Program;
     entry.file = "/radios/van 7.dat";
     entry.result = "verify failed at 0x01A4";
     describeImage(entry, image.bytes, heading());
@@ -69,17 +69,17 @@ TEST(OperationsLog, HeadingNumbersOnlyWhereTheImageHasThem)
 TEST(OperationsLog, OperationsWithoutImageAndMessagesOnOneLine)
 {
     LogEntry entry;
-    entry.operation = Operation::Version;
+    entry.operation = ProgrammerOperation::Version;
     entry.radioType = RT85;
     entry.result = "\n\nReceived Invalid Message Cmd = 135";
     std::string line = logLine(entry);
     EXPECT_EQ(line.substr(line.find('\t')), "\tVERSION\ttype=RT 85\tresult=Received Invalid Message Cmd = 135");
-    entry.operation = Operation::Verify;
+    entry.operation = ProgrammerOperation::Verify;
     entry.result = "Verify FAILED at 0x0010: file 12, chip 13\n1 byte differs\tx";
     line = logLine(entry);
     EXPECT_EQ(line.substr(line.find("\tresult")), "\tresult=Verify FAILED at 0x0010: file 12, chip 13 / 1 byte differs x");
-    for (auto [operation, name] : {std::pair{Operation::Blank, "BLANK"}, std::pair{Operation::Read, "READ"},
-                                   std::pair{Operation::Auto, "AUTO"}}) {
+    for (auto [operation, name] : {std::pair{ProgrammerOperation::Blank, "BLANK"}, std::pair{ProgrammerOperation::Read, "READ"},
+                                   std::pair{ProgrammerOperation::Auto, "AUTO"}}) {
         entry.operation = operation;
         EXPECT_NE(logLine(entry).find(std::string("\t") + name + "\t"), std::string::npos) << name;
     }
