@@ -216,13 +216,12 @@ std::vector<uint8_t> ProgrammerUnit::programBlock(const uint8_t* p, unsigned len
     const bool matches = length == BLOCK_HEADER + count && std::equal(p + 1, p + BLOCK_HEADER, pendingRequest + 1);
     if (!matches || address + count > CHIP_SIZE)
         return endProgramRun(addressed(REP_ERROR, address));
-    for (unsigned i = 0; i < count; ++i) {
+    for (unsigned i = 0; i < count && config.fault != Fault::WriteLie; ++i) {
         const uint8_t wanted = p[BLOCK_HEADER + i];
         uint8_t& cell = memory[address + i];
         if (wanted & ~cell)
             return endProgramRun(addressed(REP_ERROR, address + i));  // a 0 bit cannot become 1
-        if (config.fault != Fault::WriteLie)
-            cell = burnt(wanted, cell);
+        cell = burnt(wanted, cell);
     }
     programNext = address + count;
     return nextBlockRequest();

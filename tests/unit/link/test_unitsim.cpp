@@ -324,13 +324,16 @@ TEST(UnitFaults, WeakBitsKeepOneBitOfEachOfTheFirstBytesYetAnswerOk)
 
 TEST(UnitFaults, WriteLieAcceptsEveryBlockAndWritesNothing)
 {
-    ProgrammerUnit unit = faulty(Fault::WriteLie);
-    uint8_t image[CHIP_SIZE];
-    pattern(image, 3);
-    unsigned blocks;
-    EXPECT_EQ(programRun(unit, image, blocks), std::vector<Bytes>{(Bytes{0x83, 0x08, 0x00, 0x00, 0x00})});
-    EXPECT_EQ(blocks, (CHIP_SIZE + READ_BLOCK - 1) / READ_BLOCK);
-    EXPECT_TRUE(std::all_of(unit.chip().begin(), unit.chip().end(), [](uint8_t b) { return b == 0xFF; }));
+    for (uint8_t held : {uint8_t(0xFF), uint8_t(0x00)}) {  // even bits that could not be programmed
+        ProgrammerUnit unit = faulty(Fault::WriteLie);
+        unit.chip().fill(held);
+        uint8_t image[CHIP_SIZE];
+        pattern(image, 3);
+        unsigned blocks;
+        EXPECT_EQ(programRun(unit, image, blocks), std::vector<Bytes>{(Bytes{0x83, 0x08, 0x00, 0x00, 0x00})});
+        EXPECT_EQ(blocks, (CHIP_SIZE + READ_BLOCK - 1) / READ_BLOCK);
+        EXPECT_TRUE(std::all_of(unit.chip().begin(), unit.chip().end(), [held](uint8_t b) { return b == held; }));
+    }
 }
 
 TEST(UnitFaults, StopAfterCutsTheOutput)
