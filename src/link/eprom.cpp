@@ -7,13 +7,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "data/data.h"
+#include "link/oplog.h"
 #include "link/pcserial.h"
 #include "link/serprtcl.h"
+#include "link/trace.h"
 #include "platform/clock.h"
 #include "shell/cluster.h"
 #include "shell/cmdtable.h"
@@ -170,6 +173,9 @@ bool runRadioDialog(const RadioDialogLayout& layout, uint16_t& record) {
     return true;
 }
 
+// The log of this run: its first failure is told once.
+OperationsLog operationsLog;
+
 bool pathExists(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
@@ -224,6 +230,18 @@ public:
     ExchangeResult exchange(uint8_t option) override { return exchangeInto(option, FileBuffer); }
     ExchangeResult readChip(uint8_t* image) override { return exchangeInto(OPTION_READ, image); }
     void pause(int milliseconds) override { sleepMilliseconds(milliseconds); }
+    void logOperation(ProgrammerOperation operation, const std::string& file, bool withImage,
+                      const std::string& result) override {
+        LogEntry entry;
+        entry.when = clockNow();
+        entry.operation = operation;
+        entry.file = file;
+        entry.radioType = currentEprom;
+        entry.result = result;
+        if (withImage) describeImage(entry, FileBuffer, storeHeading);
+        if (operationsLog.append(operationsLogPath(std::getenv("TARVO_LOG")), logLine(entry)))
+            showWarning("Problem writing log");
+    }
 
     bool runTypeDialog(uint16_t& record) override { return runRadioDialog(TYPE_DIALOG, record); }
     bool runPortDialog(uint16_t& record) override { return runRadioDialog(PORT_DIALOG, record); }
@@ -245,6 +263,10 @@ private:
         timeoutSecs = EXCHANGE_TIMEOUT_SECS;
         beginExchange(option, image);
         comms->runExchange();
+        if (timedOut)
+            SE_TraceNote(timeoutNote(timeoutSecs));
+        else if (replyEnd == ReplyEnd::None)
+            SE_TraceNote("cancelled");
         ExchangeResult result;
         result.text = stringbuffer;
         result.timedOut = timedOut != 0;
@@ -271,6 +293,7 @@ void TVDemo::getEpromBlankCheck() { runOnScreen(runEpromBlankCheck); }
 void TVDemo::getEpromRead() { runOnScreen(runEpromRead); }
 void TVDemo::getEpromProgramCheck() { runOnScreen(runEpromProgram); }
 void TVDemo::getEpromAutoCheck() { runOnScreen(runEpromAuto); }
+void TVDemo::getEpromVerify() { runOnScreen(runEpromVerify); }
 void TVDemo::getEpromType() { runOnScreen(runEpromType); }
 void TVDemo::setComPort() {
     runOnScreen([](EpromHost& host) { runComPort(host, currentPort); });

@@ -61,6 +61,7 @@ const std::vector<MenuDefinition>& menuTree()
          {{"~T~ype...", cmEpromType, nullptr, 28},
           {"~B~lank", cmEpromBlank, nullptr, 29},
           {"~P~rogram", cmEpromProgram, nullptr, 26},
+          {"~V~erify", cmEpromVerify, nullptr, 27},
           {"~A~uto (B & P)", cmEpromAuto, nullptr, 31},
           {"~R~ead...", cmEpromRead, nullptr, 25},
           {"Version ~I~nfo", cmEpromVersion, nullptr, 30},

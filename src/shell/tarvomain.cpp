@@ -388,6 +388,7 @@ bool TVDemo::dispatchEpromCommand(int cmd)
     case cmEpromBlank: getEpromBlankCheck(); return true;
     case cmEpromProgram: getEpromProgramCheck(); return true;
     case cmEpromAuto: getEpromAutoCheck(); return true;
+    case cmEpromVerify: getEpromVerify(); return true;
     case cmEpromRead: getEpromRead(); return true;
     case cmEpromVersion: getEpromVersion(); return true;
     case cmComPort: setComPort(); return true;

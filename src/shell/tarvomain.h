@@ -46,6 +46,7 @@ public:
     void getEpromBlankCheck();
     void getEpromProgramCheck();
     void getEpromAutoCheck();
+    void getEpromVerify();
     void getEpromRead();
     void getEpromVersion();
     void setComPort();
