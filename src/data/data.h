@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 enum RadioType : uint8_t { Z273 = 0, RT85 = 2 };
 
@@ -148,6 +149,9 @@ uint8_t DT_ReadFileKeepingModel();
 // 1 when the image (2048 bytes) would decode as DT_ReadFile decodes FileBuffer; the model and
 // FileBuffer are left as they were either way.
 uint8_t DT_ImageDecodes(const uint8_t* image);
+// The bytes of every part of the model that decoding rewrites, and putting them back.
+std::vector<uint8_t> DT_CaptureModel();
+void DT_RestoreModel(const std::vector<uint8_t>& bytes);
 void DT_ReadBandCode(uint8_t bandCode);
 double DT_ConvertAuxValue(uint8_t auxByte, uint8_t direction, uint8_t highInjection);
 uint8_t DT_ConvertNumberBack(uint8_t bcd);
@@ -166,6 +170,8 @@ uint8_t DT_CalculateAuxData(double aux, uint8_t direction, uint8_t highInjection
 // ---- Reports ----
 // A number as gcvt gives it with 9 significant digits.
 std::string DT_NumberText(double value);
+// A frequency as the report prints it: with a point and at least 8 characters (160.0000).
+std::string DT_FrequencyText(double freqMHz);
 // The report's text for one channel, without line break.
 std::string DT_ChannelLine(int channel);
 void DT_PrintData(FILE* out);

@@ -19,7 +19,9 @@ const Region modelRegions[] = {
     {&currentEprom, sizeof currentEprom},
 };
 
-std::vector<uint8_t> captureModel() {
+}  // namespace
+
+std::vector<uint8_t> DT_CaptureModel() {
     std::vector<uint8_t> bytes;
     for (const Region& region : modelRegions) {
         const auto* first = static_cast<const uint8_t*>(region.at);
@@ -28,7 +30,7 @@ std::vector<uint8_t> captureModel() {
     return bytes;
 }
 
-void restoreModel(const std::vector<uint8_t>& bytes) {
+void DT_RestoreModel(const std::vector<uint8_t>& bytes) {
     size_t offset = 0;
     for (const Region& region : modelRegions) {
         std::memcpy(region.at, bytes.data() + offset, region.size);
@@ -36,21 +38,19 @@ void restoreModel(const std::vector<uint8_t>& bytes) {
     }
 }
 
-}  // namespace
-
 uint8_t DT_ImageDecodes(const uint8_t* image) {
-    const std::vector<uint8_t> model = captureModel();
+    const std::vector<uint8_t> model = DT_CaptureModel();
     const std::vector<uint8_t> buffer(FileBuffer, FileBuffer + IMAGE_SIZE);
     std::memcpy(FileBuffer, image, IMAGE_SIZE);
     const uint8_t result = DT_ReadFile();
-    restoreModel(model);
+    DT_RestoreModel(model);
     std::memcpy(FileBuffer, buffer.data(), IMAGE_SIZE);
     return result;
 }
 
 uint8_t DT_ReadFileKeepingModel() {
-    const std::vector<uint8_t> before = captureModel();
+    const std::vector<uint8_t> before = DT_CaptureModel();
     const uint8_t result = DT_ReadFile();
-    if (result == 0) restoreModel(before);
+    if (result == 0) DT_RestoreModel(before);
     return result;
 }
