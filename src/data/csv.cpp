@@ -410,7 +410,7 @@ private:
             tx = rx = tone("cToneFreq");
         } else if (mode == "DTCS") {
             tx = code("DtcsCode", 0);
-            rx = code("DtcsCode", 1);
+            if (tx) rx = code("DtcsCode", 1);
         } else if (mode == "Cross") {
             const std::string cross = row_.get("CrossMode", kDefaultCrossMode);
             const std::size_t arrow = cross.find("->");
@@ -567,7 +567,9 @@ CsvImportResult DT_ImportCsv(const std::string& text, const std::string& fileNam
             continue;
         }
         lineOfChannel[plan->channel] = line->number;
-        if (result.errors.size() == errorsBefore)
+        // A row that repeats the stored channel brings nothing new to refuse.
+        const bool repeatsStored = std::memcmp(&plan->record, &channelData[plan->channel], sizeof(ChannelRecord)) == 0;
+        if (result.errors.size() == errorsBefore && !repeatsStored)
             for (const std::string& fault : checkChannel(plan->record)) problems.add(fault);
         channelData[plan->channel] = plan->record;
         plans.emplace_back(line->number, *plan);
