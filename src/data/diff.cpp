@@ -18,13 +18,14 @@ std::string hexByte(uint8_t value) {
     return out;
 }
 
-void change(Lines& lines, const std::string& what, const std::string& from, const std::string& to) {
-    if (from != to) lines.push_back(what + ": " + from + " -> " + to);
+// A label names the place and ends where the values start: "band: ", "channel 12: RX ".
+void change(Lines& lines, const std::string& label, const std::string& from, const std::string& to) {
+    if (from != to) lines.push_back(label + from + " -> " + to);
 }
 
 template <typename T, typename Show>
-void compare(Lines& lines, const std::string& what, const T& a, const T& b, Show show) {
-    if (!(a == b)) lines.push_back(what + ": " + show(a) + " -> " + show(b));
+void compare(Lines& lines, const std::string& label, const T& a, const T& b, Show show) {
+    if (!(a == b)) lines.push_back(label + show(a) + " -> " + show(b));
 }
 
 std::string number(unsigned value) { return std::to_string(value); }
@@ -35,32 +36,32 @@ void compareChannels(Lines& lines, const DecodedModel& a, const DecodedModel& b)
         const ChannelRecord& x = a.channels[i];
         const ChannelRecord& y = b.channels[i];
         const std::string name = "channel " + std::to_string(i) + ": ";
-        compare(lines, name + "RX", x.rxFreq, y.rxFreq, frequency);
-        compare(lines, name + "RX aux", x.rxAux, y.rxAux, aux);
-        compare(lines, name + "TX", x.txFreq, y.txFreq, frequency);
-        compare(lines, name + "TX aux", x.txAux, y.txAux, aux);
+        compare(lines, name + "RX ", x.rxFreq, y.rxFreq, frequency);
+        compare(lines, name + "RX aux ", x.rxAux, y.rxAux, aux);
+        compare(lines, name + "TX ", x.txFreq, y.txFreq, frequency);
+        compare(lines, name + "TX aux ", x.txAux, y.txAux, aux);
     }
 }
 
 // Slots are numbered from 1, as the scan list windows show them.
 void compareScanList(Lines& lines, const char* name, const uint8_t* a, const uint8_t* b) {
     for (int j = 0; j < SCAN_SLOTS; ++j)
-        compare(lines, std::string(name) + " slot " + std::to_string(j + 1), a[j], b[j], slot);
+        compare(lines, std::string(name) + " slot " + std::to_string(j + 1) + ": ", a[j], b[j], slot);
 }
 
 void compareHeading(Lines& lines, const HeadingRecord& a, const HeadingRecord& b) {
-    change(lines, "heading model", text(a.modelNo), text(b.modelNo));
-    change(lines, "heading serial", text(a.serialNo), text(b.serialNo));
-    change(lines, "heading customer 1", text(a.cust1No), text(b.cust1No));
-    change(lines, "heading customer 2", text(a.cust2No), text(b.cust2No));
-    change(lines, "heading day", text(a.day), text(b.day));
-    change(lines, "heading month", text(a.month), text(b.month));
-    change(lines, "heading year", text(a.year), text(b.year));
+    change(lines, "heading model: ", text(a.modelNo), text(b.modelNo));
+    change(lines, "heading serial: ", text(a.serialNo), text(b.serialNo));
+    change(lines, "heading customer 1: ", text(a.cust1No), text(b.cust1No));
+    change(lines, "heading customer 2: ", text(a.cust2No), text(b.cust2No));
+    change(lines, "heading day: ", text(a.day), text(b.day));
+    change(lines, "heading month: ", text(a.month), text(b.month));
+    change(lines, "heading year: ", text(a.year), text(b.year));
 }
 
 // Option names come from the report's name tables.
 void compareOption(Lines& lines, const char* name, uint8_t table, unsigned a, unsigned b) {
-    compare(lines, std::string("option ") + name, a, b, [table](unsigned index) {
+    compare(lines, std::string("option ") + name + ": ", a, b, [table](unsigned index) {
         return std::string(DT_GetFunctionName(table, static_cast<uint8_t>(index)));
     });
 }
@@ -77,14 +78,14 @@ void compareOptions(Lines& lines, const DecodedModel& a, const DecodedModel& b) 
 }
 
 void compareCentre(Lines& lines, const CenterRecord& a, const CenterRecord& b) {
-    compare(lines, "centre band", a.centerBand, b.centerBand, number);
-    compare(lines, "centre RX", a.rxCenter, b.rxCenter, frequency);
-    compare(lines, "centre TX", a.txCenter, b.txCenter, frequency);
+    compare(lines, "centre band: ", a.centerBand, b.centerBand, number);
+    compare(lines, "centre RX: ", a.rxCenter, b.rxCenter, frequency);
+    compare(lines, "centre TX: ", a.txCenter, b.txCenter, frequency);
 }
 
 void compareRt85(Lines& lines, const uint8_t* a, const uint8_t* b) {
     const char* names[] = {"RT 85 options", "RT 85 TX carrier", "RT 85 scan interval"};
-    for (int k = 0; k < 3; ++k) compare(lines, names[k], a[k], b[k], hexByte);
+    for (int k = 0; k < 3; ++k) compare(lines, std::string(names[k]) + ": ", a[k], b[k], hexByte);
 }
 
 }  // namespace
@@ -121,9 +122,9 @@ DecodedModel DT_DecodeImage(const uint8_t* image, uint8_t radioType) {
 
 std::vector<std::string> DT_ModelDifferences(const DecodedModel& a, const DecodedModel& b) {
     Lines lines;
-    compare(lines, "type", a.radioType, b.radioType, radioName);
-    compare(lines, "band", a.band, b.band, number);
-    compare(lines, "modifier", a.modifier, b.modifier, number);
+    compare(lines, "type: ", a.radioType, b.radioType, radioName);
+    compare(lines, "band: ", a.band, b.band, number);
+    compare(lines, "modifier: ", a.modifier, b.modifier, number);
     compareChannels(lines, a, b);
     compareScanList(lines, "scan A", a.scanA, b.scanA);
     compareScanList(lines, "scan B", a.scanB, b.scanB);

@@ -56,14 +56,15 @@ void scanProblemsOf(std::vector<std::string>& out, ScanListId id, const char* na
         if (list[j] == SCAN_EMPTY) continue;
         const std::string place = std::string(name) + " slot " + std::to_string(j + 1) + ": ";
         const std::string channel = std::to_string(list[j]);
-        if (!scanEntryOpens(rules, j))
+        if (!scanEntryOpens(rules, j)) {
             out.push_back(place + "channel " + channel + " in a slot the " +
                           (currentEprom == RT85 ? "RT 85" : "Z-273") + " cannot edit");
-        else if (!DT_CheckScanVals(channel.c_str()))
+            continue;
+        }
+        if (!DT_CheckScanVals(channel.c_str()))
             out.push_back(place + "channel " + channel +
                           (list[j] >= NUM_CHANNELS ? " does not exist" : " is not programmed"));
-        else if (!scanEntryAccessible(rules, list, j))
-            out.push_back(place + "channel " + channel + " after an empty slot");
+        if (!scanEntryAccessible(rules, list, j)) out.push_back(place + "channel " + channel + " after an empty slot");
     }
 }
 
