@@ -301,6 +301,7 @@ private:
 struct PlannedChannel {
     int channel;
     ChannelRecord record;
+    bool frequenciesRead;  // the rules have something to judge only then
     std::optional<std::vector<int>> scan[2];  // slots 0-based, when the column is there
 };
 
@@ -318,7 +319,7 @@ public:
         plan.channel = static_cast<int>(*location);
         const ChannelRecord& stored = channelData[plan.channel];
         plan.record = stored;
-        readFrequencies(plan.record, stored);
+        plan.frequenciesRead = readFrequencies(plan.record, stored);
         readMode();
         if (currentEprom == RT85)
             readToneNumbers(plan.record);
@@ -343,29 +344,30 @@ private:
     // model leaves every byte as it was.
     static double keepOrTake(long long hz, double stored) { return hz == hzOf(stored) ? stored : mhzValue(hz); }
 
-    void readFrequencies(ChannelRecord& record, const ChannelRecord& stored) {
+    bool readFrequencies(ChannelRecord& record, const ChannelRecord& stored) {
         const std::optional<long long> rx = frequency("Frequency");
-        if (!rx) return;
+        if (!rx) return false;
         record.rxFreq = keepOrTake(*rx, stored.rxFreq);
         const std::string duplex = row_.get("Duplex");
         std::optional<long long> tx = rx;
         if (duplex == "off") {
             record.txFreq = 0;
-            return;
+            return true;
         }
         if (duplex == "+" || duplex == "-" || duplex == "split") {
             const std::optional<long long> offset = frequency("Offset");
-            if (!offset) return;
+            if (!offset) return false;
             tx = duplex == "split" ? *offset : duplex == "+" ? *rx + *offset : *rx - *offset;
         } else if (!duplex.empty()) {
             problems_.add("Duplex " + quoted(duplex) + " is none of \"\", +, -, split, off");
-            return;
+            return false;
         }
         if (*tx < 0) {
             problems_.add("TX " + mhzText(*tx) + " is below 0 MHz");
-            return;
+            return false;
         }
         record.txFreq = keepOrTake(*tx, stored.txFreq);
+        return true;
     }
 
     void readMode() {
@@ -558,7 +560,6 @@ CsvImportResult DT_ImportCsv(const std::string& text, const std::string& fileNam
             problems.add("unterminated quote");
             continue;
         }
-        const std::size_t errorsBefore = result.errors.size();
         const std::optional<PlannedChannel> plan = RowReader(Row(columns, *cells), problems).read();
         if (!plan) continue;
         if (lineOfChannel.count(plan->channel)) {
@@ -569,7 +570,7 @@ CsvImportResult DT_ImportCsv(const std::string& text, const std::string& fileNam
         lineOfChannel[plan->channel] = line->number;
         // A row that repeats the stored channel brings nothing new to refuse.
         const bool repeatsStored = std::memcmp(&plan->record, &channelData[plan->channel], sizeof(ChannelRecord)) == 0;
-        if (result.errors.size() == errorsBefore && !repeatsStored)
+        if (plan->frequenciesRead && !repeatsStored)
             for (const std::string& fault : checkChannel(plan->record)) problems.add(fault);
         channelData[plan->channel] = plan->record;
         plans.emplace_back(line->number, *plan);
