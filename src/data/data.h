@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 enum RadioType : uint8_t { Z273 = 0, RT85 = 2 };
 
@@ -189,6 +190,8 @@ uint8_t DT_CalculateAuxData(double aux, uint8_t direction, uint8_t highInjection
 // ---- Reports ----
 // A number as gcvt gives it with 9 significant digits.
 std::string DT_NumberText(double value);
+// A frequency as the report prints it: with a point and at least 8 characters (160.0000).
+std::string DT_FrequencyText(double freqMHz);
 // The report's text for one channel, without line break.
 std::string DT_ChannelLine(int channel);
 void DT_PrintData(FILE* out);
