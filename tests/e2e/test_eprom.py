@@ -273,7 +273,7 @@ class Program(EpromCase):
         t = self.start(unit, **{"image.dat": patterned(z273_image(), 7)})
         t.open_file("image.dat")
         t.wait_for("image.dat")  # the file-name gadget
-        t.edit_channel0("67")
+        t.edit_channel0("67", rx_freq="147.0125")   # an aux needs a receive frequency
         eprom_menu(t, "p")
         t.wait_for("EPROM can only be programmed from a saved file")
         t.press("y")
