@@ -13,6 +13,8 @@ from programmer import (CHIP_SIZE, FAULT_BLOCK_ADDRESS, READ_BLOCK, SUFFIX, UNKN
                         past_about_box, program_line_bytes, quit_program, read_line_bytes)
 
 TIME_OUT_WAIT = 15  # an exchange gives up 5 to 6 seconds after the last activity
+# The time-out's seconds shortened to 0.3 s each, for the cases that only need it to happen.
+SHORT_TIME_OUT = {"TARVO_TEST_SECOND_MS": "300"}
 
 READ_TITLE = "Save Eprom Data To File"
 PROGRAM_TITLE = "Select File for Programming"
@@ -36,8 +38,8 @@ def error_text(address):
 
 
 class EpromCase(unittest.TestCase):
-    def start(self, unit, **files):
-        t = Tarvo(env=unit.env(), files=files)
+    def start(self, unit, env=None, **files):
+        t = Tarvo(env=unit.env(**(env or {})), files=files)
         self.addCleanup(t.close)
         past_about_box(t)
         return t
@@ -110,7 +112,7 @@ class BlankCheck(EpromCase):
                 expect_box(t, "Blank Check FAIL Addr %04X hex" % address, SUFFIX)
 
     def test_cancelled_type_setting_goes_on_with_the_blank_check(self):
-        t = self.start(self.unit("--fault", "silence"))
+        t = self.start(self.unit("--fault", "silence"), env=SHORT_TIME_OUT)
         eprom_menu(t, "b")
         t.wait_for("BLANK Test In Progress")
         t.press("Escape")
@@ -171,7 +173,7 @@ class Read(EpromCase):
         cases = [("Enter", chip), ("Tab Enter", old), ("Escape", old)]
         for keys, left in cases:
             with self.subTest(keys=keys):
-                t = self.start(self.unit(chip=chip), **{"here.dat": old})
+                t = self.start(self.unit("--no-pacing", chip=chip), **{"here.dat": old})
                 self.read_into(t, "here.dat")
                 t.wait_for("WARNING: Overwrite Existing File ?")
                 t.press(*keys.split())
@@ -200,7 +202,8 @@ class Read(EpromCase):
         ]
         for fault, boxes in cases:
             with self.subTest(fault=fault):
-                t = self.start(self.unit("--fault", fault, chip=chip))
+                t = self.start(self.unit("--fault", fault, "--no-pacing", chip=chip),
+                               env=SHORT_TIME_OUT)
                 self.read_into(t, "read.dat")
                 for box in boxes:
                     if box == "note":
@@ -229,7 +232,7 @@ class Read(EpromCase):
 
     def test_noise_before_every_reply_still_reads(self):
         chip = patterned(z273_image(), 5)
-        t = self.start(self.unit("--fault", "noise", chip=chip))
+        t = self.start(self.unit("--fault", "noise", "--no-pacing", chip=chip))
         self.read_into(t, "read.dat")
         self.assertEqual(self.kept_read(t, "read.dat"), chip)
 
@@ -317,8 +320,8 @@ class Program(EpromCase):
         ]
         for fault, boxes, chip_after in cases:
             with self.subTest(fault=fault):
-                unit = self.unit("--fault", fault)
-                t = self.start(unit, **{"image.dat": data})
+                unit = self.unit("--fault", fault, "--no-pacing")
+                t = self.start(unit, env=SHORT_TIME_OUT, **{"image.dat": data})
                 self.program_from(t, "image.dat")
                 for box in boxes:
                     if box == "note":
