@@ -147,6 +147,12 @@ bool isEnter(FKey key)
     return key == FKey::Return || key == FKey::Enter;
 }
 
+ModalStandIn& modalStandIn()
+{
+    static ModalStandIn standIn;
+    return standIn;
+}
+
 }  // namespace
 
 // ---- Text and geometry ----
@@ -347,6 +353,18 @@ void TFramedDialog::onMouseDoubleClick(finalcut::FMouseEvent* ev)
 
 // ---- Modal runs ----
 
+void setModalStandIn(ModalStandIn standIn)
+{
+    modalStandIn() = std::move(standIn);
+}
+
+std::optional<int> standInRun(finalcut::FDialog& dialog)
+{
+    if (!modalStandIn())
+        return std::nullopt;
+    return modalStandIn()(dialog);
+}
+
 ModalRun::ModalRun(TModalDialog* dialog)
 {
     if (modalDepth() == 1)
@@ -389,6 +407,8 @@ int TModalDialog::execute()
     if (runs++ == 0)
         connectInputLines(this);
     endCommand = cmCancel;
+    if (const std::optional<int> standIn = standInRun(*this))
+        return *standIn;
     ModalRun run{this};
     exec();
     return endCommand;

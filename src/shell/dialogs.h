@@ -2,6 +2,8 @@
 // and placing controls by the layouts' (left, top, right, bottom) bounds.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,13 @@ template <typename Handler>
 void passLeftButton(finalcut::FMouseEvent* ev, Handler handler);
 // The event's buttons after the reversal, or None when the press is to be ignored.
 finalcut::MouseButton logicalButtons(const finalcut::FMouseEvent& ev);
+
+// Test aid: with a stand-in set, no modal run waits for keys; the stand-in sees each dialog
+// as built and gives the command that ends it (a message box then ends as with ESC).
+using ModalStandIn = std::function<int(finalcut::FDialog&)>;
+void setModalStandIn(ModalStandIn standIn);
+// The stand-in's command for dialog, or nothing when none is set.
+std::optional<int> standInRun(finalcut::FDialog& dialog);
 
 class TModalDialog;
 

@@ -8,7 +8,7 @@ import zlib
 from harness import Tarvo, z273_image
 from programmer import (CHIP_SIZE, READ_BLOCK, SUFFIX, block_header, choose_file, eprom_menu,
                         expect_box, expect_ok_note, frame, past_about_box)
-from test_eprom import PROGRAM_TITLE, TIME_OUT_WAIT, EpromCase, patterned
+from eprom_kit import PROGRAM_TITLE, SHORT_TIME_OUT, TIME_OUT_WAIT, EpromCase, patterned
 
 VERIFY_TITLE = "Select File to Verify"
 WEAK_HINT = "not programmed: the chip may be weak; program it again or use another chip"
@@ -52,7 +52,8 @@ def log_lines(t, name="tarvo.log"):
 
 class VerifyAfterProgramming(EpromCase):
     def program(self, unit, data, letter="p"):
-        t = self.start(unit, **{"image.dat": data})
+        # A read-back that times out need not wait out real seconds here.
+        t = self.start(unit, env=SHORT_TIME_OUT, **{"image.dat": data})
         eprom_menu(t, letter)
         choose_file(t, PROGRAM_TITLE, "image.dat")
         return t
