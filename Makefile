@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build test run demo bench clean
+.PHONY: all deps configure build build-run test run demo bench clean
 
 all: build
 
@@ -18,7 +18,12 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-run: build
+# Only what the program needs to run: itself, its help file (made at configure time) and the
+# simulator.
+build-run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tarvo tarvo-unit
+
+run: build-run
 	$(BUILD)/tarvo
 
 demo: build

@@ -1,6 +1,7 @@
-// Full-chip read and full-chip programming against tarvo-unit pacing at 9600 baud, driven the
-// way the Communications dialog drives them. Prints each run's time over the line-time floor:
-// every byte both sides put on the wire, at 10 bits a byte, at 9600 baud.
+// Full-chip read, full-chip programming and programming with its verify against tarvo-unit
+// pacing at 9600 baud, driven the way the Communications dialog drives them. Prints each run's
+// time over the line-time floor: every byte both sides put on the wire, at 10 bits a byte, at
+// 9600 baud; and what the link trace adds to the programming with verify.
 #include "data/data.h"
 #include "link/pcserial.h"
 #include "link/serprtcl.h"
@@ -29,9 +30,9 @@ constexpr unsigned char SET_TYPE = 5, READ = 2, PROGRAM = 3;
 
 // One exchange as the dialog runs it: a pass waits about half a millisecond for the link,
 // then takes every waiting byte up to the reply that ends the exchange.
-bool exchange(unsigned char option)
+bool exchange(unsigned char option, uint8_t* image = FileBuffer)
 {
-    beginExchange(option);
+    beginExchange(option, image);
     pollfd wake{serialEventFd(), POLLIN, 0};
     const timespec passWait{0, PASS_WAIT_US * 1000};
     for (;;) {
@@ -50,18 +51,37 @@ struct Run {
     bool good = false;
 };
 
-Run operation(unsigned char option)
+// The exchanges of an operation on one open link; good when each ended as it should.
+template <typename Exchanges>
+Run timed(Exchanges exchanges)
 {
     Run run;
     SE_Init(1);
     const auto begin = Clock::now();
     Start = linkClock();
-    run.good = exchange(SET_TYPE) && replyEnd == ReplyEnd::TypeSet && exchange(option);
+    run.good = exchange(SET_TYPE) && replyEnd == ReplyEnd::TypeSet && exchanges();
     run.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     const SerialCounts counts = serialCounts();
     run.wireBytes = counts.sent + counts.received;
     SE_Close();
     return run;
+}
+
+Run operation(unsigned char option)
+{
+    return timed([option] { return exchange(option); });
+}
+
+// Programs FileBuffer, then reads the chip back into a buffer of its own and compares.
+Run programWithVerify()
+{
+    return timed([] {
+        uint8_t back[IMAGE_SIZE];
+        std::memset(back, 0xFF, sizeof back);
+        return exchange(PROGRAM) && replyEnd == ReplyEnd::ProgramComplete && exchange(READ, back) &&
+               replyEnd == ReplyEnd::ReadComplete && readCoverage.whole() &&
+               std::memcmp(back, FileBuffer, IMAGE_SIZE) == 0;
+    });
 }
 
 void fillPattern(uint8_t* image, unsigned salt)
@@ -132,6 +152,26 @@ int main()
     report("full-chip program", program, programVerified);
     allGood = allGood && programVerified;
 
+    // Programming with verify, untraced and traced, each on a fresh blank chip.
+    Run runs[2];
+    const std::string trace = dir + "/link.trace";
+    for (int traced = 0; traced < 2; ++traced) {
+        if (traced)
+            setenv("TARVO_TRACE", trace.c_str(), 1);
+        if (!unit.start(TARVO_UNIT, link, {})) {
+            std::fprintf(stderr, "link_bench: cannot start %s\n", TARVO_UNIT);
+            return 1;
+        }
+        runs[traced] = programWithVerify();
+        unit.stop();
+        allGood = allGood && runs[traced].good;
+    }
+    unsetenv("TARVO_TRACE");
+    report("program + verify", runs[0], true);
+    report("  the same, traced", runs[1], true);
+    std::printf("%-18s %+.2f %% of the untraced time\n", "trace cost", 100.0 * (runs[1].seconds / runs[0].seconds - 1));
+
+    std::remove(trace.c_str());
     std::remove(source.c_str());
     std::remove(chip.c_str());
     rmdir(dir.c_str());

@@ -3,14 +3,14 @@
 #include <sstream>
 
 #include "app/tarvomain.h"
+#include "data/version.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"
 
 namespace {
 
-constexpr const char* ABOUT_TEXT =
-    "Tarvo Eprom Programmer\n\nVersion 1.3.1\n\n"
-    "Programs the EPROMs of Midland Z-273 and AWA RT 85 radios";
+const std::string ABOUT_TEXT = std::string("Tarvo Eprom Programmer\n\nVersion ") + TARVO_VERSION +
+                               "\n\nPrograms the EPROMs of Midland Z-273 and AWA RT 85 radios";
 
 std::string centred(const std::string& line, std::size_t width)
 {

@@ -62,6 +62,7 @@ const std::vector<MenuDefinition>& menuTree()
          {{"~T~ype...", cmEpromType, nullptr},
           {"~B~lank", cmEpromBlank, nullptr},
           {"~P~rogram", cmEpromProgram, nullptr},
+          {"~V~erify", cmEpromVerify, nullptr},
           {"~A~uto (B & P)", cmEpromAuto, nullptr},
           {"~R~ead...", cmEpromRead, nullptr},
           {"Version ~I~nfo", cmEpromVersion, nullptr},

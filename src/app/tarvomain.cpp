@@ -1,5 +1,10 @@
 #include "app/tarvomain.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <new>
 
@@ -23,12 +28,14 @@
 #include "shell/gadgets.h"
 #include "shell/helpctx.h"
 #include "shell/helpwin.h"
+#include "shell/keyqueue.h"
 #include "shell/mouseopt.h"
 #include "shell/msgbox.h"
 #include "shell/passhook.h"
 #include "shell/statusline.h"
 #include "shell/stopflow.h"
 #include "shell/undo.h"
+#include "shell/termkeys.h"
 
 namespace {
 
@@ -65,6 +72,31 @@ public:
 
 constexpr const char* RT85_REFUSAL = "This is Unavailable with RT 85 Eprom";
 
+using std::chrono::milliseconds;
+
+// The loop waits in its own pass, on the keyboard and until the next timer: the framework's read
+// only looks whether a key is there.
+constexpr uint64_t IDLE_READ_BLOCKING_US = 0;
+// Longest wait with nothing due.
+constexpr milliseconds LONGEST_IDLE_WAIT{1000};
+// The bytes of an unfinished key (a lone ESC) are looked at again this soon.
+constexpr milliseconds UNFINISHED_KEY_WAIT{5};
+constexpr milliseconds CLOCK_TICK{60'000};
+
+milliseconds untilNextClockTick()
+{
+    const auto now = std::chrono::duration_cast<milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    return CLOCK_TICK - now % CLOCK_TICK;
+}
+
+// Sleeps until a key may be waiting or the time is up.
+void waitForKeyboard(milliseconds longest)
+{
+    pollfd keyboard{STDIN_FILENO, POLLIN, 0};
+    poll(&keyboard, 1, static_cast<int>(std::max(longest, milliseconds{0}).count()));
+}
+
 }  // namespace
 
 TVDemo* app()
@@ -92,6 +124,8 @@ TVDemo::TVDemo(int argc, char** argv) : FApplication{frameworkArgc(), frameworkA
 {
     theApp = this;
     setUpCommandTable();
+    installKeyQueue();
+    finalcut::FKeyboard::setReadBlockingTime(IDLE_READ_BLOCKING_US);
     root = new TDesk{this};
     finalcut::FWidget::setMainWidget(root);
     menuBar = new TMenuBar{root};
@@ -135,8 +169,10 @@ void TVDemo::startUp(int argc, char** argv)
     fileView->update();
     postCommand(cmAbout);
     RTdata[0] = RTdata[1] = RTdata[2] = 0;
+    // The first screen the terminal shows is the desktop with the About box on it.
+    setTerminalUpdates(TerminalUpdate::Stop);
     root->show();
-    learnAltBackspace();
+    addTerminalKeys();
     started = true;
 }
 
@@ -160,6 +196,7 @@ void TVDemo::buildDesktopWindows()
 void TVDemo::firstPass()
 {
     firstPassDone = true;
+    setTerminalUpdates(TerminalUpdate::Continue);
     for (finalcut::FWindow* w : std::initializer_list<finalcut::FWindow*>{
              statusLine, clockView, dateView, eTypeView, changeView, fileView})
         finalcut::FWindow::raiseWindow(w);
@@ -188,14 +225,50 @@ void TVDemo::processExternalUserEvent()
     settleWaitingKeys();
     if (passHook())
         passHook()();
-    if (!started)
+    if (started && !deferredWorkWaits()) {
+        if (!firstPassDone)
+            firstPass();
+        runPostedCommand();
+    }
+    deliverWaitingKey(commandDue());
+    if (started)
+        updateGadgets();
+    waitForNextEvent();
+}
+
+// Posted commands and the first pass wait for every modal run and an open menu to end, and for
+// the bytes of a key on its way (a dialog that opens would throw them away).
+bool TVDemo::deferredWorkWaits() const
+{
+    return anyModalRunning() || getOpenMenu() != nullptr || keyBytesWaiting();
+}
+
+bool TVDemo::commandDue() const
+{
+    return hasPostedCommands() && !deferredWorkWaits();
+}
+
+// With nothing to do at once, the screen is brought up to date and the pass sleeps until a key
+// comes or the next timer or clock minute is due. The link's passes wait on their own.
+void TVDemo::waitForNextEvent()
+{
+    if (passHook() || commandDue() || inputPending(commandDue()))
         return;
-    updateGadgets();
-    if (anyModalRunning() || getOpenMenu() != nullptr)
-        return;
-    if (!firstPassDone)
-        firstPass();
-    runPostedCommand();
+    if (hasPendingTerminalUpdates())
+        forceTerminalUpdate();
+    waitForKeyboard(keyBytesWaiting() ? UNFINISHED_KEY_WAIT : untilNextTimer());
+}
+
+milliseconds TVDemo::untilNextTimer() const
+{
+    milliseconds wait = std::min(LONGEST_IDLE_WAIT, untilNextClockTick());
+    const auto now = getCurrentTime();
+    if (const FTimerList* timers = getTimerList()) {
+        for (const FTimerData& timer : *timers)
+            if (timer.id != 0 && timer.object != nullptr)
+                wait = std::min(wait, std::chrono::ceil<milliseconds>(timer.timeout - now));
+    }
+    return wait;
 }
 
 bool TVDemo::anyModalRunning() const
@@ -283,6 +356,7 @@ const std::vector<TVDemo::CommandRow>& TVDemo::commandTable()
         {cmEpromType, [] { runOnScreen(runEpromType); }, hcEpromType, R::Any},
         {cmEpromBlank, [] { runOnScreen(runEpromBlankCheck); }, hcBlankEntry, R::Any},
         {cmEpromProgram, [] { runOnScreen(runEpromProgram); }, hcProgramEntry, R::Any},
+        {cmEpromVerify, [] { runOnScreen(runEpromVerify); }, hcVerifyEntry, R::Any},
         {cmEpromAuto, [] { runOnScreen(runEpromAuto); }, hcAutoEntry, R::Any},
         {cmEpromRead, [] { runOnScreen(runEpromRead); }, hcReadEntry, R::Any},
         {cmEpromVersion, [] { runOnScreen(runEpromVersion); }, hcVersionEntry, R::Any},

@@ -1,6 +1,9 @@
 // The application object: start-up, menus, status line, gadgets and command dispatch.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,10 @@ private:
     void runPostedCommand();
     void updateGadgets();
     bool anyModalRunning() const;
+    bool deferredWorkWaits() const;
+    bool commandDue() const;
+    void waitForNextEvent();
+    std::chrono::milliseconds untilNextTimer() const;
 
     finalcut::FWidget* root = nullptr;
     TMenuBar* menuBar = nullptr;

@@ -1,6 +1,7 @@
 // Synthesizer arithmetic and word access shared by decoding and encoding.
 #include "data/codec.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -60,12 +61,24 @@ static uint32_t truncateDivider(double quotient) {
     return static_cast<uint32_t>(static_cast<int32_t>(quotient));
 }
 
-uint32_t dividerFromFrequency(double freqMHz, double refKHz, double ifMHz, uint8_t highInjection) {
+double dividerQuotient(double freqMHz, double refKHz, double ifMHz, uint8_t highInjection) {
     const long double offset = highInjection ? static_cast<long double>(freqMHz) + ifMHz
                                              : static_cast<long double>(freqMHz) - ifMHz;
     const long double scaled = offset * 1000.0L;
-    const long double quotient = scaled / refKHz;
-    return truncateDivider(static_cast<double>(quotient));
+    return static_cast<double>(scaled / refKHz);
+}
+
+bool isWholeSteps(double steps) { return std::fabs(steps - std::round(steps)) < RASTER_TOLERANCE; }
+
+// Decimal MHz values have no exact binary form, so a point of the raster can come out a hair
+// below its whole number; it still names that divider.
+static double snappedToRaster(double quotient) {
+    const double whole = std::ceil(quotient);
+    return whole - quotient < RASTER_TOLERANCE ? whole : quotient;
+}
+
+uint32_t dividerFromFrequency(double freqMHz, double refKHz, double ifMHz, uint8_t highInjection) {
+    return truncateDivider(snappedToRaster(dividerQuotient(freqMHz, refKHz, ifMHz, highInjection)));
 }
 
 uint32_t readWord(const uint8_t* image, int offset) {
@@ -80,6 +93,11 @@ void writeWord(uint8_t* image, int offset, uint32_t word) {
 
 bool isBlankWord(const uint8_t* image, int offset) {
     return image[offset] == BLANK && image[offset + 1] == BLANK && image[offset + 2] == BLANK;
+}
+
+uint32_t centreDividerMask(uint8_t modifier) {
+    // Only modifier E's centre divider reaches bit 17; elsewhere that bit is not part of it.
+    return modifier == 5 ? 0x3FFFF : DIVIDER_MASK;
 }
 
 BandParameters bandParameters(const BandEntry& row) {

@@ -55,15 +55,23 @@ uint32_t dividerFromArranged(uint32_t arranged, Arrangement arrangement);
 
 // N × ref / 1000 ± IF in extended precision.
 double frequencyFromDivider(uint32_t divider, double refKHz, double ifMHz, uint8_t highInjection);
-// (f ∓ IF) × 1000 / ref in extended precision, rounded to a double, then truncated.
+// (f ∓ IF) × 1000 / ref in extended precision, rounded to a double: the divider in raster steps.
+double dividerQuotient(double freqMHz, double refKHz, double ifMHz, uint8_t highInjection);
+// Distance from a whole number, in raster steps, within which a quotient counts as that number.
+constexpr double RASTER_TOLERANCE = 1e-6;
+// Whether a quotient in raster steps lies on the raster, so that it stands for a whole divider.
+bool isWholeSteps(double steps);
+// The divider quotient truncated toward zero; a quotient within RASTER_TOLERANCE below a whole
+// number gives that number.
 uint32_t dividerFromFrequency(double freqMHz, double refKHz, double ifMHz, uint8_t highInjection);
 
 constexpr uint32_t DIVIDER_MASK = 0x1FFFF;  // bits 0-16 of a channel word
-// Centre words carry no aux field; the split64 centre of band 2 modifier E needs bit 17 too.
-constexpr uint32_t CENTRE_DIVIDER_MASK = 0x3FFFF;
 constexpr int AUX_SHIFT = 17;
 constexpr uint32_t AUX_FIELD_MASK = 0x1F;
 constexpr uint32_t PARITY_BIT = 1u << 22;
+
+// Bits of a band-2 centre word that hold its divider for the modifier.
+uint32_t centreDividerMask(uint8_t modifier);
 
 uint32_t readWord(const uint8_t* image, int offset);
 void writeWord(uint8_t* image, int offset, uint32_t word);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 enum RadioType : uint8_t { Z273 = 0, RT85 = 2 };
 
@@ -129,6 +130,9 @@ const CtcssEntry* DT_FindCtcss(double freq);
 const CdcssEntry* DT_FindCdcss(double aux);
 uint8_t DT_CheckAuxVals(double aux);
 uint8_t DT_CheckFreqBand(double freqMHz);
+// DT_CheckFreqBand, and the frequency also lies on the raster that encoding uses in that
+// direction (DIR_RECEIVE or DIR_TRANSMIT), so an accepted value is stored exactly.
+uint8_t DT_CheckChannelFreq(double freqMHz, uint8_t direction);
 uint8_t DT_CheckScanVals(const char* text);
 // Name of entry index of name table 1..12; "MOD F" for modifier 6, "Undefined" past the end of a
 // table (foreign images carry such codes); null for any other table number.
@@ -188,6 +192,8 @@ uint8_t DT_CalculateAuxData(double aux, uint8_t direction, uint8_t highInjection
 // ---- Reports ----
 // A number as gcvt gives it with 9 significant digits.
 std::string DT_NumberText(double value);
+// A frequency as the report prints it: with a point and at least 8 characters (160.0000).
+std::string DT_FrequencyText(double freqMHz);
 // The report's text for one channel, without line break.
 std::string DT_ChannelLine(int channel);
 void DT_PrintData(FILE* out);

@@ -80,8 +80,9 @@ void decodeCentre(const BandParameters& band) {
     if (FileBuffer[RX_CENTRE_WORD] == BLANK || FileBuffer[RX_CENTRE_WORD + 1] == BLANK ||
         FileBuffer[RX_CENTRE_WORD + 2] == BLANK)
         return;
-    const uint32_t rx = readWord(FileBuffer, RX_CENTRE_WORD) & CENTRE_DIVIDER_MASK;
-    const uint32_t tx = readWord(FileBuffer, TX_CENTRE_WORD) & CENTRE_DIVIDER_MASK;
+    const uint32_t mask = centreDividerMask(freqStorage[1]);
+    const uint32_t rx = readWord(FileBuffer, RX_CENTRE_WORD) & mask;
+    const uint32_t tx = readWord(FileBuffer, TX_CENTRE_WORD) & mask;
     centerVal.rxCenter = wordFrequency(rx, band, Arrangement::split64, band.rxIF);
     centerVal.txCenter = wordFrequency(tx, band, Arrangement::split64, band.txIF);
     DT_GetCenterValues();
@@ -111,11 +112,13 @@ std::string fieldDigits(const HeadingField& field) {
         if (digits.empty() && nibble == 0) continue;
         digits += DT_ConvertToChar(nibble);
     }
-    return digits;
+    return digits.empty() ? "0" : digits;
 }
 
 // Leading zeros are dropped; a number longer than its field keeps its last digits. Encoding
-// leaves an empty text blank, so a blank field reads back empty rather than as F digits.
+// leaves an empty text blank, so a blank field reads back empty rather than as F digits, and
+// a field of zeros reads back as 0, which saves as the same zeros (an empty model number would
+// drop the heading marker).
 void decodeHeadingField(const HeadingField& field) {
     std::string digits = isBlankField(field) ? std::string() : fieldDigits(field);
     if (static_cast<int>(digits.size()) > field.capacity) digits.erase(0, digits.size() - field.capacity);

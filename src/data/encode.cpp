@@ -91,7 +91,7 @@ uint8_t encodeChannels(uint8_t* image, const BandParameters& band) {
 
 uint32_t centreWord(double freqMHz, double ifMHz, const BandParameters& band) {
     const uint32_t divider = dividerFromFrequency(freqMHz, band.refKHz, ifMHz, band.highInjection);
-    return arrangeDivider(divider, Arrangement::split64) & CENTRE_DIVIDER_MASK;
+    return arrangeDivider(divider, Arrangement::split64) & centreDividerMask(freqStorage[1]);
 }
 
 void encodeCentre(uint8_t* image, const BandParameters& band) {

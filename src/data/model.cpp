@@ -87,14 +87,20 @@ uint8_t DT_CheckFreqBand(double freqMHz) {
     const BandEntry* row = codec::z273BandRow();
     if (!row) return 0;
     if (freqMHz < row->lowMHz || freqMHz > row->highMHz) return 0;
-    if (freqMHz == row->lowMHz) return 1;
-    const double base = row->lowMHz * 1000.0;
-    const double target = freqMHz * 1000.0;
-    double sum = 0;
-    do {
-        sum += row->refKHz;
-    } while (base + sum < target);
-    return base + sum == target ? 1 : 0;
+    // Counted in steps from the lower limit, with the same tolerance as encoding: an exact
+    // comparison of kHz sums refuses raster points such as 32.3 whose binary form falls short.
+    const double steps = (freqMHz - row->lowMHz) * 1000.0 / row->refKHz;
+    return codec::isWholeSteps(steps) ? 1 : 0;
+}
+
+uint8_t DT_CheckChannelFreq(double freqMHz, uint8_t direction) {
+    if (!DT_CheckFreqBand(freqMHz)) return 0;
+    if (freqMHz == 0) return 1;
+    // The RT 85 encodes on its own band row, whose raster can differ from the one checked.
+    const BandEntry* row = codec::currentBandRow();
+    if (!row) return 0;
+    const double ifMHz = direction == DIR_RECEIVE ? row->rxIF : row->txIF;
+    return codec::isWholeSteps(codec::dividerQuotient(freqMHz, row->refKHz, ifMHz, row->highInjection)) ? 1 : 0;
 }
 
 uint8_t DT_CheckScanVals(const char* text) {

@@ -4,6 +4,7 @@
 
 #include "data/codec.h"
 #include "data/data.h"
+#include "data/version.h"
 
 std::string DT_NumberText(double value) {
     // gcvt with 9 significant digits gives exactly this.
@@ -16,13 +17,6 @@ namespace {
 
 void padTo(std::string& text, size_t width, char fill) {
     if (text.size() < width) text.append(width - text.size(), fill);
-}
-
-std::string frequencyText(double freqMHz) {
-    std::string text = DT_NumberText(freqMHz);
-    if (text.find('.') == std::string::npos) text += '.';
-    padTo(text, 8, '0');
-    return text;
 }
 
 std::string auxText(double aux) {
@@ -40,18 +34,25 @@ std::string auxText(double aux) {
 
 }  // namespace
 
+std::string DT_FrequencyText(double freqMHz) {
+    std::string text = DT_NumberText(freqMHz);
+    if (text.find('.') == std::string::npos) text += '.';
+    padTo(text, 8, '0');
+    return text;
+}
+
 std::string DT_ChannelLine(int channel) {
     const ChannelRecord& record = channelData[channel];
     std::string line = std::to_string(channel);
     line.append(channel < 10 ? 5 : 4, ' ');
     size_t column = line.size();
-    line += frequencyText(record.rxFreq);
+    line += DT_FrequencyText(record.rxFreq);
     padTo(line, column + 13, ' ');
     column = line.size();
     line += auxText(record.rxAux);
     padTo(line, column + 11, ' ');
     column = line.size();
-    line += record.txFreq != 0 ? frequencyText(record.txFreq) : DT_NumberText(record.txFreq);
+    line += record.txFreq != 0 ? DT_FrequencyText(record.txFreq) : DT_NumberText(record.txFreq);
     padTo(line, column + 14, ' ');
     line += auxText(record.txAux);
     return line;
@@ -131,7 +132,7 @@ void printHeading(FILE* out) {
 }  // namespace
 
 void DT_PrintData(FILE* out) {
-    std::fputs("\n\r\tTarvo Eprom Programmer Version 1.3.1\n\r", out);
+    std::fprintf(out, "\n\r\tTarvo Eprom Programmer Version %s\n\r", TARVO_VERSION);
     const bool rt85 = currentEprom == RT85;
     if (!rt85) printHeading(out);
     std::fprintf(out, "\n\r\tTYPE     : %s", rt85 ? "RT 85" : "Z 273");

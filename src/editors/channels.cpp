@@ -44,6 +44,7 @@ std::string TTestList::getText(int item, std::size_t maxChars) const {
 
 void TTestList::openFocused() {
     channelInvalid = 0;
+    refused.reset();
     currentChannel = static_cast<int16_t>(focusedItem());
     putEvent(cmEditChannel);
 }
@@ -61,6 +62,7 @@ void TTestList::receiveCommand(int cmd) {
             break;
         case cmPrevItem:
             choice = 0;
+            refused.reset();
             focusItem(previousChannel(focusedItem()));
             reopen();
             break;
@@ -89,23 +91,27 @@ void TTestList::editChannel() {
     if (followUp != 0) putEvent(followUp);
 }
 
-// The dialog is gone before any message shows, so the list keeps the focus.
-std::optional<ChannelRecord> TTestList::runDialog() const {
+// The dialog is gone before any message shows, so the list keeps the focus. A refused input
+// is shown once more, as typed; Cancel drops it.
+std::optional<TypedChannel> TTestList::runDialog() {
     TVChan dialog(CHANNEL_DIALOG, "Channel Settings");
     dialog.setData(toDialogRecord(channelData[currentChannel]));
+    if (refused) dialog.retype(refused->texts, refused->field);
+    refused.reset();
     if (dialog.execute() == cmCancel) return std::nullopt;
-    return fromDialogRecord(dialog.getData());
+    return TypedChannel{fromDialogRecord(dialog.getData()), dialog.texts()};
 }
 
-void TTestList::checkAndStore(const ChannelRecord& typed) {
-    if (const char* fault = firstChannelFault(typed)) {
+void TTestList::checkAndStore(const TypedChannel& typed) {
+    if (const auto fault = firstChannelFault(typed.values)) {
         channelInvalid = 1;
-        showInformation(fault);
+        refused = RefusedInput{typed.texts, fault->field};
+        showInformation(channelFaultText(*fault));
         redraw();
         return;
     }
     channelInvalid = 0;
-    storeChannel(currentChannel, typed);
+    storeChannel(currentChannel, typed.values);
     reloadRows();
 }
 
@@ -147,6 +153,17 @@ ChannelDialogRecord TVChan::getData() const {
     ChannelDialogRecord record{};
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->getData(&(record.*RECORD_FIELDS[i]));
     return record;
+}
+
+ChannelTexts TVChan::texts() const {
+    ChannelTexts typed;
+    for (std::size_t i = 0; i < lines.size(); ++i) typed[i] = lines[i]->getText().toString();
+    return typed;
+}
+
+void TVChan::retype(const ChannelTexts& typed, ChannelField focus) {
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->setText(finalcut::FString{typed[i]});
+    lines[static_cast<std::size_t>(focus)]->setFocus();
 }
 
 void TVChan::stepPressed(int cmd) { choice = static_cast<uint16_t>(cmd); }

@@ -11,6 +11,15 @@
 
 class DoubleInputLine;
 
+// The texts of the dialog's four input lines, in their order.
+using ChannelTexts = std::array<std::string, 4>;
+
+// What the dialog gave back after OK: the values and the texts as typed.
+struct TypedChannel {
+    ChannelRecord values;
+    ChannelTexts texts;
+};
+
 // The channel that the dialog edits (0..79).
 extern int16_t currentChannel;
 // 1 while the last dialog input failed a check: the next cmNextItem reopens the same channel.
@@ -30,9 +39,16 @@ protected:
 
 private:
     void editChannel();
-    std::optional<ChannelRecord> runDialog() const;
-    void checkAndStore(const ChannelRecord& typed);
+    std::optional<TypedChannel> runDialog();
+    void checkAndStore(const TypedChannel& typed);
     void reopen();
+
+    // A refused input: the dialog reopens with these texts, on the field at fault.
+    struct RefusedInput {
+        ChannelTexts texts;
+        ChannelField field;
+    };
+    std::optional<RefusedInput> refused;
 };
 
 class TVChan : public TStepDialog {
@@ -41,6 +57,9 @@ public:
 
     void setData(const ChannelDialogRecord& record);
     ChannelDialogRecord getData() const;
+    ChannelTexts texts() const;
+    // Shows the texts typed before and puts the focus on the given field.
+    void retype(const ChannelTexts& typed, ChannelField focus);
 
 protected:
     void stepPressed(int cmd) override;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "editors/modrules.h"
+
 char progFreq[NUM_CHANNELS][CHANNEL_ROW_SIZE];
 
 namespace {
@@ -23,6 +25,11 @@ void padDecimals(std::string& text, std::size_t length) {
 void appendColumn(std::string& row, const std::string& text, std::size_t width) {
     row += text;
     if (text.size() < width) row.append(width - text.size(), ' ');
+}
+
+// A receive frequency of 0 marks an empty channel in the image, which drops the other values.
+bool receiveFrequencyMissing(const ChannelRecord& channel) {
+    return channel.rxFreq == 0 && (channel.txFreq != 0 || channel.rxAux != 0 || channel.txAux != 0);
 }
 
 }  // namespace
@@ -74,12 +81,22 @@ ChannelRecord fromDialogRecord(const ChannelDialogRecord& record) {
     return {record.rxFreq, record.txFreq, record.rxAux, record.txAux};
 }
 
-const char* firstChannelFault(const ChannelRecord& channel) {
-    if (DT_CheckAuxVals(channel.rxAux) == AUX_INVALID) return "Incorrect RX Auxilary Code";
-    if (DT_CheckAuxVals(channel.txAux) == AUX_INVALID) return "Incorrect TX Auxilary Code";
-    if (!DT_CheckFreqBand(channel.rxFreq)) return "Incorrect RX Frequency Band";
-    if (!DT_CheckFreqBand(channel.txFreq)) return "Incorrect TX Frequency Band";
-    return nullptr;
+std::optional<ChannelFault> firstChannelFault(const ChannelRecord& channel) {
+    if (DT_CheckAuxVals(channel.rxAux) == AUX_INVALID)
+        return ChannelFault{"Incorrect RX Auxilary Code", ChannelField::RxAux};
+    if (DT_CheckAuxVals(channel.txAux) == AUX_INVALID)
+        return ChannelFault{"Incorrect TX Auxilary Code", ChannelField::TxAux};
+    if (!DT_CheckChannelFreq(channel.rxFreq, DIR_RECEIVE) || receiveFrequencyMissing(channel))
+        return ChannelFault{"Incorrect RX Frequency Band", ChannelField::RxFreq};
+    if (!DT_CheckChannelFreq(channel.txFreq, DIR_TRANSMIT))
+        return ChannelFault{"Incorrect TX Frequency Band", ChannelField::TxFreq};
+    return std::nullopt;
+}
+
+std::string channelFaultText(const ChannelFault& fault) {
+    const bool frequency = fault.field == ChannelField::RxFreq || fault.field == ChannelField::TxFreq;
+    const std::string raster = frequency ? currentRasterText() : std::string{};
+    return raster.empty() ? fault.message : fault.message + ("\n" + raster);
 }
 
 bool sameChannelValues(const ChannelRecord& a, const ChannelRecord& b) {

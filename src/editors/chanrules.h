@@ -1,6 +1,7 @@
 // Channel list rules without a screen: row texts, input checks, walking the channels.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "data/data.h"
@@ -35,8 +36,20 @@ struct ChannelDialogRecord {
 ChannelDialogRecord toDialogRecord(const ChannelRecord& channel);
 ChannelRecord fromDialogRecord(const ChannelDialogRecord& record);
 
-// The message of the first value the current radio type and band refuse, or null.
-const char* firstChannelFault(const ChannelRecord& channel);
+// The four values in the order of the dialog's input lines (and of its record).
+enum class ChannelField { RxAux, TxFreq, TxAux, RxFreq };
+
+struct ChannelFault {
+    const char* message;  // names the field
+    ChannelField field;
+};
+
+// The first value the current radio type and band refuse, or none.
+std::optional<ChannelFault> firstChannelFault(const ChannelRecord& channel);
+
+// The text of the fault's message box: its message and, for a frequency, the band range and
+// channel step of the current plan on a second line.
+std::string channelFaultText(const ChannelFault& fault);
 
 bool sameChannelValues(const ChannelRecord& a, const ChannelRecord& b);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "data/data.h"
@@ -21,6 +22,15 @@ namespace {
 uint16_t buttonValue(int button) { return static_cast<uint16_t>(button); }
 
 // ---- Heading ----
+
+// The texts of the heading's lines, in the order of HeadingField.
+using HeadingTexts = std::array<std::string, HEADING_FIELDS>;
+
+// A refused heading: the dialog reopens with these texts, on the first bad field.
+struct RefusedHeading {
+    HeadingTexts texts;
+    HeadingField field;
+};
 
 template <std::size_t N>
 void loadField(IntInputLine& line, const char (&field)[N]) {
@@ -63,7 +73,27 @@ public:
         return h;
     }
 
+    HeadingTexts texts() const {
+        HeadingTexts typed;
+        for (std::size_t i = 0; i < HEADING_FIELDS; ++i)
+            typed[i] = lineOf(static_cast<HeadingField>(i)).getText().toString();
+        return typed;
+    }
+
+    // Shows the texts typed before and puts the focus on the given field.
+    void retype(const HeadingTexts& typed, HeadingField focus) {
+        for (std::size_t i = 0; i < HEADING_FIELDS; ++i)
+            lineOf(static_cast<HeadingField>(i)).setText(finalcut::FString{typed[i]});
+        lineOf(focus).setFocus();
+    }
+
 private:
+    IntInputLine& lineOf(HeadingField field) const {
+        IntInputLine* const inOrder[HEADING_FIELDS] = {model, serial, cust1, cust2,
+                                                       day,   month,  year};
+        return *inOrder[static_cast<std::size_t>(field)];
+    }
+
     // Each line with its field of the record.
     template <typename Record, typename Visit>
     void forEachField(Record& h, Visit visit) const {
@@ -273,13 +303,36 @@ std::array<uint8_t, 2> bandRec{};
 std::array<uint8_t, 2> modifierRec{};
 std::array<uint8_t, 2> centreRec{};
 
+// Runs the heading dialog on the stored heading, or on a refused entry as it was typed; after
+// OK the record holds the entry and the texts are returned. The dialog is gone on return.
+std::optional<HeadingTexts> runHeadingDialog(std::array<uint8_t, sizeof(HeadingRecord)>& rec,
+                                             const std::optional<RefusedHeading>& refused) {
+    toRecord(rec, storeHeading);
+    THeadingDialog dialog;
+    dialog.load(fromRecord<HeadingRecord>(rec));
+    if (refused)
+        dialog.retype(refused->texts, refused->field);
+    if (dialog.execute() != cmOK)
+        return std::nullopt;
+    toRecord(rec, dialog.read());
+    return dialog.texts();
+}
+
 }  // namespace
 
+// A refused entry shows its warnings and reopens as typed; Cancel drops it.
 void runHeadingInput() {
-    if (!runOnRecord<THeadingDialog>(headingRec, storeHeading))
-        return;
-    for (const std::string& warning : enterHeading(fromRecord<HeadingRecord>(headingRec)))
-        showWarning(warning);
+    std::optional<RefusedHeading> refused;
+    while (const auto typed = runHeadingDialog(headingRec, refused)) {
+        const HeadingRecord entered = fromRecord<HeadingRecord>(headingRec);
+        const std::vector<std::string> warnings = enterHeading(entered);
+        for (const std::string& warning : warnings)
+            showWarning(warning);
+        const std::optional<HeadingField> bad = firstBadHeadingField(entered);
+        if (warnings.empty() || !bad)
+            return;
+        refused = RefusedHeading{*typed, *bad};
+    }
 }
 
 void runFunctions1Input() {
@@ -314,10 +367,11 @@ void runModifierDialog() {
     const uint8_t band = freqStorage[0];
     const uint8_t stored = freqStorage[1];
     const std::vector<ModifierChoice> choices = modifierChoices(type, band);
-    TChoiceDialog dialog("Modifier Codes", {15, 2, 56, 14}, hcModifier, 12, 25, 9);
+    // Wide enough for each choice's range and step beside its name.
+    TChoiceDialog dialog("Modifier Codes", {14, 2, 66, 14}, hcModifier, 15, 28, 9);
     if (!choices.empty())
-        dialog.addChoices("~M~odifier Code", 3, 1, modifierTexts(choices),
-                          {3, 2, 38, 2 + static_cast<int>(choices.size())});
+        dialog.addChoices("~M~odifier Code", 3, 1, modifierTexts(type, band, choices),
+                          {3, 2, 49, 2 + static_cast<int>(choices.size())});
     toRecord(modifierRec, buttonValue(modifierButtonOf(choices, stored)));
     if (!dialog.run(modifierRec))
         return;

@@ -1,5 +1,6 @@
 #include "editors/headrules.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string_view>
@@ -9,6 +10,7 @@ namespace {
 struct CheckedField {
     std::string_view text;
     const char* message;
+    HeadingField field;
 };
 
 // A field's text ends at its NUL or at the end of the field, whichever comes first.
@@ -20,13 +22,13 @@ std::string_view fieldText(const char (&field)[N]) {
 // The date is checked like the numbers: its characters become image nibbles too.
 std::vector<CheckedField> checkedFields(const HeadingRecord& h) {
     return {
-        {fieldText(h.modelNo), "Incorrect Model Number"},
-        {fieldText(h.serialNo), "Incorrect Serial Number"},
-        {fieldText(h.cust1No), "Incorrect Customer 1 Number"},
-        {fieldText(h.cust2No), "Incorrect Customer 2 Number"},
-        {fieldText(h.day), "Incorrect Date"},
-        {fieldText(h.month), "Incorrect Date"},
-        {fieldText(h.year), "Incorrect Date"},
+        {fieldText(h.modelNo), "Incorrect Model Number", HeadingField::Model},
+        {fieldText(h.serialNo), "Incorrect Serial Number", HeadingField::Serial},
+        {fieldText(h.cust1No), "Incorrect Customer 1 Number", HeadingField::Cust1},
+        {fieldText(h.cust2No), "Incorrect Customer 2 Number", HeadingField::Cust2},
+        {fieldText(h.day), "Incorrect Date", HeadingField::Day},
+        {fieldText(h.month), "Incorrect Date", HeadingField::Month},
+        {fieldText(h.year), "Incorrect Date", HeadingField::Year},
     };
 }
 
@@ -43,13 +45,22 @@ void upperCaseField(char (&field)[N]) {
     field[N - 1] = '\0';
 }
 
+bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
 }  // namespace
+
+std::optional<HeadingField> firstBadHeadingField(const HeadingRecord& entered) {
+    for (const CheckedField& field : checkedFields(entered))
+        if (!std::all_of(field.text.begin(), field.text.end(), isHexDigit))
+            return field.field;
+    return std::nullopt;
+}
 
 std::vector<std::string> headingWarnings(const HeadingRecord& entered) {
     std::vector<std::string> warnings;
     for (const CheckedField& field : checkedFields(entered))
         for (char c : field.text)
-            if (!std::isxdigit(static_cast<unsigned char>(c)))
+            if (!isHexDigit(c))
                 warnings.emplace_back(field.message);
     return warnings;
 }

@@ -1,10 +1,18 @@
 // Checks and storing rules of the heading entry: numbers and date are hexadecimal texts.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/data.h"
+
+// The heading's fields in the order they are checked.
+enum class HeadingField { Model, Serial, Cust1, Cust2, Day, Month, Year };
+constexpr std::size_t HEADING_FIELDS = 7;
+
+// The first field, in that order, with a character that is not a hexadecimal digit.
+std::optional<HeadingField> firstBadHeadingField(const HeadingRecord& entered);
 
 // One warning per character that is not a hexadecimal digit, in the order the fields are
 // checked: model, serial, customer 1, customer 2, then day, month and year.

@@ -1,7 +1,10 @@
 #include "editors/modrules.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
+#include "data/codec.h"
 #include "data/data.h"
 
 namespace {
@@ -38,6 +41,21 @@ std::vector<ModifierChoice> z273ModifierChoices(uint8_t band) {
     return {kNoModifier, kModA, kModB, kModC, kModD, kModE};
 }
 
+// Names padded so that the ranges beside them line up.
+constexpr std::size_t kModifierNameWidth = 19;
+
+const BandEntry* bandRowOf(uint8_t radioType, uint8_t band, uint8_t modifier) {
+    if (radioType == RT85)
+        return codec::findBandRow(RTfreqBand, static_cast<int>(std::size(RTfreqBand)), band,
+                                  modifier);
+    return codec::findBandRow(frequencyBand, static_cast<int>(std::size(frequencyBand)), band,
+                              modifier);
+}
+
+std::string rangeText(const BandEntry& row) {
+    return std::to_string(row.lowMHz) + "-" + std::to_string(row.highMHz) + " MHz";
+}
+
 std::string centreChoiceText(char letter, const CenterPair& pair) {
     char text[64];
     std::snprintf(text, sizeof text, "~%c~ BAND   RX %.3fMHz    TX %.3fMHz", letter,
@@ -49,6 +67,26 @@ std::string centreChoiceText(char letter, const CenterPair& pair) {
 
 bool choiceResets(uint8_t radioType, uint8_t newNumber, uint8_t storedNumber) {
     return radioType == RT85 || newNumber != storedNumber;
+}
+
+std::string stepText(const BandEntry& row) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g kHz", row.refKHz);
+    return text;
+}
+
+std::string rasterText(const BandEntry& row) {
+    return rangeText(row) + " in " + stepText(row) + " steps";
+}
+
+std::string currentStepText() {
+    const BandEntry* row = codec::currentBandRow();
+    return row ? stepText(*row) : std::string{};
+}
+
+std::string currentRasterText() {
+    const BandEntry* row = codec::currentBandRow();
+    return row ? rasterText(*row) : std::string{};
 }
 
 std::vector<std::string> bandChoices(uint8_t radioType) {
@@ -75,10 +113,21 @@ std::vector<ModifierChoice> modifierChoices(uint8_t radioType, uint8_t band) {
     return radioType == RT85 ? rt85ModifierChoices(band) : z273ModifierChoices(band);
 }
 
-std::vector<std::string> modifierTexts(const std::vector<ModifierChoice>& choices) {
+std::vector<std::string> modifierTexts(uint8_t radioType, uint8_t band,
+                                       const std::vector<ModifierChoice>& choices) {
     std::vector<std::string> texts;
-    for (const ModifierChoice& c : choices)
-        texts.emplace_back(c.text);
+    for (const ModifierChoice& c : choices) {
+        std::string text = c.text;
+        if (const BandEntry* row = bandRowOf(radioType, band, c.number)) {
+            // The tildes take no column on the screen.
+            const auto shown = text.size() - static_cast<std::size_t>(
+                                                 std::count(text.begin(), text.end(), '~'));
+            if (shown < kModifierNameWidth)
+                text.append(kModifierNameWidth - shown, ' ');
+            text += rangeText(*row) + "  " + stepText(*row);
+        }
+        texts.push_back(text);
+    }
     return texts;
 }
 

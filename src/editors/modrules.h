@@ -5,11 +5,23 @@
 #include <string>
 #include <vector>
 
+struct BandEntry;
+
 constexpr int kNoButton = -1;
 
 // The RT 85 resets on every OK of the band and modifier dialogs; the Z-273 only when the
 // chosen number differs from the stored one.
 bool choiceResets(uint8_t radioType, uint8_t newNumber, uint8_t storedNumber);
+
+// ---- Channel raster of a band row ----
+// "12.5 kHz": the channel step.
+std::string stepText(const BandEntry& row);
+// "136-174 MHz in 12.5 kHz steps".
+std::string rasterText(const BandEntry& row);
+// The step and the raster of the current radio type, band and modifier; empty when no row
+// has the pair.
+std::string currentStepText();
+std::string currentRasterText();
 
 // ---- Band ----
 std::vector<std::string> bandChoices(uint8_t radioType);
@@ -24,7 +36,9 @@ struct ModifierChoice {
     uint8_t number;  // modifier number stored for this choice
 };
 std::vector<ModifierChoice> modifierChoices(uint8_t radioType, uint8_t band);
-std::vector<std::string> modifierTexts(const std::vector<ModifierChoice>& choices);
+// Each choice's name with the band range and channel step of its row beside it.
+std::vector<std::string> modifierTexts(uint8_t radioType, uint8_t band,
+                                       const std::vector<ModifierChoice>& choices);
 int modifierButtonOf(const std::vector<ModifierChoice>& choices, uint8_t modifier);
 // A band without a list has no modifier, so it gets 0; no button keeps the stored number.
 uint8_t chosenModifier(const std::vector<ModifierChoice>& choices, int button, uint8_t stored);

@@ -76,14 +76,6 @@ private:
     int command;
 };
 
-// The letter between the tildes, in lower case.
-char hotLetterOf(const std::string& tildeText) {
-    const std::size_t at = tildeText.find('~');
-    return at + 1 < tildeText.size()
-               ? static_cast<char>(std::tolower(static_cast<unsigned char>(tildeText[at + 1])))
-               : '\0';
-}
-
 // The printable character of a key typed alone or with Alt, in lower case; 0 for other keys.
 char typedLetter(FKey key) {
     auto code = static_cast<uint32_t>(key);
@@ -121,6 +113,7 @@ const std::vector<OverviewText> kChannelsTexts{
     {"Cen~T~er Freq", 1, 7, cmCentreFrequency},
     {"RX :", 1, 8, 0},
     {"TX :", 1, 9, 0},
+    {"Step:", 1, 10, 0},
 };
 
 std::vector<class TOverviewWindow*>& overviewWindows() {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/data.h"
+#include "editors/modrules.h"
 #include "shell/commands.h"
 
 namespace {
@@ -82,6 +83,7 @@ std::vector<ValueText> channelsValueTexts() {
         nameValue(2, 5, 8, kModifierNames, freqStorage[1]),
         valueText(6, 8, 9, centreFrequencyText(centerVal.rxCenter)),
         valueText(6, 9, 9, centreFrequencyText(centerVal.txCenter)),
+        valueText(7, 10, 12, currentStepText()),
     };
 }
 

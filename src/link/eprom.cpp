@@ -7,14 +7,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "data/data.h"
 #include "link/helpctxs.h"
+#include "link/oplog.h"
 #include "link/pcserial.h"
 #include "link/serprtcl.h"
+#include "link/trace.h"
 #include "platform/clock.h"
 #include "platform/fileops.h"
 #include "shell/cluster.h"
@@ -173,6 +176,9 @@ bool runRadioDialog(const RadioDialogLayout& layout, uint16_t& record) {
     return true;
 }
 
+// The log of this run: its first failure is told once.
+OperationsLog operationsLog;
+
 bool pathExists(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
@@ -204,6 +210,7 @@ public:
         adoptCurrentFile(path);
         broadcastRefresh();
         DataChanged = 0;
+        showInformation("EPROM Read: " + std::to_string(IMAGE_SIZE) + " bytes into " + path);
     }
     void resetModel() override {
         DT_InitAllData();
@@ -226,6 +233,18 @@ public:
     ExchangeResult exchange(uint8_t option) override { return exchangeInto(option, FileBuffer); }
     ExchangeResult readChip(uint8_t* image) override { return exchangeInto(OPTION_READ, image); }
     void pause(int milliseconds) override { sleepMilliseconds(milliseconds); }
+    void logOperation(ProgrammerOperation operation, const std::string& file, bool withImage,
+                      const std::string& result) override {
+        LogEntry entry;
+        entry.when = clockNow();
+        entry.operation = operation;
+        entry.file = file;
+        entry.radioType = currentEprom;
+        entry.result = result;
+        if (withImage) describeImage(entry, FileBuffer, storeHeading);
+        if (operationsLog.append(operationsLogPath(std::getenv("TARVO_LOG")), logLine(entry)))
+            showWarning("Problem writing log");
+    }
 
     bool runTypeDialog(uint16_t& record) override { return runRadioDialog(TYPE_DIALOG, record); }
     bool runPortDialog(uint16_t& record) override { return runRadioDialog(PORT_DIALOG, record); }
@@ -247,6 +266,10 @@ private:
         timeoutSecs = EXCHANGE_TIMEOUT_SECS;
         beginExchange(option, image);
         comms->runExchange();
+        if (timedOut)
+            SE_TraceNote(timeoutNote(timeoutSecs));
+        else if (replyEnd == ReplyEnd::None)
+            SE_TraceNote("cancelled");
         ExchangeResult result;
         result.text = stringbuffer;
         result.timedOut = timedOut != 0;

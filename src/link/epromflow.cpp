@@ -2,6 +2,7 @@
 
 #include "data/data.h"
 #include "link/helpctxs.h"
+#include "link/verify.h"
 
 #include <cstring>
 
@@ -10,6 +11,7 @@ uint8_t timedOut = 0;
 
 const FileDialogRequest READ_TARGET_DIALOG{"*.dat", "Save Eprom Data To File", FileButton::OK, hcSaveAsDialog, 100};
 const FileDialogRequest PROGRAM_SOURCE_DIALOG{"*.dat", "Select File for Programming", FileButton::Open, hcOpenDialog, 100};
+const FileDialogRequest VERIFY_SOURCE_DIALOG{"*.dat", "Select File to Verify", FileButton::Open, hcOpenDialog, 100};
 const FileDialogRequest PRINT_SOURCE_DIALOG{"*.dat", "Print a File", FileButton::Open, hcOpenDialog, 100};
 
 namespace {
@@ -26,6 +28,8 @@ const char* const OVERWRITE_QUESTION = "WARNING: Overwrite Existing File ?";
 const char* const READ_SAVE_QUESTION = "WARNING: Data Has Changed. Save?";
 const char* const PROGRAM_SAVE_QUESTION =
     "WARNING: EPROM can only be programmed from a saved file. Save?";
+const char* const VERIFY_SAVE_QUESTION = "WARNING: EPROM can only be verified against a saved file. Save?";
+const char* const LOGGED_OK = "ok";
 const char* const PRINT_SAVE_QUESTION = "WARNING: Data Has Changed. Save First?";
 const char* const LOSE_DATA_QUESTION = "You Will Lose Current Data. Continue?";
 const char* const PRINTER_IO_ERROR = "Printer I/O Error";
@@ -34,30 +38,49 @@ constexpr uint16_t TYPE_RECORD_Z273 = 0;
 constexpr uint16_t TYPE_RECORD_RT85 = 1;
 constexpr uint8_t RT85_BAND_NUMBER = 1;
 
-void typeFailureReport(EpromHost& host, ExchangeResult result) {
+// What the log says of an exchange: "ok", "timeout", "cancelled" or the message shown.
+std::string logResult(const ExchangeResult& result, bool succeeded, const std::string& shown) {
+    if (succeeded) return LOGGED_OK;
+    if (result.timedOut) return "timeout";
+    if (result.text.empty() && result.end == ReplyEnd::None) return "cancelled";
+    return shown;
+}
+
+// The reports show their box and give the log's result.
+std::string typeFailureReport(EpromHost& host, ExchangeResult result) {
+    const ExchangeResult exchanged = result;
     if (result.timedOut) {
         result.text = TYPE_NOT_SET;
         host.information(TIMED_OUT_NOTE);
     }
     host.information(withContinueSuffix(result.text));
+    return logResult(exchanged, false, result.text);
 }
 
-void resultReport(EpromHost& host, ExchangeResult result) {
+std::string resultReport(EpromHost& host, ExchangeResult result, ReplyEnd success) {
+    const ExchangeResult exchanged = result;
     if (result.text.empty()) {
         if (result.timedOut) host.information(TIMED_OUT_NOTE);
         result.text = NO_COMMUNICATION;
     }
     host.information(withContinueSuffix(result.text));
+    return logResult(exchanged, result.end == success, result.text);
 }
 
-void readFailureReport(EpromHost& host, const ExchangeResult& result) {
-    // A unit that closed a read with blocks missing gets the same message as one that fell silent.
-    if (!result.text.empty() && result.end != ReplyEnd::ReadComplete) {
-        host.information(withContinueSuffix(result.text));
-        return;
+// A unit that closed a read with blocks missing gets the same message as one that fell silent.
+std::string readFailureText(const ExchangeResult& result) {
+    return !result.text.empty() && result.end != ReplyEnd::ReadComplete ? result.text : READ_PROBLEM;
+}
+
+std::string readFailureReport(EpromHost& host, const ExchangeResult& result) {
+    const std::string text = readFailureText(result);
+    if (text != READ_PROBLEM) {
+        host.information(withContinueSuffix(text));
+    } else {
+        if (result.timedOut) host.information(TIMED_OUT_NOTE);
+        host.warning(READ_PROBLEM);
     }
-    if (result.timedOut) host.information(TIMED_OUT_NOTE);
-    host.warning(READ_PROBLEM);
+    return logResult(result, false, text);
 }
 
 // Opens the link and sets the EPROM type on a new dialog; false, with the result in type,
@@ -69,29 +92,89 @@ bool openAndSetType(EpromHost& host, int phase, ExchangeResult& type) {
     return !typeExchangeFailed(type);
 }
 
-// The last exchange of an operation: its request, the link closed, the result report.
-void finalExchange(EpromHost& host, uint8_t option) {
+// The last exchange of an operation: its request, the link closed, the result report; the
+// log's result.
+std::string finalExchange(EpromHost& host, uint8_t option, ReplyEnd success) {
     ExchangeResult result = host.exchange(option);
     host.closeLink();
-    resultReport(host, result);
+    return resultReport(host, result, success);
 }
 
 // An operation that sets the EPROM type and then sends its own request on the same dialog.
-void typedOperation(EpromHost& host, int phase, uint8_t option) {
+void typedOperation(EpromHost& host, ProgrammerOperation operation, int phase, uint8_t option, ReplyEnd success) {
     ExchangeResult type;
     if (!openAndSetType(host, phase, type)) {
         host.closeLink();
-        typeFailureReport(host, type);
+        host.logOperation(operation, "", false, typeFailureReport(host, type));
         return;
     }
-    finalExchange(host, option);
+    host.logOperation(operation, "", false, finalExchange(host, option, success));
 }
 
-bool loadProgrammingSource(EpromHost& host) {
-    if (!host.offerToSaveFirst(PROGRAM_SAVE_QUESTION)) return false;
-    std::string path = host.chooseFile(PROGRAM_SOURCE_DIALOG);
-    // A chip is never programmed from a partial image.
-    return !path.empty() && host.openWholeImageFile(path);
+// The saved file that Program, Auto and Verify work from, loaded into FileBuffer; empty when
+// none was loaded.
+std::string loadSourceFile(EpromHost& host, const char* question, const FileDialogRequest& dialog) {
+    if (!host.offerToSaveFirst(question)) return "";
+    // The file just saved (or else the current one) is the likely source.
+    FileDialogRequest request = dialog;
+    request.proposed = currentFileName;
+    std::string path = host.chooseFile(request);
+    // A chip is never programmed or verified from a partial image.
+    return !path.empty() && host.openWholeImageFile(path) ? path : "";
+}
+
+// The chip read back into a buffer of its own and compared with FileBuffer; only a whole
+// read-back is compared.
+struct Verification {
+    ExchangeResult read;
+    bool done = false;
+    VerifyResult result;
+};
+
+Verification readBack(EpromHost& host) {
+    uint8_t chip[IMAGE_SIZE];
+    std::memset(chip, 0xFF, sizeof chip);
+    Verification v;
+    v.read = host.readChip(chip);
+    v.done = readCompleted(v.read);
+    if (v.done) v.result = compareImages(FileBuffer, chip);
+    return v;
+}
+
+std::string verifyReport(EpromHost& host, const Verification& v, bool afterProgramming) {
+    if (!v.done) {
+        const std::string failure = readFailureText(v.read);
+        if (v.read.timedOut) host.information(TIMED_OUT_NOTE);
+        host.information(withContinueSuffix(verifyNotDoneText(failure, afterProgramming)));
+        return "verify not done: " + logResult(v.read, false, failure);
+    }
+    const std::string text =
+        afterProgramming ? programVerifyText(v.result, currentEprom) : verifyText(v.result, currentEprom);
+    host.information(withContinueSuffix(text));
+    return verifyLogResult(v.result);
+}
+
+// Programming on the open link and, once the unit says it has finished, the read-back on a
+// dialog of its own.
+struct ProgramRun {
+    ExchangeResult program;
+    Verification verify;
+};
+
+ProgramRun programAndReadBack(EpromHost& host) {
+    ProgramRun run;
+    run.program = host.exchange(OPTION_PROGRAM);
+    if (run.program.end == ReplyEnd::ProgramComplete) {
+        host.newDialog(PHASE_VERIFY);
+        run.verify = readBack(host);
+    }
+    return run;
+}
+
+std::string programReport(EpromHost& host, const ProgramRun& run) {
+    if (run.program.end != ReplyEnd::ProgramComplete)
+        return resultReport(host, run.program, ReplyEnd::ProgramComplete);
+    return verifyReport(host, run.verify, true);
 }
 
 bool mayWriteReadTarget(EpromHost& host, const std::string& path) {
@@ -100,17 +183,20 @@ bool mayWriteReadTarget(EpromHost& host, const std::string& path) {
 
 // The chosen file is written only now, once the chip came whole and decodes; until then
 // neither the file nor the model has been touched.
-void keepChipImage(EpromHost& host, const std::string& path, const uint8_t* chip) {
+// The log's result.
+std::string keepChipImage(EpromHost& host, const std::string& path, const uint8_t* chip) {
     if (!host.imageDecodes(chip)) {
         host.warning(DECODE_PROBLEM);
-        return;
+        return DECODE_PROBLEM;
     }
     const SaveResult saved = host.saveImage(path, chip);
     if (saved != SaveResult::Saved) {
-        host.warning(saved == SaveResult::OpenFailed ? OPEN_PROBLEM : SAVE_PROBLEM);
-        return;
+        const char* problem = saved == SaveResult::OpenFailed ? OPEN_PROBLEM : SAVE_PROBLEM;
+        host.warning(problem);
+        return problem;
     }
     host.adoptReadImage(path, chip);
+    return LOGGED_OK;
 }
 
 }  // namespace
@@ -138,10 +224,12 @@ const char* printerMessage(PrinterStatus state) {
 void runEpromVersion(EpromHost& host) {
     host.openLink();
     host.newDialog(PHASE_VERSION);
-    finalExchange(host, OPTION_VERSION);
+    host.logOperation(ProgrammerOperation::Version, "", false, finalExchange(host, OPTION_VERSION, ReplyEnd::Version));
 }
 
-void runEpromBlankCheck(EpromHost& host) { typedOperation(host, PHASE_BLANK, OPTION_BLANK); }
+void runEpromBlankCheck(EpromHost& host) {
+    typedOperation(host, ProgrammerOperation::Blank, PHASE_BLANK, OPTION_BLANK, ReplyEnd::BlankPass);
+}
 
 void runEpromRead(EpromHost& host) {
     if (!host.offerToSaveFirst(READ_SAVE_QUESTION)) return;
@@ -156,42 +244,64 @@ void runEpromRead(EpromHost& host) {
     ExchangeResult type;
     if (!openAndSetType(host, PHASE_READ, type)) {
         host.closeLink();
-        typeFailureReport(host, type);
+        host.logOperation(ProgrammerOperation::Read, path, false, typeFailureReport(host, type));
         return;
     }
     ExchangeResult result = host.readChip(chip);
     host.closeLink();
     if (!readCompleted(result)) {
-        readFailureReport(host, result);
+        host.logOperation(ProgrammerOperation::Read, path, false, readFailureReport(host, result));
         return;
     }
-    keepChipImage(host, path, chip);
+    const std::string kept = keepChipImage(host, path, chip);
+    host.logOperation(ProgrammerOperation::Read, path, kept == LOGGED_OK, kept);
 }
 
 void runEpromProgram(EpromHost& host) {
-    if (loadProgrammingSource(host)) typedOperation(host, PHASE_PROGRAM, OPTION_PROGRAM);
+    const std::string path = loadSourceFile(host, PROGRAM_SAVE_QUESTION, PROGRAM_SOURCE_DIALOG);
+    if (path.empty()) return;
+    ExchangeResult type;
+    if (!openAndSetType(host, PHASE_PROGRAM, type)) {
+        host.closeLink();
+        host.logOperation(ProgrammerOperation::Program, path, true, typeFailureReport(host, type));
+        return;
+    }
+    const ProgramRun run = programAndReadBack(host);
+    host.closeLink();
+    host.logOperation(ProgrammerOperation::Program, path, true, programReport(host, run));
 }
 
 void runEpromAuto(EpromHost& host) {
-    if (!loadProgrammingSource(host)) return;
+    const std::string path = loadSourceFile(host, PROGRAM_SAVE_QUESTION, PROGRAM_SOURCE_DIALOG);
+    if (path.empty()) return;
+    std::string result;
     ExchangeResult type;
     if (!openAndSetType(host, PHASE_BLANK, type)) {
-        typeFailureReport(host, type);
-        host.closeLink();
-        return;
-    }
-    ExchangeResult blank = host.exchange(OPTION_BLANK);
-    if (!blankPassed(blank)) {
+        result = typeFailureReport(host, type);
+    } else if (const ExchangeResult blank = host.exchange(OPTION_BLANK); !blankPassed(blank)) {
         // No reply, a used chip or an error reply: nothing is programmed.
-        resultReport(host, blank);
+        result = resultReport(host, blank, ReplyEnd::BlankPass);
+    } else {
+        host.pause(AUTO_PAUSE_MS);
+        host.newDialog(PHASE_PROGRAM);
+        result = programReport(host, programAndReadBack(host));
+    }
+    host.closeLink();
+    host.logOperation(ProgrammerOperation::Auto, path, true, result);
+}
+
+void runEpromVerify(EpromHost& host) {
+    const std::string path = loadSourceFile(host, VERIFY_SAVE_QUESTION, VERIFY_SOURCE_DIALOG);
+    if (path.empty()) return;
+    ExchangeResult type;
+    if (!openAndSetType(host, PHASE_VERIFY, type)) {
         host.closeLink();
+        host.logOperation(ProgrammerOperation::Verify, path, true, typeFailureReport(host, type));
         return;
     }
-    host.pause(AUTO_PAUSE_MS);
-    host.newDialog(PHASE_PROGRAM);
-    ExchangeResult result = host.exchange(OPTION_PROGRAM);
-    resultReport(host, result);
+    const Verification v = readBack(host);
     host.closeLink();
+    host.logOperation(ProgrammerOperation::Verify, path, true, verifyReport(host, v, false));
 }
 
 void runEpromType(EpromHost& host) {
@@ -227,7 +337,11 @@ void runPrint(EpromHost& host, PrintKind kind) {
         host.error(printerMessage(state));
         return;
     }
-    if (!host.print(kind)) host.error(PRINTER_IO_ERROR);
+    if (!host.print(kind)) {
+        host.error(PRINTER_IO_ERROR);
+        return;
+    }
+    host.information("Printed to " + printerDestination());
 }
 
 PassOutcome commsPass(uint32_t now, uint32_t start, uint8_t limitSecs, const std::function<bool()>& takeWaiting) {
@@ -241,12 +355,16 @@ bool phaseLine(int phase, PhaseLine& line) {
         case PHASE_READ: line = {15, "READ In Progress"}; return true;
         case PHASE_PROGRAM: line = {13, "PROGRAMMING In Progress"}; return true;
         case PHASE_VERSION: line = {12, "VERSION Read In Progress"}; return true;
+        case PHASE_VERIFY: line = {19, "Verifying"}; return true;
     }
     return false;
 }
 
 std::string progressText(int phase, unsigned bytes) {
-    const char* verb = phase == PHASE_READ ? "read" : phase == PHASE_PROGRAM ? "programmed" : nullptr;
+    const char* verb = phase == PHASE_READ      ? "read"
+                       : phase == PHASE_PROGRAM ? "programmed"
+                       : phase == PHASE_VERIFY  ? "verified"
+                                                : nullptr;
     if (!verb) return "";
     if (bytes > unsigned(IMAGE_SIZE)) bytes = IMAGE_SIZE;
     return std::to_string(bytes) + " bytes " + verb + " of " + std::to_string(IMAGE_SIZE);

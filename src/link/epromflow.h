@@ -8,6 +8,7 @@
 #include <string>
 
 #include "link/hostui.h"
+#include "link/oplog.h"
 #include "link/tarvotest.h"
 #include "platform/fileops.h"
 #include "platform/printer.h"
@@ -24,6 +25,7 @@ constexpr int PHASE_BLANK = 1;
 constexpr int PHASE_READ = 2;
 constexpr int PHASE_PROGRAM = 3;
 constexpr int PHASE_VERSION = 4;
+constexpr int PHASE_VERIFY = 5;
 
 constexpr uint8_t EXCHANGE_TIMEOUT_SECS = 5;
 constexpr int AUTO_PAUSE_MS = 200;
@@ -44,6 +46,7 @@ struct ExchangeResult {
 // The file dialogs the commands open.
 extern const FileDialogRequest READ_TARGET_DIALOG;
 extern const FileDialogRequest PROGRAM_SOURCE_DIALOG;
+extern const FileDialogRequest VERIFY_SOURCE_DIALOG;
 extern const FileDialogRequest PRINT_SOURCE_DIALOG;
 
 enum class PrintKind { Report, Hex };
@@ -89,6 +92,10 @@ public:
     // The read exchange, its blocks going into image (2048 bytes) and nowhere else.
     virtual ExchangeResult readChip(uint8_t* image) = 0;
     virtual void pause(int milliseconds) = 0;
+    // One line in the operations log; with the image, its CRC and heading numbers from
+    // FileBuffer and the model.
+    virtual void logOperation(ProgrammerOperation operation, const std::string& file, bool withImage,
+                              const std::string& result) = 0;
 
     // Dialogs of the settings; false when cancelled.
     virtual bool runTypeDialog(uint16_t& record) = 0;
@@ -111,6 +118,8 @@ void runEpromBlankCheck(EpromHost& host);
 void runEpromRead(EpromHost& host);
 void runEpromProgram(EpromHost& host);
 void runEpromAuto(EpromHost& host);
+// Reads the chip and compares it with a saved file; never writes the chip.
+void runEpromVerify(EpromHost& host);
 void runEpromType(EpromHost& host);
 // currentPort is passed in and out so that this logic stays free of the shell.
 void runComPort(EpromHost& host, uint8_t& currentPort);
@@ -129,5 +138,6 @@ struct PhaseLine {
 };
 bool phaseLine(int phase, PhaseLine& line);
 
-// The progress line of the dialog: bytes read or programmed of the image, empty for the other phases.
+// The progress line of the dialog: bytes read, programmed or verified of the image, empty for the
+// other phases.
 std::string progressText(int phase, unsigned bytes);

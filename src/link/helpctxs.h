@@ -23,6 +23,7 @@ constexpr unsigned hcRedoEntry = 21;
 constexpr unsigned hcEpromMenu = 24;
 constexpr unsigned hcReadEntry = 25;
 constexpr unsigned hcProgramEntry = 26;
+constexpr unsigned hcVerifyEntry = 27;
 constexpr unsigned hcBlankEntry = 29;
 constexpr unsigned hcVersionEntry = 30;
 constexpr unsigned hcAutoEntry = 31;

@@ -3,15 +3,24 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 enum class Answer { Yes, No, Cancel };
 
 enum class FileButton { Open, OK };
 
 struct FileDialogRequest {
-    std::string pattern = "*.dat";
+    FileDialogRequest(std::string pattern, std::string title, FileButton button,
+                      unsigned helpCtx, int historyId, std::string proposed = {})
+        : pattern{std::move(pattern)}, title{std::move(title)}, button{button},
+          helpCtx{helpCtx}, historyId{historyId}, proposed{std::move(proposed)} {}
+
+    std::string pattern;
     std::string title;
-    FileButton button = FileButton::OK;
-    unsigned helpCtx = 0;
-    int historyId = 100;
+    FileButton button;
+    unsigned helpCtx;
+    int historyId;
+    // A file to offer: its name stands in the name line and its folder is shown. Without one
+    // the dialog shows the folder of the current file, else the working folder.
+    std::string proposed;
 };

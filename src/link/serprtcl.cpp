@@ -1,16 +1,47 @@
 #include "link/serprtcl.h"
 
+#include "data/data.h"
+#include "link/oplog.h"
 #include "link/pcserial.h"
+#include "link/trace.h"
+#include "platform/clock.h"
+
+#include <cstdlib>
 
 namespace {
 
 MsgReceiver receiverState;
+LinkTrace trace;
+
+double traceClock()
+{
+    return steadyMilliseconds() / 1000.0;
+}
+
+void openTrace(unsigned char port)
+{
+    const char* path = std::getenv("TARVO_TRACE");
+    if (path == nullptr || *path == '\0')
+        return;
+    // A file that cannot be opened leaves the operation untraced, never stopped.
+    trace.open(path, traceHeader(clockNow(), "COM" + std::to_string(port), serialDevicePath(port)), traceClock(),
+               radioShortName(currentEprom));
+}
+
+// Every byte the program takes goes through here, in its own flow, never the receiver thread's.
+const uint8_t* take(uint8_t byte)
+{
+    if (trace.active())
+        trace.received(&byte, 1, traceClock());
+    return SE_ReceiveByte(receiverState, byte);
+}
 
 }  // namespace
 
 void SE_Init(unsigned char port)
 {
     receiverState = MsgReceiver{};
+    openTrace(port);
     setSerial(port, 9600, PARITY_NONE, 8, 1);  // a missing port shows as a time-out
     initSerial();
 }
@@ -18,16 +49,19 @@ void SE_Init(unsigned char port)
 void SE_Close()
 {
     closeSerial();
+    trace.close();
 }
 
 int SE_SendMsg(const uint8_t* data, unsigned n)
 {
+    const std::vector<uint8_t> frame = SE_BuildFrame(data, n);
     // The rest of a frame is useless once a byte failed, and each failure waits up to a second.
-    for (uint8_t byte : SE_BuildFrame(data, n)) {
-        if (serialOut(byte) != 0)
-            return -1;
-    }
-    return 0;
+    std::size_t sent = 0;
+    while (sent < frame.size() && serialOut(frame[sent]) == 0)
+        ++sent;
+    if (trace.active())
+        trace.sent(frame.data(), sent, traceClock());
+    return sent == frame.size() ? 0 : -1;
 }
 
 const uint8_t* SE_GetMsg()
@@ -35,16 +69,21 @@ const uint8_t* SE_GetMsg()
     const int byte = getccb();
     if (byte < 0)
         return nullptr;
-    return SE_ReceiveByte(receiverState, static_cast<uint8_t>(byte));
+    return take(static_cast<uint8_t>(byte));
 }
 
 const uint8_t* SE_NextMsg()
 {
     for (int byte = getccb(); byte >= 0; byte = getccb()) {
-        if (const uint8_t* msg = SE_ReceiveByte(receiverState, static_cast<uint8_t>(byte)))
+        if (const uint8_t* msg = take(static_cast<uint8_t>(byte)))
             return msg;
     }
     return nullptr;
+}
+
+void SE_TraceNote(const std::string& note)
+{
+    trace.note(note, traceClock());
 }
 
 unsigned SE_MsgLength()

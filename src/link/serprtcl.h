@@ -4,8 +4,10 @@
 #include "link/frame.h"
 
 #include <cstdint>
+#include <string>
 
 // Opens COM port 1 or 2 at 9600 8N1 with an empty ring and the receiver hunting for a frame.
+// With TARVO_TRACE naming a file, every byte sent and taken is traced there until SE_Close.
 void SE_Init(unsigned char port);
 void SE_Close();
 // Sends the payload as one frame; the result of sending the checksum byte (0 sent, -1 not).
@@ -18,3 +20,5 @@ const uint8_t* SE_NextMsg();
 unsigned SE_MsgLength();
 // Frames begun and lost (broken, overlong, bad checksum) since SE_Init.
 unsigned SE_DroppedFrames();
+// A line in the trace of the open link ("cancelled"); nothing without a trace.
+void SE_TraceNote(const std::string& note);

@@ -1,7 +1,18 @@
 #include "platform/clock.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+
+long long timeoutSecondMs(const char* setting)
+{
+    constexpr long long realSecond = 1000;
+    if (setting == nullptr)
+        return realSecond;
+    char* end = nullptr;
+    const long long value = std::strtoll(setting, &end, 10);
+    return end != setting && *end == '\0' && value > 0 ? value : realSecond;
+}
 
 std::time_t clockNow()
 {
@@ -27,8 +38,8 @@ CalendarDate localDate(std::time_t t)
 
 long long steadySeconds()
 {
-    using namespace std::chrono;
-    return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count();
+    static const long long secondMs = timeoutSecondMs(std::getenv("TARVO_TEST_SECOND_MS"));
+    return steadyMilliseconds() / secondMs;
 }
 
 long long steadyMilliseconds()

@@ -17,8 +17,12 @@ struct CalendarDate {
     int year;   // e.g. 2024
 };
 CalendarDate localDate(std::time_t t);
-// Whole seconds and milliseconds of a steady clock, for time-outs and delays.
+// Whole seconds of a steady clock, for time-outs, and its milliseconds, for delays.
 long long steadySeconds();
 long long steadyMilliseconds();
+// Test aid: the environment's TARVO_TEST_SECOND_MS (setting, null when unset) makes a second of
+// steadySeconds that many milliseconds long, so that tests need not wait out whole time-outs.
+// Unset or not a positive number: 1000.
+long long timeoutSecondMs(const char* setting);
 // Waits (blocking) for ms milliseconds.
 void sleepMilliseconds(long ms);

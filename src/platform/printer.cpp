@@ -1,5 +1,7 @@
 #include "platform/printer.h"
 
+#include "platform/appendfile.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,12 +24,6 @@ const char* const SHELL = "/bin/sh";
 bool isCommand(const std::string& destination)
 {
     return !destination.empty() && destination[0] == '|';
-}
-
-// Opens without waiting: a FIFO nobody reads or an absent device fails at once.
-int openDestination(const std::string& path)
-{
-    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
 }
 
 PrinterStatus statusFromOpenError(int error)
@@ -56,7 +52,7 @@ PrinterStatus statusOfOpenFd(int fd)
 
 PrinterStatus pathStatus(const std::string& path)
 {
-    const int fd = openDestination(path);
+    const int fd = openAppendDescriptor(path);
     if (fd < 0)
         return statusFromOpenError(errno);
     const PrinterStatus status = statusOfOpenFd(fd);
@@ -148,13 +144,7 @@ bool PrinterJob::open()
 
 bool PrinterJob::openPath(const std::string& path)
 {
-    const int fd = openDestination(path);
-    if (fd < 0)
-        return false;
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    out = fdopen(fd, "a");
-    if (!out)
-        ::close(fd);
+    out = openForAppending(path);
     return out != nullptr;
 }
 

@@ -12,7 +12,7 @@ using finalcut::FString;
 class TClusterItem : public finalcut::FWidget {
 public:
     TClusterItem(TCluster& owner, std::size_t index, const std::string& tildeText)
-        : FWidget(&owner), cluster(owner), index(index), text(hotText(tildeText)) {
+        : FWidget(&owner), cluster(owner), index(index), text(dialogHotText(&owner, tildeText)) {
         unsetFocusable();
         hotPos = finalcut::getHotkeyPos(text, plain);
         setGeometry(FPoint{1, 1 + static_cast<int>(index)}, FSize{owner.getWidth(), 1});

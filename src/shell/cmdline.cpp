@@ -1,5 +1,9 @@
 #include "shell/cmdline.h"
 
+#include <cstring>
+
+#include "data/version.h"
+
 namespace {
 
 // -C1 or -c2 and the like; what follows the third character does not count.
@@ -7,6 +11,20 @@ bool isPortOption(const char* arg)
 {
     return (arg[1] == 'C' || arg[1] == 'c') && (arg[2] == '1' || arg[2] == '2');
 }
+
+constexpr const char* USAGE =
+    "Usage: tarvo [-C1 | -C2] [FILE]\n"
+    "Prepares and programs the EPROMs of Midland Z-273 and AWA RT 85 radios.\n"
+    "\n"
+    "  FILE         image file (2048 bytes) to start with\n"
+    "  -C1, -C2     accepted for compatibility; the port is chosen in the program\n"
+    "  --help       show this text and end\n"
+    "  --version    show the version and end\n"
+    "\n"
+    "Environment:\n"
+    "  TARVO_COM1   device of COM1 (default /dev/ttyS0)\n"
+    "  TARVO_COM2   device of COM2 (default /dev/ttyS1)\n"
+    "  TARVO_PRN    printer: |command (default |lp) or a file to append to\n";
 
 }  // namespace
 
@@ -18,10 +36,29 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
         if (arg[0] != '-') {
             line.fileName = arg;
             line.fileNamed = true;
+        } else if (std::strcmp(arg, "--help") == 0) {
+            line.request = LineRequest::Help;
+            return line;
+        } else if (std::strcmp(arg, "--version") == 0) {
+            line.request = LineRequest::Version;
+            return line;
         } else if (!isPortOption(arg)) {
             line.valid = false;
             return line;
         }
     }
     return line;
+}
+
+std::string requestText(LineRequest request)
+{
+    switch (request) {
+    case LineRequest::Help:
+        return USAGE;
+    case LineRequest::Version:
+        return std::string{"tarvo "} + TARVO_VERSION + "\n";
+    case LineRequest::Run:
+        break;
+    }
+    return {};
 }

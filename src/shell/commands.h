@@ -24,6 +24,7 @@ constexpr int cmPrintReport = 109;
 constexpr int cmEpromType = 110;
 constexpr int cmEpromBlank = 111;
 constexpr int cmEpromProgram = 112;
+constexpr int cmEpromVerify = 113;
 constexpr int cmEpromAuto = 114;
 constexpr int cmEpromRead = 115;
 constexpr int cmBand = 116;

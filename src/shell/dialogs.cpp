@@ -147,6 +147,12 @@ bool isEnter(FKey key)
     return key == FKey::Return || key == FKey::Enter;
 }
 
+ModalStandIn& modalStandIn()
+{
+    static ModalStandIn standIn;
+    return standIn;
+}
+
 }  // namespace
 
 // ---- Text and geometry ----
@@ -170,12 +176,12 @@ FString hotText(const std::string& tildeText)
     return FString{out};
 }
 
-std::string plainText(const std::string& tildeText)
+FString dialogHotText(FWidget* parent, const std::string& tildeText)
 {
-    std::string out;
-    std::copy_if(tildeText.begin(), tildeText.end(), std::back_inserter(out),
-                 [](char c) { return c != '~'; });
-    return out;
+    for (FWidget* w = parent; w != nullptr; w = w->getParentWidget())
+        if (auto* dialog = dynamic_cast<TFramedDialog*>(w))
+            return hotText(dialog->hotLetters().claim(tildeText));
+    return hotText(tildeText);
 }
 
 FRect controlRect(const Bounds& b)
@@ -212,7 +218,7 @@ finalcut::FLabel* addStaticText(FWidget* parent, const std::string& text, const 
 finalcut::FLabel* addLabel(FWidget* parent, const std::string& tildeText, const Bounds& b,
                            FWidget* link)
 {
-    auto* label = new finalcut::FLabel{hotText(tildeText), parent};
+    auto* label = new finalcut::FLabel{dialogHotText(parent, tildeText), parent};
     place(*label, b);
     label->setAccelWidget(link);
     return label;
@@ -347,6 +353,18 @@ void TFramedDialog::onMouseDoubleClick(finalcut::FMouseEvent* ev)
 
 // ---- Modal runs ----
 
+void setModalStandIn(ModalStandIn standIn)
+{
+    modalStandIn() = std::move(standIn);
+}
+
+std::optional<int> standInRun(finalcut::FDialog& dialog)
+{
+    if (!modalStandIn())
+        return std::nullopt;
+    return modalStandIn()(dialog);
+}
+
 ModalRun::ModalRun(TModalDialog* dialog)
 {
     if (modalDepth() == 1)
@@ -389,6 +407,8 @@ int TModalDialog::execute()
     if (runs++ == 0)
         connectInputLines(this);
     endCommand = cmCancel;
+    if (const std::optional<int> standIn = standInRun(*this))
+        return *standIn;
     ModalRun run{this};
     exec();
     return endCommand;
@@ -490,7 +510,8 @@ void TModalDialog::resumeRun()
 
 // ---- Buttons ----
 
-TButton::TButton(const std::string& tildeText, FWidget* parent) : FButton{hotText(tildeText), parent}
+TButton::TButton(const std::string& tildeText, FWidget* parent)
+    : FButton{dialogHotText(parent, tildeText), parent}
 {
 }
 

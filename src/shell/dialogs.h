@@ -2,6 +2,8 @@
 // and placing controls by the layouts' (left, top, right, bottom) bounds.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 
 #include "shell/cmdtable.h"
 #include "shell/helpctx.h"
+#include "shell/hotletters.h"
 
 // Bounds as the layouts give them: left, top, right, bottom, the right column and bottom row
 // excluded. Inside a dialog or window column 0 and row 0 are its frame; on the desktop row 0 is
@@ -24,8 +27,9 @@ struct Bounds {
 
 // "~O~K" -> "&OK": the layouts mark the hot letter with tildes, FINAL CUT with '&'.
 finalcut::FString hotText(const std::string& tildeText);
-// The same text without the tilde marks ("~O~K" -> "OK").
-std::string plainText(const std::string& tildeText);
+// The same text as the dialog with parent shows it: a hot letter that an earlier control of
+// the dialog has taken loses its marks.
+finalcut::FString dialogHotText(finalcut::FWidget* parent, const std::string& tildeText);
 
 // Geometry of a control inside a dialog or window.
 finalcut::FRect controlRect(const Bounds& b);
@@ -47,6 +51,13 @@ void passLeftButton(finalcut::FMouseEvent* ev, Handler handler);
 // The event's buttons after the reversal, or None when the press is to be ignored.
 finalcut::MouseButton logicalButtons(const finalcut::FMouseEvent& ev);
 
+// Test aid: with a stand-in set, no modal run waits for keys; the stand-in sees each dialog
+// as built and gives the command that ends it (a message box then ends as with ESC).
+using ModalStandIn = std::function<int(finalcut::FDialog&)>;
+void setModalStandIn(ModalStandIn standIn);
+// The stand-in's command for dialog, or nothing when none is set.
+std::optional<int> standInRun(finalcut::FDialog& dialog);
+
 class TModalDialog;
 
 // Alt+1 .. Alt+9 are hot keys of the window they are typed in (labels, radio buttons), never
@@ -64,6 +75,9 @@ public:
     // (FINAL CUT would otherwise hand the activation to some other window on the way out).
     static void keepActivationOnClose(finalcut::FDialog& closing);
 
+    // The hot letters of the dialog's controls, claimed as they are built.
+    HotLetterClaims& hotLetters() { return claims; }
+
     void onKeyPress(finalcut::FKeyEvent* ev) override;
     void onMouseDown(finalcut::FMouseEvent* ev) override;
     void onMouseUp(finalcut::FMouseEvent* ev) override;
@@ -77,6 +91,8 @@ protected:
 
 private:
     void drawTitleRow();
+
+    HotLetterClaims claims;
 };
 
 // Wraps every modal run of the program: counts the depth, keeps the menu bar shut while it runs,

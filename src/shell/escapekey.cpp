@@ -32,13 +32,6 @@ bool bytesWaiting(FKeyboard& keyboard)
     return keyboard.getKeyBuffer()[0] != '\0';
 }
 
-finalcut::FWidget* keyboardTarget()
-{
-    if (finalcut::FWidget* focus = finalcut::FWidget::getFocusWidget())
-        return focus;
-    return finalcut::FWidget::getMainWidget();
-}
-
 }  // namespace
 
 uint64_t escapeKeyTimeout()
@@ -54,6 +47,11 @@ void setEscapeKeyTimeout(uint64_t microseconds)
         FKeyboard::setKeypressTimeout(microseconds);
 }
 
+bool keyBytesWaiting()
+{
+    return bytesWaiting(FKeyboard::getInstance());
+}
+
 void settleWaitingKeys()
 {
     FKeyboard& keyboard = FKeyboard::getInstance();
@@ -62,9 +60,8 @@ void settleWaitingKeys()
     const uint64_t timeout = keyTimeout().wanted;
     if (!waiting || !finalcut::FObject::isTimeout(keyboard.getKeyPressedTime(), timeout))
         return;
-    // The framework's own steps at its timeout, taken together and aimed at the widget that
-    // has the focus now.
-    finalcut::FApplication::setKeyboardWidget(keyboardTarget());
+    // The framework's own steps at its timeout, taken together; the key queue hands the key to
+    // the widget that has the focus when its turn comes.
     FKeyboard::setKeypressTimeout(0);
     keyboard.escapeKeyHandling();
     keyboard.clearKeyBufferOnTimeout();

@@ -18,3 +18,6 @@ void setEscapeKeyTimeout(uint64_t microseconds);
 // to the widget with the focus, ESC followed by O, [ or ] becomes its Alt key, and any other
 // unfinished sequence is dropped, as the framework itself would do.
 void settleWaitingKeys();
+
+// True while bytes of an unfinished key wait in the framework's buffer.
+bool keyBytesWaiting();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "data/data.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"
 #include "platform/fileops.h"
@@ -98,6 +99,20 @@ std::vector<Entry> listDirectory(const std::string& dir, const std::string& patt
     return all;
 }
 
+std::string startFolder(const std::string& nearFile, const std::string& workingDir)
+{
+    if (nearFile.empty())
+        return workingDir;
+    const std::string folder = joinPath(joinPath(workingDir, nearFile), "..");
+    return isFolder(folder) ? folder : workingDir;
+}
+
+std::string baseName(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 Choice interpret(const std::string& dir, const std::string& typed)
 {
     if (typed.empty())
@@ -160,7 +175,8 @@ constexpr std::size_t FOLDER_TEXT_WIDTH = 46;
 
 TFileDialog::TFileDialog(const FileDialogRequest& request)
     : TModalDialog{request.title, DIALOG_WIDTH, DIALOG_HEIGHT},
-      folder{filedlg::workingFolder()},
+      folder{filedlg::startFolder(request.proposed.empty() ? currentFileName : request.proposed,
+                                  filedlg::workingFolder())},
       pattern{request.pattern}
 {
     setHelpCtx(request.helpCtx);
@@ -183,6 +199,8 @@ TFileDialog::TFileDialog(const FileDialogRequest& request)
     folderText = addStaticText(this, "", {3, 15, 49, 16});
 
     showFolder(folder);
+    if (!request.proposed.empty())
+        nameLine->setText(finalcut::FString{filedlg::baseName(request.proposed)});
     nameLine->setFocus();
 }
 

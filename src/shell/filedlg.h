@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/hostui.h"
@@ -42,5 +43,11 @@ std::string joinPath(const std::string& dir, const std::string& name);
 std::string workingFolder();
 
 bool matchesPattern(const std::string& name, const std::string& pattern);
+
+// The folder that holds nearFile (taken relative to workingDir); workingDir when there is no
+// file or its folder is gone.
+std::string startFolder(const std::string& nearFile, const std::string& workingDir);
+// The last part of a path ("/a/b.dat" -> "b.dat").
+std::string baseName(const std::string& path);
 
 }  // namespace filedlg

@@ -132,19 +132,20 @@ void saveImageCommand()
         reportSave(FL_SaveModelFile(currentFileName), currentFileName);
 }
 
-bool chooseSaveAsPath(std::string& path)
+bool chooseSaveAsPath(std::string& path, const std::string& proposed)
 {
-    if (!runFileDialog({IMAGE_PATTERN, "Save File As", FileButton::OK, hcSaveAsDialog, FILE_HISTORY},
-                       path))
+    if (!runFileDialog(
+            {IMAGE_PATTERN, "Save File As", FileButton::OK, hcSaveAsDialog, FILE_HISTORY, proposed},
+            path))
         return false;
     return !fileExists(path) ||
            askYesNoCancel(MsgKind::Warning, "WARNING: Overwrite Existing File ?") == Answer::Yes;
 }
 
-bool saveImageAsCommand()
+bool saveImageAsCommand(const std::string& proposed)
 {
     std::string path;
-    return chooseSaveAsPath(path) && reportSave(FL_SaveModelFile(path), path);
+    return chooseSaveAsPath(path, proposed) && reportSave(FL_SaveModelFile(path), path);
 }
 
 bool offerToSaveFirst(const std::string& question)
@@ -153,7 +154,7 @@ bool offerToSaveFirst(const std::string& question)
         return true;
     switch (askYesNoCancel(MsgKind::Warning, question)) {
     case Answer::Yes:
-        return saveImageAsCommand();
+        return saveImageAsCommand(currentFileName);
     case Answer::No:
         return true;
     case Answer::Cancel:

@@ -13,13 +13,15 @@ void openImageCommand(const std::string& pattern);
 // Save: writes the current file, or posts Save As when there is none.
 void saveImageCommand();
 // Save As: asks for a name (and before overwriting); true only when the file was written.
-bool saveImageAsCommand();
+// A proposed path stands in the dialog's name line.
+bool saveImageAsCommand(const std::string& proposed = {});
 
 // The Save As dialog and, when the chosen file exists, the overwrite question. True with the
 // path when the caller may write it.
-bool chooseSaveAsPath(std::string& path);
+bool chooseSaveAsPath(std::string& path, const std::string& proposed = {});
 
-// When the data has changed, asks question (Yes, No, Cancel). Yes runs Save As. True when the
+// When the data has changed, asks question (Yes, No, Cancel). Yes runs Save As, on the current
+// file's name when there is one. True when the
 // caller may go on: no changes, No, or Yes with the file written. Cancel, or a Save As that
 // wrote nothing, gives false: the caller stops and the data, name and marker stay.
 bool offerToSaveFirst(const std::string& question);

@@ -27,6 +27,8 @@ public:
 
     ButtonType run()
     {
+        if (standInRun(*this))
+            return ButtonType::Reject;
         ModalRun modal;
         return exec();
     }

@@ -47,19 +47,6 @@ const std::vector<ShortcutKey>& menuShortcutKeys()
     return keys;
 }
 
-void learnAltBackspace()
-{
-    // The keyboard copies the terminal's key table when the terminal is set up; missing
-    // capabilities leave empty rows at its end, and the first of them takes the new key.
-    auto& table = finalcut::FKeyMap::getKeyCapMap();
-    for (auto& row : table)
-        if (row.length == 0) {
-            row = {KEY_ALT_BACKSPACE, "\033\177", 2, "ABS"};
-            finalcut::FKeyboard::getInstance().setTermcapMap();
-            return;
-        }
-}
-
 std::vector<std::pair<int, int>> statusItemSpans(const std::vector<StatusItem>& items)
 {
     std::vector<std::pair<int, int>> spans;

@@ -9,6 +9,7 @@
 #include <final/final.h>
 
 #include "shell/cmdtable.h"
+#include "shell/termkeys.h"
 
 struct StatusItem {
     const char* text;  // key name between tildes, then what it does
@@ -17,11 +18,6 @@ struct StatusItem {
 };
 
 const std::vector<StatusItem>& statusItems();
-
-// Alt-Backspace: terminals send ESC DEL for it, which FINAL CUT has no key for.
-constexpr finalcut::FKey KEY_ALT_BACKSPACE = static_cast<finalcut::FKey>(0x01700000);
-// Teaches the keyboard ESC DEL as KEY_ALT_BACKSPACE; call once the terminal is set up.
-void learnAltBackspace();
 
 // Keys of menu entries that the status line does not show; they work as its keys do.
 struct ShortcutKey {

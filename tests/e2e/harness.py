@@ -37,6 +37,8 @@ Keys and mouse (the screen's columns and rows count from 0, as screen() lists th
     t.press("Enter", "Down", "F3", "M-x", "Escape", "Tab", "BTab", "Space", "C-y", "a")
         tmux key names; a one-character string is sent as that character
     t.type("146.98")               each character on its own
+    t.burst("Enter", "M-x", "a")   all keys in one send-keys call: they arrive at once
+    t.raw(b"\x1b[")                these bytes as they are, and no pause after them
     t.click(col, row), t.double_click(col, row), t.right_click(col, row)
     t.mouse(button, col, row, press=True)   raw xterm SGR report (button 0 left, 2 right)
 
@@ -241,9 +243,17 @@ class Tarvo:
         for ch in text:
             self.press(ch)
 
+    def burst(self, *keys):
+        # A lone ";" would end the tmux command.
+        self._tmux("send-keys", "-t", "tarvo", *("\\;" if key == ";" else key for key in keys))
+        time.sleep(KEY_PAUSE)
+
+    def raw(self, data):
+        self._tmux("send-keys", "-t", "tarvo", "-H", *("%02x" % b for b in data))
+
     def mouse(self, button, col, row, press=True):
         report = "\x1b[<%d;%d;%d%s" % (button, col + 1, row + 1, "M" if press else "m")
-        self._tmux("send-keys", "-t", "tarvo", "-H", *("%02x" % b for b in report.encode()))
+        self.raw(report.encode())
         time.sleep(KEY_PAUSE)
 
     def click(self, col, row, button=0):

@@ -4,6 +4,7 @@ radio-type command rule and the mouse buttons."""
 import os
 import re
 import shutil
+import subprocess
 import time
 import unittest
 
@@ -87,6 +88,16 @@ class CommandLine(unittest.TestCase):
                 t.press("Enter")
                 self.assertEqual(t.wait_exit(), 255)
 
+    def test_help_and_version_print_on_standard_output(self):
+        # No terminal is taken: the answer comes before the screen starts.
+        for option, expected in (("--help", "Usage: tarvo"), ("--version", "tarvo 1.3.1")):
+            with self.subTest(option=option):
+                done = subprocess.run([str(harness.PROGRAM), option], stdin=subprocess.DEVNULL,
+                                      capture_output=True, text=True, timeout=10)
+                self.assertEqual(done.returncode, 0)
+                self.assertTrue(done.stdout.startswith(expected), done.stdout)
+                self.assertEqual(done.stderr, "")
+
     def test_the_last_file_name_wins(self):
         with Tarvo(args=["first.dat", "second.dat"]) as t:
             t.dismiss_about()
@@ -122,7 +133,7 @@ class Quit(unittest.TestCase):
 
     def unsaved(self, t):
         t.dismiss_about()
-        t.edit_channel0("67")
+        t.edit_channel0("67", rx_freq="30.5")   # an aux needs a receive frequency
         t.wait_until(lambda s: s.split("\n")[24][58] == "*", "the unsaved-data marker")
 
     def test_no_question_without_changes(self):

@@ -61,27 +61,41 @@ class ChannelEditing(unittest.TestCase):
         self.assertEqual(marker(t), " ")
         wait_channel_row(t, 5, "5     146.9800     0          0             0")
 
-    def test_refused_values_reopen_the_channel_with_its_stored_values(self):
+    def test_refused_values_reopen_as_typed_on_the_field_at_fault(self):
         cases = [  # field to spoil (order in enter_channel), value, message
             ("rx_aux", "67.05", "Incorrect RX Auxilary Code"),
             ("tx_aux", "24", "Incorrect TX Auxilary Code"),
             ("rx_freq", "200", "Incorrect RX Frequency Band"),
             ("tx_freq", "146.9812", "Incorrect TX Frequency Band"),
         ]
+        screen_order = ["rx_freq", "rx_aux", "tx_freq", "tx_aux"]
         good = {"rx_freq": "147", "rx_aux": "71.9", "tx_freq": "147.15", "tx_aux": "23"}
+        stored = ["146.98", "0", "0", "0"]
         t = start(self, z273_image(rx={5: 146.98}))
-        open_channel_at(t, 5)
         for field, value, message in cases:
             with self.subTest(field=field):
+                open_channel_at(t, 5)
                 typed = dict(good, **{field: value})
                 enter_channel(t, typed["rx_freq"], typed["rx_aux"], typed["tx_freq"],
                               typed["tx_aux"])
-                t.wait_for(message)
+                screen = t.wait_for(message)
+                if "Frequency" in message:  # the band's raster on the second line
+                    self.assertIn("136-174 MHz in 5 kHz steps", screen)
                 t.press("Enter")
                 t.wait_gone(message)
                 t.wait_for(CHANNEL_DIALOG)
                 self.assertEqual(dialog_channel(t), "5")
-                self.assertEqual(dialog_values(t), ["146.98", "0", "0", "0"])
+                as_typed = [typed[f] for f in screen_order]
+                t.wait_until(lambda _: dialog_values(t) == as_typed, "the values as typed")
+                # The field at fault has the focus: a key typed now lands there.
+                t.press("End")
+                t.type("9")
+                as_typed[screen_order.index(field)] += "9"
+                t.wait_until(lambda _: dialog_values(t) == as_typed, "9 in the field at fault")
+                t.press("Escape")  # Cancel drops what was typed
+                t.wait_gone(CHANNEL_DIALOG)
+        open_channel_at(t, 5)
+        self.assertEqual(dialog_values(t), stored)
         t.press("Escape")
         t.wait_gone(CHANNEL_DIALOG)
         settle(t)
@@ -143,7 +157,7 @@ class ChannelWalking(unittest.TestCase):
         t.wait_gone(CHANNEL_DIALOG)
 
     def test_next_stores_the_values_and_a_refusal_on_79_reopens_79(self):
-        t = start(self, z273_image())
+        t = start(self, z273_image(rx={79: 146.98}))   # an aux needs a receive frequency
         open_last_channel(t)
         fill(t, "67.05")
         t.press("M-n")
@@ -157,7 +171,7 @@ class ChannelWalking(unittest.TestCase):
         t.press("Escape")
         t.wait_gone(CHANNEL_DIALOG)
         t.press("End")             # the list's focus followed the walk to channel 0
-        t.wait_for("79    0            67.00      0             0")
+        t.wait_for("79    146.9800     67.00      0             0")
 
 
 class ChannelPersistence(unittest.TestCase):

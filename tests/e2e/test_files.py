@@ -35,8 +35,8 @@ def channel0_row(t):
 
 # Channel 0 gets a frequency of the image's band: blank images decode as the Z-273's
 # 25-55 MHz band, the RT 85 fixture as its 66-88 MHz band.
-def make_unsaved(t, rx_aux="67", freq="30.5"):
-    t.edit_channel0(rx_aux, rx_freq=freq, tx_freq=freq)
+def make_unsaved(t, rx_aux="67", freq="30.5", tx_freq=None):
+    t.edit_channel0(rx_aux, rx_freq=freq, tx_freq=tx_freq or freq)
     t.wait_until(lambda s: s.split("\n")[24][58] == "*", "the unsaved-data marker")
 
 
@@ -374,7 +374,8 @@ class New(unittest.TestCase):
     def test_yes_starts_afresh_and_keeps_the_type(self):
         with Tarvo(files={"rt85.dat": harness.rt85_image()}, args=["rt85.dat"]) as t:
             t.dismiss_about()
-            make_unsaved(t, rx_aux="5", freq="70")
+            # 7.5 kHz steps from 21.4 MHz below receive and 19.2 MHz below transmit
+            make_unsaved(t, rx_aux="5", freq="70.025", tx_freq="70.0125")
             t.press("M-f")
             t.wait_for("save As...")
             t.press("n")

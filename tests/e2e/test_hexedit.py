@@ -105,7 +105,7 @@ def dismiss(t, text):
 
 
 def change_a_channel(t):
-    t.edit_channel0("67")
+    t.edit_channel0("67", rx_freq="147.0125")   # an aux needs a receive frequency
     t.wait_until(lambda s: s.split("\n")[24][58] == "*", "the unsaved-data marker")
 
 

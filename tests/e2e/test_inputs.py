@@ -74,7 +74,7 @@ class History(unittest.TestCase):
         with Tarvo() as t:
             t.dismiss_about()
             for value in ("67", "88.5"):
-                t.edit_channel0(value)
+                t.edit_channel0(value, rx_freq="30.5")   # an aux needs a receive frequency
             open_channel(t)
             t.press("Down")
             t.wait_until(lambda s: "\u2502 88.5" in s and "\u2502 67" in s, "the history list")
@@ -86,7 +86,7 @@ class History(unittest.TestCase):
     def test_escape_leaves_the_text(self):
         with Tarvo() as t:
             t.dismiss_about()
-            t.edit_channel0("67")
+            t.edit_channel0("67", rx_freq="30.5")
             open_channel(t)
             t.type("71.9")
             t.press("Down")

@@ -141,7 +141,7 @@ class Heading(unittest.TestCase):
                 s.t.wait_gone("EPROM Heading")
                 s.t.wait_for(shown)
 
-    def test_each_bad_character_warns_once_and_nothing_is_stored(self):
+    def test_each_bad_character_warns_once_and_the_entry_comes_back_as_typed(self):
         s = Session(self)
         s.options_menu("h", "EPROM Heading")
         s.t.type("1z2q")  # serial number: two bad characters
@@ -159,6 +159,15 @@ class Heading(unittest.TestCase):
             s.t.wait_for(message)
             s.t.press("Enter")
         s.t.wait_gone("Incorrect Date")
+        # The dialog comes back with every text as typed, on the first bad field.
+        screen = s.t.wait_for("EPROM Heading")
+        for typed in ("AB", "1z2q", " g ", "1/"):
+            self.assertIn(typed, screen)
+        s.t.press("End")
+        s.t.type("0")
+        s.t.wait_for("1z2q0")
+        s.t.press("Escape")  # Cancel drops the entry
+        s.t.wait_gone("EPROM Heading")
         s.t.assert_not_on_screen("Model: AB")
         s.options_menu("h", "EPROM Heading")
         s.t.assert_not_on_screen("1z2q")
@@ -208,6 +217,18 @@ class BandAndModifier(unittest.TestCase):
         self.wait_for_cell(BAND_VALUE, "50 MHz")
         self.t.wait_gone("146.9800")
         self.t.assert_not_on_screen(LOSE_DATA)
+
+    def test_modifier_dialog_and_channels_window_say_the_raster(self):
+        self.t.wait_for("Step: 5 kHz")
+        self.s.channels_menu("m", "Modifier Codes")
+        screen = self.t.wait_for("Modifier Code - E  136-174 MHz  2.5 kHz")
+        for line in ("NO Modifier        136-174 MHz  5 kHz",
+                     "Modifier Code - B  136-174 MHz  12.5 kHz",
+                     "Modifier Code - E  136-174 MHz  2.5 kHz"):
+            self.assertIn(line, screen)
+        self.t.press("b")
+        self.t.press("Enter")
+        self.t.wait_for("Step: 12.5 kHz")
 
     def test_modifier_change_keeps_the_band(self):
         self.change_a_function_code()

@@ -73,6 +73,7 @@ class Printouts(PrintCase):
                     t.wait_for(name)  # the printed file became the current file
                     expected = reference(kind, path)
                     t.wait_until(lambda s: t.read("printer.out") == expected, "the whole printout")
+                    expect_box(t, "Printed to %s" % t.path("printer.out"))
                     if kind == "hex":
                         self.assertEqual(expected, hex_dump(t.read(name), path))
                     else:
@@ -85,6 +86,7 @@ class Printouts(PrintCase):
         first = reference("hex", path)
         t.wait_until(lambda s: t.path("printer.out").exists() and t.read("printer.out") == first,
                      "the first printout")
+        expect_box(t, "Printed to %s" % t.path("printer.out"))
         file_menu(t, HEX_ENTRY)
         t.wait_for(PRINT_TITLE)
         t.press("Escape")

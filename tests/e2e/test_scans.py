@@ -1,6 +1,7 @@
 """Scan lists A and B: filling and emptying entries under their rules, driven as an operator
 does."""
 
+import re
 import unittest
 
 from listkit import (SCAN_A_TEXT, SCAN_B_TEXT, SCAN_DIALOG_MARK, SCAN_ROW0, dialog_entry,
@@ -61,6 +62,27 @@ class ScanFilling(unittest.TestCase):
                 wait_dialog(t, 1)
                 t.press("Escape")
                 t.wait_gone(SCAN_DIALOG_MARK)
+
+    def test_alt_c_presses_cancel_and_the_channel_label_shows_no_hot_letter(self):
+        t = start(self, z273_image(rx=PROGRAMMED))
+        open_entry(t, SCAN_A_COL, 1)
+        wait_dialog(t, 1)
+        # Cancel comes first in the dialog and keeps C; the label is drawn plain.
+        row, col = next((r, m.start()) for r, line in enumerate(t.screen()) if r > 0
+                        for m in re.finditer(r"\bChannel\b", line))
+        styles = t.styles(row)
+        self.assertEqual(styles[col], styles[col + 1], "the C of Channel is drawn as a hot letter")
+        cancel_col, cancel_row = t.find("Cancel")
+        cancel = t.styles(cancel_row)
+        self.assertNotEqual(cancel[cancel_col], cancel[cancel_col + 1])
+        # Alt-C is Cancel's: what was typed into the line is not stored.
+        t.press("Tab", "Tab", "Tab", "Tab")
+        fill(t, "5")
+        t.press("M-c")
+        t.wait_gone(SCAN_DIALOG_MARK)
+        settle(t)
+        self.assertEqual(scan_row(t, 1, SCAN_A_TEXT), "1")
+        self.assertEqual(marker(t), " ")
 
     def test_channels_that_are_not_programmed_are_refused(self):
         t = start(self, z273_image(rx=PROGRAMMED))

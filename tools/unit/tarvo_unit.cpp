@@ -1,6 +1,8 @@
 // tarvo-unit: a programmer unit on a pseudo-terminal, for trying and testing the program without one.
 #include "unitsim.h"
 
+#include "link/trace.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -29,6 +31,7 @@ struct Options {
     std::string linkPath;
     std::string loadPath;
     std::string savePath;
+    std::string tracePath;
     bool pacing = true;
 };
 
@@ -50,6 +53,7 @@ void printHelp()
                  "  --no-pacing          answer at once instead of at 9600 baud (10 bits a byte)\n"
                  "  --unit-version M.N   version the unit reports (default 1.2)\n"
                  "  --block N            bytes asked for per programming block, 1 to 14 (default 14)\n"
+                 "  --trace FILE         append every frame on the line to FILE, one line each\n"
                  "  --fault NAME         misbehave, NAME one of:\n";
     for (const auto& [name, help] : faultHelp())
         std::cout << "      " << name << std::string(name.size() < 16 ? 16 - name.size() : 1, ' ') << help << "\n";
@@ -102,6 +106,8 @@ int parseOptions(int argc, char** argv, Options& options)
             options.loadPath = value;
         else if (arg == "--save")
             options.savePath = value;
+        else if (arg == "--trace")
+            options.tracePath = value;
         else if (arg == "--fault")
             good = parseFault(value, options.unit);
         else if (arg == "--unit-version")
@@ -280,7 +286,12 @@ void writeLine(int master, const std::vector<uint8_t>& bytes)
     }
 }
 
-void serve(const Pty& pty, ProgrammerUnit& unit, const Options& options, const sigset_t& waitMask)
+double seconds(Clock::time_point t)
+{
+    return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
+void serve(const Pty& pty, ProgrammerUnit& unit, const Options& options, const sigset_t& waitMask, LinkTrace& trace)
 {
     PacedLine line(unit, options.pacing);
     while (!stopRequested) {
@@ -297,11 +308,15 @@ void serve(const Pty& pty, ProgrammerUnit& unit, const Options& options, const s
         if (ready > 0 && (in.revents & POLLIN)) {
             uint8_t chunk[512];
             const ssize_t n = read(pty.master, chunk, sizeof chunk);
-            if (n > 0)
+            if (n > 0) {
                 line.arrived(chunk, n, now);
+                trace.received(chunk, size_t(n), seconds(now));
+            }
         }
         line.run(now);
-        writeLine(pty.master, line.due(now));
+        const std::vector<uint8_t> out = line.due(now);
+        writeLine(pty.master, out);
+        trace.sent(out.data(), out.size(), seconds(now));
         if (unit.takeProgramRunEnded())
             saveIfWanted(options, unit.chip());
     }
@@ -343,8 +358,15 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // A trace that cannot be written is said once; the unit serves the line all the same.
+    LinkTrace trace;
+    if (!options.tracePath.empty() &&
+        !trace.open(options.tracePath, traceHeader(std::time(nullptr), "unit", pty.path), seconds(Clock::now())))
+        std::cerr << "tarvo-unit: cannot write the trace " << options.tracePath << ": " << std::strerror(errno) << "\n";
+
     std::cout << pty.path << std::endl;
-    serve(pty, unit, options, waitMask);
+    serve(pty, unit, options, waitMask, trace);
+    trace.close();
 
     saveIfWanted(options, unit.chip());
     if (!options.linkPath.empty())

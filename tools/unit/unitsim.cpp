@@ -31,6 +31,9 @@ const struct {
     {"bad-count", Fault::BadCount, nullptr, "the 4th read block claims more than it carries; the last block request reaches past the chip"},
     {"corrupt-read", Fault::CorruptRead, &UnitConfig::corruptAt,
      "one bit flipped in byte N (from 0) of what a read sends, frames included"},
+    {"weak-bits", Fault::WeakBits, &UnitConfig::weakBytes,
+     "the first N bytes of a run that should lose a 1 bit keep one, yet the unit answers OK"},
+    {"write-lie", Fault::WriteLie, nullptr, "accepts every block and writes nothing"},
 };
 
 unsigned word(const uint8_t* p, unsigned at)
@@ -183,6 +186,7 @@ std::vector<uint8_t> ProgrammerUnit::startProgram(unsigned start, unsigned count
     programNext = std::min(start, CHIP_SIZE);
     programEnd = std::min(start + count, CHIP_SIZE);
     blockNumber = 0;
+    weakLeft = config.fault == Fault::WeakBits ? config.weakBytes : 0;
     return nextBlockRequest();
 }
 
@@ -212,15 +216,24 @@ std::vector<uint8_t> ProgrammerUnit::programBlock(const uint8_t* p, unsigned len
     const bool matches = length == BLOCK_HEADER + count && std::equal(p + 1, p + BLOCK_HEADER, pendingRequest + 1);
     if (!matches || address + count > CHIP_SIZE)
         return endProgramRun(addressed(REP_ERROR, address));
-    for (unsigned i = 0; i < count; ++i) {
+    for (unsigned i = 0; i < count && config.fault != Fault::WriteLie; ++i) {
         const uint8_t wanted = p[BLOCK_HEADER + i];
         uint8_t& cell = memory[address + i];
         if (wanted & ~cell)
             return endProgramRun(addressed(REP_ERROR, address + i));  // a 0 bit cannot become 1
-        cell = wanted;
+        cell = burnt(wanted, cell);
     }
     programNext = address + count;
     return nextBlockRequest();
+}
+
+uint8_t ProgrammerUnit::burnt(uint8_t wanted, uint8_t cell)
+{
+    const uint8_t clearing = uint8_t(cell & ~wanted);
+    if (clearing == 0 || weakLeft == 0)
+        return wanted;
+    --weakLeft;
+    return uint8_t(wanted | (clearing & -clearing));  // the lowest of the bits stays 1
 }
 
 std::vector<uint8_t> ProgrammerUnit::endProgramRun(std::vector<uint8_t> reply)

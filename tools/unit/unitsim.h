@@ -25,12 +25,15 @@ enum class Fault {
     StopAfter,     // silent after a number of bytes sent
     BadAddress,    // a block outside the chip
     BadCount,      // a block count the frame or the chip cannot hold
+    WeakBits,      // some bytes keep a bit that should have gone to 0, reported as programmed
+    WriteLie,      // every block accepted, nothing written
     CorruptRead,   // one byte of a read's output changed, at a chosen offset
 };
 
 struct UnitConfig {
     Fault fault = Fault::None;
     unsigned stopAfter = 0;  // with StopAfter: bytes sent before the unit falls silent
+    unsigned weakBytes = 0;  // with WeakBits: bytes of each programming run that keep a bit
     unsigned corruptAt = 0;  // with CorruptRead: offset of the changed byte in the bytes a read sends
     uint8_t versionMajor = 1;
     uint8_t versionMinor = 2;
@@ -38,7 +41,7 @@ struct UnitConfig {
 };
 
 // Parses a fault name as given on the command line ("bad-checksum", "stop-after=40",
-// "corrupt-read=100").
+// "corrupt-read=100", "weak-bits=3").
 bool parseFault(const std::string& text, UnitConfig& config);
 // Each name parseFault accepts with what it does, for the help text.
 std::vector<std::pair<std::string, std::string>> faultHelp();
@@ -61,6 +64,8 @@ private:
     std::vector<uint8_t> programBlock(const uint8_t* payload, unsigned length);
     std::vector<uint8_t> nextBlockRequest();
     std::vector<uint8_t> blankResult() const;
+    // What a cell holds after programming wanted into it.
+    uint8_t burnt(uint8_t wanted, uint8_t cell);
     std::vector<uint8_t> endProgramRun(std::vector<uint8_t> reply);
     std::vector<uint8_t> send(const std::vector<uint8_t>& payload);
     std::vector<uint8_t> limitOutput(std::vector<uint8_t> bytes);
@@ -72,6 +77,7 @@ private:
     unsigned programNext = 0;
     unsigned programEnd = 0;
     unsigned blockNumber = 0;       // block requests sent in this run
+    unsigned weakLeft = 0;          // bytes of this run the weak-bits fault still spoils
     uint8_t pendingRequest[5] = {};  // the block request the next data block must answer
     bool programRunEnded = false;
     unsigned long bytesSent = 0;

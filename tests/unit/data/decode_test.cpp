@@ -258,11 +258,12 @@ TEST_P(DecodeHeading, DropsLeadingZerosAndKeepsTheLastDigitsThatFit) {
     EXPECT_STREQ(c.field(), c.text);
 }
 
+// A field of zeros is the number 0, which saves as the same zeros.
 INSTANTIATE_TEST_SUITE_P(
     Decode, DecodeHeading,
-    ::testing::Values(HeadingCase{0x5F0, {0x01, 0x20}, modelNo, "120"}, HeadingCase{0x5F0, {0x00, 0x00}, modelNo, ""},
+    ::testing::Values(HeadingCase{0x5F0, {0x01, 0x20}, modelNo, "120"}, HeadingCase{0x5F0, {0x00, 0x00}, modelNo, "0"},
                       HeadingCase{0x5F0, {0xAB, 0xCD}, modelNo, "ABCD"}, HeadingCase{0x5FC, {0x03}, month, "3"},
-                      HeadingCase{0x5FD, {0x31}, day, "31"}, HeadingCase{0x5FE, {0x00}, year, ""},
+                      HeadingCase{0x5FD, {0x31}, day, "31"}, HeadingCase{0x5FE, {0x00}, year, "0"},
                       HeadingCase{0x5F2, {0x12, 0x34, 0x56, 0x78}, serialNo, "12345678"},
                       HeadingCase{0x5F2, {0x00, 0x00, 0x0F, 0x00}, serialNo, "F00"},
                       HeadingCase{0x5F6, {0x00, 0x7A}, cust1No, "7A"},
@@ -399,6 +400,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CentreCase{0x42, {0x01, 0x1A, 0xB6, 0x01, 0x1A, 0xA4}, 159.67, 160.5, 2},
                       // band 2/5: the centre divider 67328 needs bit 17 of the word
                       CentreCase{0x4A, {0x02, 0x0E, 0x00, 0x02, 0x0E, 0x00}, 146.92, 147.84, 1},
+                      // band 2/4 and 2/1: bit 17 is not part of their centre dividers (55808 → 0x1B400)
+                      CentreCase{0x32, {0x03, 0xB4, 0x00, 0x03, 0xB4, 0x00}, 160.92, 160.0, 2},
+                      CentreCase{0x42, {0x03, 0x1A, 0xB6, 0x03, 0x1A, 0xA4}, 159.67, 160.5, 2},
                       CentreCase{0x12, {0x00, 0x4E, 0x81, 0x00, 0x4F, 0xB0}, 147.0125, 147.0, 0},
                       CentreCase{0x12, {0x00, 0xFF, 0x80, 0x00, 0x4F, 0xB0}, 0, 0, 0},
                       CentreCase{0x02, {0x00, 0x4E, 0x80, 0x00, 0x4F, 0xB0}, 0, 0, 0},

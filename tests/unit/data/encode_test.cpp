@@ -2,8 +2,10 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "data/codec.h"
 #include "data/support.h"
 
 namespace {
@@ -340,7 +342,7 @@ struct DividerCase {
 
 class Divider : public DataTest, public ::testing::WithParamInterface<DividerCase> {};
 
-TEST_P(Divider, IsFormedInExtendedPrecisionAndTruncated) {
+TEST_P(Divider, IsExactOnTheRasterAndTruncatedOffIt) {
     const DividerCase& c = GetParam();
     selectBand(c.radio, c.band, c.modifier);
     setChannel(0, c.rxFreq, 0, 0, 0);
@@ -348,22 +350,43 @@ TEST_P(Divider, IsFormedInExtendedPrecisionAndTruncated) {
     EXPECT_EQ(wordAt(FileBuffer, 1) & 0x1FFFF, c.arranged) << std::hex << (wordAt(FileBuffer, 1) & 0x1FFFF);
 }
 
-// 43.0 MHz band 0/1: N 6460 (plain doubles give 6459) = 201 × 32 + 28 → 0x649C.
-// 32.3 MHz band 0/2: 3439.99… truncates to 3439 = 107 × 32 + 15 → 0x358F.
+// 43.0 MHz band 0/1: N 6460 (plain doubles give 6459.99…) = 201 × 32 + 28 → 0x649C.
+// 32.3 MHz band 0/2: 3440 (the quotient comes out 3439.99…) = 107 × 32 + 16 → 0x3590.
 // Band 2/3 adds the IF (high injection): 147.025 → (147.025 + 21.4) / 12.5 kHz = 13474 = 210 × 64 + 34
-// → 0x6922; 147.0125 gives 13472.99… and truncates to 13472 → 0x6920.
+// → 0x6922; 147.0125 gives 13472.99…, which is 13473 → 0x6921.
 // 806.0125 band 4/0 plain: 60721 = 0xED31; 147.0125 band 2/5 plain: 67365 = 0x10725.
 // RT 85 band 1/3 (7.5 kHz, not the Z-273 row's 12.5): 66.0125 → 11655 = 364 × 32 + 7 → 0xB607.
 INSTANTIATE_TEST_SUITE_P(Encode, Divider,
-                         ::testing::Values(DividerCase{Z273, 0, 1, 43.0, 0x649C}, DividerCase{Z273, 0, 2, 32.3, 0x358F},
+                         ::testing::Values(DividerCase{Z273, 0, 1, 43.0, 0x649C}, DividerCase{Z273, 0, 2, 32.3, 0x3590},
                                            DividerCase{Z273, 2, 3, 147.025, 0x6922},
-                                           DividerCase{Z273, 2, 3, 147.0125, 0x6920},
+                                           DividerCase{Z273, 2, 3, 147.0125, 0x6921},
                                            DividerCase{Z273, 4, 0, 806.0125, 0xED31},
                                            DividerCase{Z273, 2, 5, 147.0125, 0x10725},
                                            DividerCase{Z273, 1, 4, 60.0025, 0xFE31},
                                            DividerCase{RT85, 1, 3, 66.0125, 0xB607},
                                            // off the raster: truncated to the point below
-                                           DividerCase{Z273, 2, 2, 147.0187, 0x4E81}));
+                                           DividerCase{Z273, 2, 2, 147.0187, 0x4E81},
+                                           DividerCase{Z273, 2, 2, 147.024999, 0x4E81},
+                                           DividerCase{RT85, 2, 4, 146.52, 0x9C33}));
+
+// Raster points of one band row and direction whose frequency gives another divider.
+int wrongDividers(const BandEntry& row, double ifMHz) {
+    const RasterSpan span = rasterSpan(row, ifMHz);
+    int wrong = 0;
+    for (long long n = span.first; n <= span.last; ++n)
+        if (codec::dividerFromFrequency(span.frequency(n), row.refKHz, ifMHz, row.highInjection) != n) ++wrong;
+    return wrong;
+}
+
+TEST(EncodeRaster, EveryPointOfEveryRowGivesItsOwnDivider) {
+    const std::pair<const BandEntry*, int> tables[] = {{frequencyBand, 26}, {RTfreqBand, 14}};
+    for (const auto& [table, rows] : tables)
+        for (int i = 0; i < rows; ++i) {
+            const BandEntry& row = table[i];
+            EXPECT_EQ(wrongDividers(row, row.rxIF), 0) << "receive, band " << +row.band << " modifier " << +row.modifier;
+            EXPECT_EQ(wrongDividers(row, row.txIF), 0) << "transmit, band " << +row.band << " modifier " << +row.modifier;
+        }
+}
 
 struct CentreWordCase {
     uint8_t radio, band, modifier;
@@ -393,6 +416,22 @@ INSTANTIATE_TEST_SUITE_P(
                       CentreWordCase{Z273, 2, 2, 0, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
                       CentreWordCase{Z273, 3, 2, 1, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
                       CentreWordCase{RT85, 2, 1, 1, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}));
+
+// Centre B of modifier D (160.92) came back one step low, no longer a centre of the table.
+TEST_F(Encode, EveryCentreKeepsItsBandThroughSaveAndOpen) {
+    for (uint8_t modifier = 1; modifier <= 5; ++modifier)
+        for (int choice = 1; choice <= 2; ++choice) {
+            DT_InitAllData();
+            selectBand(Z273, 2, modifier);
+            DT_SetCenterValues(choice);
+            const CenterRecord before = centerVal;
+            ASSERT_EQ(DT_ConvertFile(), 1);
+            ASSERT_EQ(DT_ReadFile(), 1);
+            EXPECT_EQ(centerVal.rxCenter, before.rxCenter) << "modifier " << +modifier << " choice " << choice;
+            EXPECT_EQ(centerVal.txCenter, before.txCenter) << "modifier " << +modifier << " choice " << choice;
+            EXPECT_EQ(centerVal.centerBand, choice) << "modifier " << +modifier;
+        }
+}
 
 TEST_F(Encode, ImageIsBuiltFromScratch) {
     selectBand(Z273, 2, 2);

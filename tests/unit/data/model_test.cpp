@@ -185,11 +185,43 @@ INSTANTIATE_TEST_SUITE_P(
                       FreqCase{Z273, 2, 2, 0, 1}, FreqCase{Z273, 4, 1, 806.0125, 1}, FreqCase{Z273, 4, 1, 805.9, 0},
                       FreqCase{Z273, 0, 4, 25.0025, 1}, FreqCase{Z273, 0, 4, 25.001, 0},
                       FreqCase{Z273, 3, 2, 403.01, 1}, FreqCase{Z273, 3, 2, 403.005, 0},
+                      // raster points whose binary form falls a hair short of their kHz value
+                      FreqCase{Z273, 0, 2, 32.3, 1}, FreqCase{Z273, 3, 2, 512.04, 1},
+                      FreqCase{Z273, 1, 5, 64.005, 1}, FreqCase{Z273, 0, 2, 32.30001, 0},
                       // a pair without a row takes nothing but 0
                       FreqCase{Z273, 4, 2, 0, 1}, FreqCase{Z273, 4, 2, 810.0, 0},
                       // the RT 85 is checked on the Z-273 row's raster
                       FreqCase{RT85, 2, 4, 136.0025, 1}, FreqCase{RT85, 2, 1, 174.5, 0},
                       FreqCase{RT85, 2, 6, 150.0, 0}));
+
+class ChannelFreqCheck : public DataTest, public ::testing::WithParamInterface<FreqCase> {};
+
+// The RT 85 encodes on its own row's raster: a value accepted on the Z-273 raster alone would be
+// stored off frequency.
+TEST_P(ChannelFreqCheck, AcceptsOnlyValuesBothRastersHold) {
+    const FreqCase& c = GetParam();
+    selectBand(c.radio, c.band, c.modifier);
+    EXPECT_EQ(DT_CheckChannelFreq(c.freq, DIR_RECEIVE), c.acceptable & 1) << "receive " << c.freq;
+    EXPECT_EQ(DT_CheckChannelFreq(c.freq, DIR_TRANSMIT), c.acceptable >> 1) << "transmit " << c.freq;
+}
+
+constexpr uint8_t NEITHER = 0, RX_ONLY = 1, TX_ONLY = 2, BOTH = 3;
+
+// RT 85 2/4 at 6.25 kHz: receive points are 21.4 + n × 6.25 kHz, transmit 20.48 + n × 6.25 kHz.
+// RT 85 2/5 at 7.5 kHz: 136.0 is 21.4 + 15280 × 7.5 kHz but 20.48 + 15402.67 steps; 136.0025
+// is 20.48 + 15403 steps.
+// RT 85 1/3 at 7.5 kHz, high injection: 66.0125 + 21.4 is 11655 steps, 66.075 + 19.2 is 11370.
+INSTANTIATE_TEST_SUITE_P(
+    Model, ChannelFreqCheck,
+    ::testing::Values(FreqCase{RT85, 2, 4, 146.52, NEITHER}, FreqCase{RT85, 2, 5, 146.52, NEITHER},
+                      FreqCase{RT85, 2, 6, 146.52, NEITHER}, FreqCase{RT85, 2, 4, 146.525, RX_ONLY},
+                      FreqCase{RT85, 2, 4, 146.53, TX_ONLY}, FreqCase{RT85, 2, 5, 136.0, RX_ONLY},
+                      FreqCase{RT85, 2, 5, 136.0025, TX_ONLY}, FreqCase{RT85, 2, 0, 146.52, BOTH},
+                      FreqCase{RT85, 1, 3, 66.0125, RX_ONLY}, FreqCase{RT85, 1, 3, 66.075, TX_ONLY},
+                      FreqCase{RT85, 2, 1, 174.5, NEITHER}, FreqCase{RT85, 2, 4, 0, BOTH},
+                      // the Z-273 encodes on the raster it is checked on
+                      FreqCase{Z273, 2, 4, 146.52, BOTH}, FreqCase{Z273, 0, 2, 32.3, BOTH},
+                      FreqCase{Z273, 2, 2, 147.005, NEITHER}, FreqCase{Z273, 4, 2, 810.0, NEITHER}));
 
 class ScanCheck : public DataTest {};
 

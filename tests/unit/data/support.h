@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -57,3 +60,24 @@ inline char* year() { return storeHeading.year; }
 
 // Offset of channel i's slot within an area of the image.
 inline int slotOf(int channel) { return 64 * (channel / 10) + 4 * (channel % 10); }
+
+// The points of a band row's encoding raster for one IF that lie inside the band, in 10 Hz steps.
+struct RasterSpan {
+    long long ref10, shift;  // a point is divider × ref10 − shift
+    long long first, last;   // dividers of the lowest and highest point
+
+    // The point's frequency as the user types it.
+    double frequency(long long divider) const {
+        const long long point10 = divider * ref10 - shift;
+        char text[32];
+        std::snprintf(text, sizeof text, "%lld.%05lld", point10 / 100000, point10 % 100000);
+        return std::strtod(text, nullptr);
+    }
+};
+
+inline RasterSpan rasterSpan(const BandEntry& row, double ifMHz) {
+    const auto tenHz = [](double value) { return std::llround(value * 1e5); };
+    const long long ref10 = tenHz(row.refKHz / 1000);
+    const long long shift = row.highInjection ? tenHz(ifMHz) : -tenHz(ifMHz);
+    return {ref10, shift, (row.lowMHz * 100000LL + shift + ref10 - 1) / ref10, (row.highMHz * 100000LL + shift) / ref10};
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "editors/freshmodel.h"
 
@@ -101,28 +102,79 @@ TEST_F(ChanRules, DialogRecordHoldsRxAuxTxFreqTxAuxRxFreq) {
     EXPECT_TRUE(sameChannelValues(fromDialogRecord(record), channel));
 }
 
-TEST_F(ChanRules, ChecksReportTheFirstFaultInTheirOrder) {
+// The first fault the dialog's check finds, with the field that takes the focus; null for none.
+void expectFault(const ChannelRecord& channel, const char* message, ChannelField field) {
+    const auto fault = firstChannelFault(channel);
+    if (message == nullptr) {
+        EXPECT_FALSE(fault.has_value()) << channel.rxFreq << " " << channel.txFreq;
+        return;
+    }
+    ASSERT_TRUE(fault.has_value()) << channel.rxFreq << " " << channel.txFreq;
+    EXPECT_STREQ(fault->message, message) << channel.rxFreq << " " << channel.txFreq;
+    EXPECT_EQ(fault->field, field) << channel.rxFreq << " " << channel.txFreq;
+}
+
+TEST_F(ChanRules, ChecksReportTheFirstFaultInTheirOrderWithItsField) {
     struct FaultCase {
         ChannelRecord channel;
         const char* message;
+        ChannelField field;
     };
     const FaultCase cases[] = {
-        {{146.98, 147.15, 67, 23}, nullptr},
-        {{0, 0, 0, 0}, nullptr},
-        {{100, 200, 67.05, 67.05}, "Incorrect RX Auxilary Code"},
-        {{146.98, 147.15, 67.05, 23}, "Incorrect RX Auxilary Code"},
-        {{100, 200, 67, 24}, "Incorrect TX Auxilary Code"},
-        {{100, 200, 67, 23}, "Incorrect RX Frequency Band"},
-        {{146.9812, 147.15, 67, 23}, "Incorrect RX Frequency Band"},
-        {{146.98, 200, 67, 23}, "Incorrect TX Frequency Band"},
+        {{146.98, 147.15, 67, 23}, nullptr, {}},
+        {{0, 0, 0, 0}, nullptr, {}},
+        {{100, 200, 67.05, 67.05}, "Incorrect RX Auxilary Code", ChannelField::RxAux},
+        {{146.98, 147.15, 67.05, 23}, "Incorrect RX Auxilary Code", ChannelField::RxAux},
+        {{100, 200, 67, 24}, "Incorrect TX Auxilary Code", ChannelField::TxAux},
+        {{100, 200, 67, 23}, "Incorrect RX Frequency Band", ChannelField::RxFreq},
+        {{146.9812, 147.15, 67, 23}, "Incorrect RX Frequency Band", ChannelField::RxFreq},
+        {{146.98, 200, 67, 23}, "Incorrect TX Frequency Band", ChannelField::TxFreq},
+        // receive 0 marks an empty channel: nothing else may be set without a receive frequency
+        {{0, 147.15, 0, 0}, "Incorrect RX Frequency Band", ChannelField::RxFreq},
+        {{0, 0, 67, 0}, "Incorrect RX Frequency Band", ChannelField::RxFreq},
+        {{0, 0, 0, 23}, "Incorrect RX Frequency Band", ChannelField::RxFreq},
+        {{0, 0, 67.05, 0}, "Incorrect RX Auxilary Code", ChannelField::RxAux},
+    };
+    for (const auto& c : cases) expectFault(c.channel, c.message, c.field);
+}
+
+// 146.52 lies on the 2.5 kHz raster the band is checked on, but not on the 6.25 or 7.5 kHz raster
+// the RT 85 stores it on, nor does modifier F have a checking raster at all.
+TEST_F(ChanRules, Rt85RefusesFrequenciesItCannotStoreExactly) {
+    currentEprom = RT85;
+    struct Rt85Case {
+        uint8_t modifier;
+        ChannelRecord channel;
+        const char* message;
+        ChannelField field;
+    };
+    const Rt85Case cases[] = {
+        {4, {146.52, 146.53, 3, 4}, "Incorrect RX Frequency Band", ChannelField::RxFreq},
+        {4, {146.525, 146.52, 3, 4}, "Incorrect TX Frequency Band", ChannelField::TxFreq},
+        {4, {146.525, 146.53, 3, 4}, nullptr, {}},
+        {5, {146.52, 0, 3, 0}, "Incorrect RX Frequency Band", ChannelField::RxFreq},
+        {5, {136.0, 146.52, 3, 4}, "Incorrect TX Frequency Band", ChannelField::TxFreq},
+        {6, {146.52, 0, 3, 0}, "Incorrect RX Frequency Band", ChannelField::RxFreq},
     };
     for (const auto& c : cases) {
-        const char* fault = firstChannelFault(c.channel);
-        if (c.message == nullptr)
-            EXPECT_EQ(fault, nullptr) << c.channel.rxFreq;
-        else
-            EXPECT_STREQ(fault, c.message) << c.channel.rxFreq;
+        SCOPED_TRACE("modifier " + std::to_string(c.modifier));
+        freqStorage[1] = c.modifier;
+        expectFault(c.channel, c.message, c.field);
     }
+}
+
+TEST_F(ChanRules, FrequencyFaultsTellTheRasterOnASecondLine) {
+    const auto rx = firstChannelFault({146.9812, 147.15, 67, 23});
+    const auto tx = firstChannelFault({146.98, 200, 67, 23});
+    const auto aux = firstChannelFault({146.98, 147.15, 67.05, 23});
+    ASSERT_TRUE(rx && tx && aux);
+    EXPECT_EQ(channelFaultText(*rx), "Incorrect RX Frequency Band\n136-174 MHz in 5 kHz steps");
+    EXPECT_EQ(channelFaultText(*tx), "Incorrect TX Frequency Band\n136-174 MHz in 5 kHz steps");
+    EXPECT_EQ(channelFaultText(*aux), "Incorrect RX Auxilary Code");
+    // Without a band row there is no raster to tell.
+    freqStorage[0] = 4;
+    freqStorage[1] = 3;
+    EXPECT_EQ(channelFaultText(*rx), "Incorrect RX Frequency Band");
 }
 
 TEST_F(ChanRules, StoringUnchangedValuesLeavesDataChangedAlone) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,27 @@ TEST(HeadingFields, UnterminatedFieldIsReadWithinItsBytes) {
     const HeadingRecord upper = upperCaseHeading(h);
     EXPECT_STREQ(upper.cust1No, "AAA");
     EXPECT_STREQ(upper.cust2No, "1234567");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadingFaults, TheFirstBadFieldInCheckingOrderGetsTheFocus) {
+    struct FieldCase {
+        HeadingTexts entry;
+        std::optional<HeadingField> field;
+    };
+    const FieldCase cases[] = {
+        {kValid, std::nullopt},
+        {{"", "", "", "", "", "", ""}, std::nullopt},
+        {{"12AB", "0000FFFG", "x", "1234567", "5", "3", "7"}, HeadingField::Serial},
+        {{"1G", "0000FFFG", "7", "1234567", "5", "3", "7"}, HeadingField::Model},
+        {{"12AB", "0000FFFF", "7", "123 567", "5", "3", "7"}, HeadingField::Cust2},
+        {{"12AB", "0000FFFF", "7", "1234567", "5", "3", "-7"}, HeadingField::Year},
+    };
+    for (const FieldCase& c : cases)
+        EXPECT_EQ(firstBadHeadingField(headingOf(c.entry)), c.field) << c.entry.serial;
 }
 
 }  // namespace

@@ -42,13 +42,47 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{RT85, 3, {0, 1, 4, 5}}, ListCase{RT85, 0, {}},
                       ListCase{RT85, 4, {}}));
 
-TEST(ModifierChoices, TextsNameTheLettersOfTheirNumbers) {
-    EXPECT_EQ(modifierTexts(modifierChoices(RT85, 2)),
-              (std::vector<std::string>{"~N~O Modifier", "Modifier Code - ~A~",
-                                        "Modifier Code - ~D~", "Modifier Code - ~E~",
-                                        "Modifier Code - ~F~"}));
-    EXPECT_EQ(modifierTexts(modifierChoices(Z273, 4)),
-              (std::vector<std::string>{"~N~O Modifier", "Modifier Code - ~A~"}));
+TEST(ModifierChoices, TextsNameTheLetterWithTheRangeAndStepOfItsRow) {
+    EXPECT_EQ(modifierTexts(RT85, 2, modifierChoices(RT85, 2)),
+              (std::vector<std::string>{"~N~O Modifier        136-174 MHz  5 kHz",
+                                        "Modifier Code - ~A~  136-175 MHz  5 kHz",
+                                        "Modifier Code - ~D~  136-174 MHz  6.25 kHz",
+                                        "Modifier Code - ~E~  136-174 MHz  7.5 kHz",
+                                        "Modifier Code - ~F~  136-174 MHz  2.5 kHz"}));
+    EXPECT_EQ(modifierTexts(Z273, 4, modifierChoices(Z273, 4)),
+              (std::vector<std::string>{"~N~O Modifier        806-866 MHz  12.5 kHz",
+                                        "Modifier Code - ~A~  806-866 MHz  12.5 kHz"}));
+}
+
+TEST(ModifierChoices, AChoiceWithoutARowShowsItsNameOnly) {
+    const std::vector<ModifierChoice> unknown{{"Modifier Code - ~Z~", 9}};
+    EXPECT_EQ(modifierTexts(Z273, 2, unknown), (std::vector<std::string>{"Modifier Code - ~Z~"}));
+}
+
+struct RasterCase {
+    uint8_t radioType;
+    uint8_t band;
+    uint8_t modifier;
+    std::string raster;
+};
+
+TEST(ChannelRaster, CurrentPlanGivesRangeAndStepOfItsRow) {
+    const RasterCase cases[] = {
+        {Z273, 2, 2, "136-174 MHz in 12.5 kHz steps"},
+        {Z273, 0, 4, "25-55 MHz in 2.5 kHz steps"},
+        {RT85, 1, 2, "66-88 MHz in 6.25 kHz steps"},
+        {RT85, 3, 5, "403-520 MHz in 15 kHz steps"},
+        {RT85, 0, 0, ""},  // no row: nothing to say
+    };
+    for (const RasterCase& c : cases) {
+        currentEprom = c.radioType;
+        freqStorage[0] = c.band;
+        freqStorage[1] = c.modifier;
+        EXPECT_EQ(currentRasterText(), c.raster) << int(c.band) << "/" << int(c.modifier);
+    }
+    currentEprom = Z273;
+    freqStorage[0] = freqStorage[1] = 0;
+    EXPECT_EQ(stepText(frequencyBand[2]), "12.5 kHz");
 }
 
 TEST(ModifierChoices, Rt85BandTwoMarksEAndStoresSixForF) {

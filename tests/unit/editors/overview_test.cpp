@@ -92,28 +92,32 @@ struct ChannelsCase {
     const char* modifierName;
     const char* rxCentre;
     const char* txCentre;
+    const char* step;
 };
 
 class ChannelsTexts : public OverviewTexts, public ::testing::WithParamInterface<ChannelsCase> {};
 
-TEST_P(ChannelsTexts, ShowBandModifierAndCentre) {
+TEST_P(ChannelsTexts, ShowBandModifierCentreAndStep) {
     const ChannelsCase& c = GetParam();
     freqStorage[0] = c.band;
     freqStorage[1] = c.modifier;
     DT_SetCenterValues(c.centreChoice);
     const auto texts = channelsValueTexts();
-    EXPECT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts.size(), 5u);
     expectText(texts, 2, 2, c.bandName);
     expectText(texts, 2, 5, c.modifierName);
     expectText(texts, 6, 8, c.rxCentre);
     expectText(texts, 6, 9, c.txCentre);
+    expectText(texts, 7, 10, c.step);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ChannelsTexts,
-    ::testing::Values(ChannelsCase{2, 4, 1, "150 MHz", "MOD D", "148.120", "147.200"},
+    ::testing::Values(ChannelsCase{2, 4, 1, "150 MHz", "MOD D", "148.120", "147.200", "2.5 kHz"},
                       // no centre shows single zeros
-                      ChannelsCase{0, 0, 0, "50 MHz", "No Mod", "0", "0"}));
+                      ChannelsCase{0, 0, 0, "50 MHz", "No Mod", "0", "0", "5 kHz"},
+                      // a pair without a band row has no step
+                      ChannelsCase{4, 3, 0, "800 MHz", "MOD C", "0", "0", ""}));
 
 TEST_F(OverviewTexts, TextsAreCutToTheirWidth) {
     std::strcpy(storeHeading.year, "2024");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -65,6 +66,7 @@ Bytes pattern(unsigned salt) {
 class ScriptedHost : public EpromHost {
 public:
     Log log;
+    Log operations;  // the lines given to the operations log
     std::deque<Answer> answers;
     std::deque<ExchangeResult> exchanges;
     std::string chosen = "/tmp/chip.dat";
@@ -92,7 +94,8 @@ public:
     std::string chooseFile(const FileDialogRequest& request) override {
         log.push_back("choose " + request.pattern + " " + request.title +
                       (request.button == FileButton::Open ? " [Open] " : " [OK] ") + std::to_string(request.helpCtx) +
-                      " h" + std::to_string(request.historyId));
+                      " h" + std::to_string(request.historyId) +
+                      (request.proposed.empty() ? "" : " proposing " + request.proposed));
         return chosen;
     }
     bool openImageFile(const std::string& path) override { return note("open-image " + path, imageOpens); }
@@ -133,6 +136,10 @@ public:
         return exchange(OPTION_READ);
     }
     void pause(int ms) override { log.push_back("pause " + std::to_string(ms)); }
+    void logOperation(ProgrammerOperation operation, const std::string& file, bool withImage,
+                      const std::string& result) override {
+        operations.push_back(operationName(operation) + std::string(" [") + file + "]" + (withImage ? " image " : " ") + result);
+    }
     bool runTypeDialog(uint16_t& record) override { return settingsDialog("type-dialog", record); }
     bool runPortDialog(uint16_t& record) override { return settingsDialog("port-dialog", record); }
     PrinterStatus printerState() override {
@@ -171,7 +178,10 @@ protected:
     void SetUp() override {
         DataChanged = 0;
         currentEprom = Z273;
+        setenv("TARVO_PRN", "/tmp/printer.out", 1);
+        currentFileName.clear();
     }
+    void TearDown() override { unsetenv("TARVO_PRN"); }
     ScriptedHost host;
 };
 
@@ -251,6 +261,7 @@ TEST(EpromResultTexts, ProgressLine) {
         {PHASE_READ, 1400, "1400 bytes read of 2048"},
         {PHASE_PROGRAM, 2048, "2048 bytes programmed of 2048"},
         {PHASE_PROGRAM, 5000, "2048 bytes programmed of 2048"},
+        {PHASE_VERIFY, 700, "700 bytes verified of 2048"},
         {PHASE_BLANK, 10, ""},
         {PHASE_VERSION, 0, ""},
     };
@@ -269,8 +280,9 @@ TEST(EpromResultTexts, PhaseLines) {
         {PHASE_READ, true, 15, "READ In Progress"},
         {PHASE_PROGRAM, true, 13, "PROGRAMMING In Progress"},
         {PHASE_VERSION, true, 12, "VERSION Read In Progress"},
+        {PHASE_VERIFY, true, 19, "Verifying"},
         {0, false, 0, ""},
-        {5, false, 0, ""},
+        {6, false, 0, ""},
     };
     for (const Case& c : cases) {
         PhaseLine line{-1, nullptr};
@@ -363,6 +375,9 @@ const std::string PRINT_OFFER = "offer WARNING: Data Has Changed. Save First?";
 const std::string READ_DIALOG = "choose *.dat Save Eprom Data To File [OK] 16 h100";
 const std::string PROGRAM_DIALOG = "choose *.dat Select File for Programming [Open] 19 h100";
 const std::string PRINT_DIALOG = "choose *.dat Print a File [Open] 19 h100";
+
+// The destination is the one the environment names.
+const std::string PRINTED = "info Printed to /tmp/printer.out";
 
 const Log READ_START = {READ_OFFER, READ_DIALOG};
 const Log READ_EXCHANGES = {"link-open", "dialog 2", "exchange 5", "exchange 2", "link-close"};
@@ -502,12 +517,18 @@ TEST_F(EpromFlowTest, StoppingAtTheOfferOrTheFileDialog) {
 
 const Log PROGRAM_LOAD = {PROGRAM_OFFER, PROGRAM_DIALOG, "open-whole-image /tmp/chip.dat"};
 
+const std::string VERIFIED = "info Programming Complete!\nVerify OK: 2048 bytes" + SUFFIX;
+const Log READ_BACK = {"dialog 5", "exchange 2"};
+
 TEST_F(EpromFlowTest, ProgramOutcomes) {
+    const Bytes programmed = pattern(1);
+    std::memcpy(FileBuffer, programmed.data(), IMAGE_SIZE);  // what the chip reads back
+    const ExchangeResult complete = reply(ReplyEnd::ProgramComplete, "Programming Complete!");
     expectScripts(runEpromProgram, concat({PROGRAM_LOAD, {"link-open", "dialog 3", "exchange 5"}}), {
-        {"complete", {typeSet(), reply(ReplyEnd::ProgramComplete, "Programming Complete!")},
-         {"exchange 3", "link-close", "info Programming Complete!" + SUFFIX}},
-        {"type cancelled goes on", {cancelled(), reply(ReplyEnd::ProgramComplete, "Programming Complete!")},
-         {"exchange 3", "link-close", "info Programming Complete!" + SUFFIX}},
+        {"complete", {typeSet(), complete, readDone()},
+         concat({{"exchange 3"}, READ_BACK, {"link-close", VERIFIED}})},
+        {"type cancelled goes on", {cancelled(), complete, readDone()},
+         concat({{"exchange 3"}, READ_BACK, {"link-close", VERIFIED}})},
         {"error", {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x7ff")},
          {"exchange 3", "link-close", "info Error at 0x7ff" + SUFFIX}},
         {"silent", {typeSet(), silence()},
@@ -526,13 +547,15 @@ TEST_F(EpromFlowTest, ProgrammingSourceThatCannotBeOpenedOpensNoLink) {
 }
 
 TEST_F(EpromFlowTest, AutoProgramsAfterAPassingBlankCheck) {
-    const Log programming = {"exchange 1", "pause 200", "dialog 3", "exchange 3",
-                             "info Programming Complete!" + SUFFIX, "link-close"};
+    const Bytes programmed = pattern(1);
+    std::memcpy(FileBuffer, programmed.data(), IMAGE_SIZE);
+    const Log programming = concat({{"exchange 1", "pause 200", "dialog 3", "exchange 3"}, READ_BACK,
+                                    {VERIFIED, "link-close"}});
     const ExchangeResult pass = reply(ReplyEnd::BlankPass, "Blank Check PASS");
     const ExchangeResult complete = reply(ReplyEnd::ProgramComplete, "Programming Complete!");
     expectScripts(runEpromAuto, concat({PROGRAM_LOAD, {"link-open", "dialog 1", "exchange 5"}}), {
-        {"type set", {typeSet(), pass, complete}, programming},
-        {"type cancelled goes on", {cancelled(), pass, complete}, programming},
+        {"type set", {typeSet(), pass, complete, readDone()}, programming},
+        {"type cancelled goes on", {cancelled(), pass, complete, readDone()}, programming},
     });
 }
 
@@ -553,6 +576,163 @@ TEST_F(EpromFlowTest, AutoStopsWithoutAPassingBlankCheck) {
         {"late type reply", {typeSet(), typeSet()},
          {"exchange 1", "info Communications Unavailable" + SUFFIX, "link-close"}},
     });
+}
+
+// ---------- verify ----------
+
+const std::string NOT_PROGRAMMED = "not programmed: the chip may be weak; program it again or use another chip";
+const std::string VERIFY_OFFER = "offer WARNING: EPROM can only be verified against a saved file. Save?";
+const std::string VERIFY_DIALOG = "choose *.dat Select File to Verify [Open] 19 h100";
+
+// The chip as the read-back brings it: the programmed image with one weak byte.
+Bytes weakChip(const Bytes& programmed) {
+    Bytes chip = programmed;
+    chip[0x1A4] = uint8_t(programmed[0x1A4] | 0x01);
+    return chip;
+}
+
+struct VerifyCase {
+    const char* name;
+    ExchangeResult read;
+    bool weak;
+    Log boxes;
+    std::string logged;
+};
+
+// The read-back's outcomes, for programming (with "Programming Complete!") and the command.
+std::vector<VerifyCase> verifyCases(bool afterProgramming) {
+    const std::string done = afterProgramming ? "Programming Complete!\n" : "";
+    const Bytes programmed = pattern(2);  // bit 0 of 0x1A4 is 0 there
+    char failed[80];
+    std::snprintf(failed, sizeof failed, "Verify FAILED at 0x01A4: file %02X, chip %02X\n1 byte differs\n",
+                  programmed[0x1A4], weakChip(programmed)[0x1A4]);
+    return {
+        {"equal", readDone(), false, {"info " + done + "Verify OK: 2048 bytes" + SUFFIX}, "verify ok"},
+        {"a weak byte", readDone(), true,
+         {"info " + std::string(failed) + "scan list B slot 42\n" + NOT_PROGRAMMED + SUFFIX},
+         "verify failed at 0x01A4"},
+        {"read-back timed out", silence(), false,
+         {"info OK", "info " + done + "Verify not done: Problem Reading EPROM" + SUFFIX}, "verify not done: timeout"},
+        {"read-back cancelled", cancelled(), false, {"info " + done + "Verify not done: Problem Reading EPROM" + SUFFIX},
+         "verify not done: cancelled"},
+        {"a block lost", readWithHole(), true, {"info " + done + "Verify not done: Problem Reading EPROM" + SUFFIX},
+         "verify not done: Problem Reading EPROM"},
+        {"a frame lost", readWithLostFrame(), false,
+         {"info " + done + "Verify not done: Problem Reading EPROM" + SUFFIX}, "verify not done: Problem Reading EPROM"},
+        {"error reply", reply(ReplyEnd::UnitError, "Error at 0x1f0"), false,
+         {"info " + done + "Verify not done: Error at 0x1f0" + SUFFIX}, "verify not done: Error at 0x1f0"},
+    };
+}
+
+TEST_F(EpromFlowTest, ProgramVerifiesTheChipItProgrammed) {
+    const Bytes programmed = pattern(2);
+    for (const VerifyCase& c : verifyCases(true)) {
+        SCOPED_TRACE(c.name);
+        std::memcpy(FileBuffer, programmed.data(), IMAGE_SIZE);
+        ScriptedHost h;
+        h.chip = c.weak ? weakChip(programmed) : programmed;
+        h.exchanges = {typeSet(), reply(ReplyEnd::ProgramComplete, "Programming Complete!"), c.read};
+        runEpromProgram(h);
+        expectLog(h, concat({PROGRAM_LOAD, {"link-open", "dialog 3", "exchange 5", "exchange 3"}, READ_BACK,
+                             {"link-close"}, c.boxes}));
+        EXPECT_EQ(h.operations, Log{"PROGRAM [/tmp/chip.dat] image " + c.logged});
+        EXPECT_EQ(Bytes(FileBuffer, FileBuffer + IMAGE_SIZE), programmed) << "the read-back has a buffer of its own";
+    }
+}
+
+TEST_F(EpromFlowTest, AutoVerifiesAfterProgramming) {
+    const Bytes programmed = pattern(2);
+    std::memcpy(FileBuffer, programmed.data(), IMAGE_SIZE);
+    host.chip = weakChip(programmed);
+    host.exchanges = {typeSet(), reply(ReplyEnd::BlankPass, "Blank Check PASS"),
+                      reply(ReplyEnd::ProgramComplete, "Programming Complete!"), readDone()};
+    runEpromAuto(host);
+    ASSERT_GE(host.log.size(), 2u);
+    EXPECT_EQ(host.log[host.log.size() - 2].rfind("info Verify FAILED at 0x01A4", 0), 0u) << host.log[host.log.size() - 2];
+    EXPECT_EQ(host.log.back(), "link-close");
+    EXPECT_EQ(host.operations, Log{"AUTO [/tmp/chip.dat] image verify failed at 0x01A4"});
+}
+
+TEST_F(EpromFlowTest, NoReadBackWhenTheUnitDidNotFinish) {
+    host.exchanges = {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x7ff")};
+    runEpromProgram(host);
+    expectLog(host, concat({PROGRAM_LOAD, {"link-open", "dialog 3", "exchange 5", "exchange 3", "link-close",
+                                           "info Error at 0x7ff" + SUFFIX}}));
+    EXPECT_EQ(host.operations, Log{"PROGRAM [/tmp/chip.dat] image Error at 0x7ff"});
+}
+
+TEST_F(EpromFlowTest, VerifyReadsTheChipAndNeverWritesIt) {
+    const Bytes programmed = pattern(2);
+    for (const VerifyCase& c : verifyCases(false)) {
+        SCOPED_TRACE(c.name);
+        std::memcpy(FileBuffer, programmed.data(), IMAGE_SIZE);
+        ScriptedHost h;
+        h.chip = c.weak ? weakChip(programmed) : programmed;
+        h.exchanges = {typeSet(), c.read};
+        runEpromVerify(h);
+        expectLog(h, concat({{VERIFY_OFFER, VERIFY_DIALOG, "open-whole-image /tmp/chip.dat", "link-open", "dialog 5",
+                              "exchange 5", "exchange 2", "link-close"},
+                             c.boxes}));
+        EXPECT_EQ(h.operations, Log{"VERIFY [/tmp/chip.dat] image " + c.logged});
+    }
+}
+
+TEST_F(EpromFlowTest, VerifyStopsBeforeTheLink) {
+    ScriptedHost stopped;
+    stopped.goOnAfterOffer = false;
+    runEpromVerify(stopped);
+    expectLog(stopped, {VERIFY_OFFER});
+    ScriptedHost partial;
+    partial.imageOpens = false;  // a file that is not one whole image
+    runEpromVerify(partial);
+    expectLog(partial, {VERIFY_OFFER, VERIFY_DIALOG, "open-whole-image /tmp/chip.dat"});
+    EXPECT_TRUE(stopped.operations.empty() && partial.operations.empty());
+    ScriptedHost refused;
+    refused.exchanges = {typeRefused()};
+    runEpromVerify(refused);
+    EXPECT_EQ(refused.operations, Log{"VERIFY [/tmp/chip.dat] image Unable to Set EPROM Type"});
+}
+
+// ---------- the operations log ----------
+
+TEST_F(EpromFlowTest, EveryOperationLogsItsResult) {
+    const Bytes chip = pattern(1);
+    std::memcpy(FileBuffer, chip.data(), IMAGE_SIZE);
+    const struct {
+        const char* name;
+        void (*run)(EpromHost&);
+        std::deque<ExchangeResult> exchanges;
+        std::string logged;
+    } cases[] = {
+        {"version", runEpromVersion, {reply(ReplyEnd::Version, "Tarvo V1.2")}, "VERSION [] ok"},
+        {"version silent", runEpromVersion, {silence()}, "VERSION [] timeout"},
+        {"version cancelled", runEpromVersion, {cancelled()}, "VERSION [] cancelled"},
+        {"blank pass", runEpromBlankCheck, {typeSet(), reply(ReplyEnd::BlankPass, "Blank Check PASS")}, "BLANK [] ok"},
+        {"blank fail", runEpromBlankCheck,
+         {typeSet(), reply(ReplyEnd::BlankFail, "Blank Check FAIL Addr 0010 hex ")},
+         "BLANK [] Blank Check FAIL Addr 0010 hex "},
+        {"blank type silent", runEpromBlankCheck, {silence()}, "BLANK [] timeout"},
+        {"read", runEpromRead, {typeSet(), readDone()}, "READ [/tmp/chip.dat] image ok"},
+        {"read with a hole", runEpromRead, {typeSet(), readWithHole()}, "READ [/tmp/chip.dat] Problem Reading EPROM"},
+        {"read timed out", runEpromRead, {typeSet(), silence()}, "READ [/tmp/chip.dat] timeout"},
+        {"read type refused", runEpromRead, {typeRefused()}, "READ [/tmp/chip.dat] Unable to Set EPROM Type"},
+        {"program silent", runEpromProgram, {typeSet(), silence()}, "PROGRAM [/tmp/chip.dat] image timeout"},
+        {"auto not blank", runEpromAuto,
+         {typeSet(), reply(ReplyEnd::BlankFail, "Blank Check FAIL Addr 0010 hex ")},
+         "AUTO [/tmp/chip.dat] image Blank Check FAIL Addr 0010 hex "},
+        {"auto verified", runEpromAuto,
+         {typeSet(), reply(ReplyEnd::BlankPass, "Blank Check PASS"),
+          reply(ReplyEnd::ProgramComplete, "Programming Complete!"), readDone()},
+         "AUTO [/tmp/chip.dat] image verify ok"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHost h;
+        h.exchanges = c.exchanges;
+        c.run(h);
+        EXPECT_EQ(h.operations, Log{c.logged});
+        EXPECT_TRUE(h.exchanges.empty());
+    }
 }
 
 // ---------- type and port ----------
@@ -655,8 +835,9 @@ TEST_F(EpromFlowTest, PrintLoadsThenChecksThePrinter) {
     };
     const Case cases[] = {
         {"loaded and printed", "/tmp/chip.dat", true, PrinterStatus::Ready, true,
-         {"open-image /tmp/chip.dat", "printer-check", "print report"}},
-        {"cancelled prints memory", "", true, PrinterStatus::Ready, true, {"printer-check", "print report"}},
+         {"open-image /tmp/chip.dat", "printer-check", "print report", PRINTED}},
+        {"cancelled prints memory", "", true, PrinterStatus::Ready, true,
+         {"printer-check", "print report", PRINTED}},
         {"cannot open", "/tmp/chip.dat", false, PrinterStatus::Ready, true, {"open-image /tmp/chip.dat"}},
         {"not responding keeps the load", "/tmp/chip.dat", true, PrinterStatus::NotResponding, true,
          {"open-image /tmp/chip.dat", "printer-check", "error Printer Not Responding"}},
@@ -677,10 +858,17 @@ TEST_F(EpromFlowTest, PrintLoadsThenChecksThePrinter) {
     }
 }
 
+TEST_F(EpromFlowTest, ProgrammingProposesTheFileJustSaved) {
+    currentFileName = "/tmp/saved.dat";
+    host.chosen = "";
+    runEpromProgram(host);
+    expectLog(host, {PROGRAM_OFFER, PROGRAM_DIALOG + " proposing /tmp/saved.dat"});
+}
+
 TEST_F(EpromFlowTest, HexPrintUsesTheHexReport) {
     host.chosen = "";
     runPrint(host, PrintKind::Hex);
-    expectLog(host, {PRINT_OFFER, PRINT_DIALOG, "printer-check", "print hex"});
+    expectLog(host, {PRINT_OFFER, PRINT_DIALOG, "printer-check", "print hex", PRINTED});
 }
 
 }  // namespace

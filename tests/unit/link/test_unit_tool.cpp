@@ -174,6 +174,40 @@ TEST_F(UnitTool, FaultsReachTheProgram)
     }
 }
 
+TEST_F(UnitTool, TracesEveryFrameOnItsLine)
+{
+    const std::string trace = dir + "/unit.trace";
+    start({"--no-pacing", "--trace", trace});
+    SE_Init(1);
+    ASSERT_TRUE(exchange(5));
+    ASSERT_TRUE(exchange(4));
+    SE_Close();
+    EXPECT_EQ(unit.stop(), 0);
+    std::ifstream in(trace);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].rfind("# Tarvo link trace ", 0), 0u);
+    EXPECT_NE(lines[0].find(" unit /dev/pts/"), std::string::npos) << lines[0];
+    const char* endings[] = {"R 16 10 02 06 01 10 03 10  # set type 0x01", "W 16 10 02 86 01 10 03 90  # reply 0x86 ok: type set",
+                             "R 16 10 02 01 10 03 16  # version request", "  # reply 0x81 ok: version 1.2"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string& line = lines[i + 1];
+        const std::string ending = endings[i];
+        ASSERT_GE(line.size(), ending.size());
+        EXPECT_EQ(line.substr(line.size() - ending.size()), ending) << line;
+    }
+}
+
+TEST_F(UnitTool, ATraceThatCannotBeWrittenStopsNothing)
+{
+    start({"--no-pacing", "--trace", dir + "/missing/unit.trace"});
+    SE_Init(1);
+    ASSERT_TRUE(exchange(4));
+    EXPECT_EQ(stringbuffer, "Tarvo V1.2");
+}
+
 TEST_F(UnitTool, EndsCleanlyOnStopSignals)
 {
     for (int sig : {SIGTERM, SIGINT}) {

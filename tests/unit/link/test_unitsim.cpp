@@ -179,6 +179,7 @@ TEST(UnitSimulator, FaultsParseFromTheirNames)
         {"error-reply", true, Fault::ErrorReply, 0},   {"unknown-reply", true, Fault::UnknownReply, 0},
         {"refuse-type", true, Fault::RefuseType, 0},   {"stop-after=40", true, Fault::StopAfter, 40},
         {"bad-address", true, Fault::BadAddress, 0},   {"bad-count", true, Fault::BadCount, 0},
+        {"write-lie", true, Fault::WriteLie, 0},       {"weak-bits", false, Fault::None, 0},
         {"stop-after", false, Fault::None, 0},         {"stop-after=", false, Fault::None, 0},
         {"stop-after=4x", false, Fault::None, 0},      {"silence=2", false, Fault::None, 0},
         {"Silence", false, Fault::None, 0},            {"", false, Fault::None, 0},
@@ -193,7 +194,11 @@ TEST(UnitSimulator, FaultsParseFromTheirNames)
         EXPECT_EQ(config.stopAfter, c.stopAfter) << c.text;
         EXPECT_EQ(config.corruptAt, c.corruptAt) << c.text;
     }
-    EXPECT_EQ(faultHelp().size(), 11u);
+    EXPECT_EQ(faultHelp().size(), 13u);
+    UnitConfig weak;
+    ASSERT_TRUE(parseFault("weak-bits=3", weak));
+    EXPECT_EQ(weak.fault, Fault::WeakBits);
+    EXPECT_EQ(weak.weakBytes, 3u);
 }
 
 ProgrammerUnit faulty(Fault fault, unsigned stopAfter = 0)
@@ -292,6 +297,43 @@ TEST(UnitFaults, BadCountClaimsMoreThanThereIs)
     // 2048 = 146 x 14 + 4: the last request asks for 5 bytes at 0x7FC.
     EXPECT_EQ(programRun(unit, image, blocks), std::vector<Bytes>{(Bytes{0x83, 0x07, 0xFC, 0x00, 0x05})});
     EXPECT_EQ(blocks, 146u);
+}
+
+TEST(UnitFaults, WeakBitsKeepOneBitOfEachOfTheFirstBytesYetAnswerOk)
+{
+    UnitConfig config;
+    config.fault = Fault::WeakBits;
+    config.weakBytes = 3;
+    ProgrammerUnit unit(config);
+    uint8_t image[CHIP_SIZE];
+    std::memset(image, 0xFF, sizeof image);
+    image[0x010] = 0x3C;  // a weak byte keeps bit 0 of its lost bits 0, 1, 6, 7
+    image[0x1A4] = 0x00;
+    image[0x410] = 0xFE;
+    image[0x411] = 0x12;  // one too many: programmed right
+    unsigned blocks;
+    EXPECT_EQ(programRun(unit, image, blocks), std::vector<Bytes>{(Bytes{0x83, 0x08, 0x00, 0x00, 0x00})});
+    for (unsigned a = 0; a < CHIP_SIZE; ++a) {
+        const uint8_t expected = a == 0x010 ? 0x3D : a == 0x1A4 ? 0x01 : a == 0x410 ? 0xFF : image[a];
+        ASSERT_EQ(unit.chip()[a], expected) << a;
+    }
+    programRun(unit, image, blocks);
+    EXPECT_EQ(unit.chip()[0x411], 0x12);
+    EXPECT_EQ(unit.chip()[0x010], 0x3D) << "programming again meets the same weak cells";
+}
+
+TEST(UnitFaults, WriteLieAcceptsEveryBlockAndWritesNothing)
+{
+    for (uint8_t held : {uint8_t(0xFF), uint8_t(0x00)}) {  // even bits that could not be programmed
+        ProgrammerUnit unit = faulty(Fault::WriteLie);
+        unit.chip().fill(held);
+        uint8_t image[CHIP_SIZE];
+        pattern(image, 3);
+        unsigned blocks;
+        EXPECT_EQ(programRun(unit, image, blocks), std::vector<Bytes>{(Bytes{0x83, 0x08, 0x00, 0x00, 0x00})});
+        EXPECT_EQ(blocks, (CHIP_SIZE + READ_BLOCK - 1) / READ_BLOCK);
+        EXPECT_TRUE(std::all_of(unit.chip().begin(), unit.chip().end(), [held](uint8_t b) { return b == held; }));
+    }
 }
 
 TEST(UnitFaults, StopAfterCutsTheOutput)

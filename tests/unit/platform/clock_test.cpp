@@ -54,4 +54,16 @@ TEST_F(ClockTest, SteadyClocksDoNotGoBack)
     EXPECT_LE(s, steadyMilliseconds() / 1000);
 }
 
+TEST(TimeoutSecond, OnlyAPositiveNumberShortensIt)
+{
+    struct Case {
+        const char* setting;
+        long long ms;
+    };
+    const Case cases[] = {{nullptr, 1000}, {"200", 200}, {"1", 1}, {"0", 1000}, {"-5", 1000},
+                          {"", 1000},      {"20x", 1000}, {"fast", 1000}};
+    for (const Case& c : cases)
+        EXPECT_EQ(timeoutSecondMs(c.setting), c.ms) << (c.setting ? c.setting : "unset");
+}
+
 }  // namespace

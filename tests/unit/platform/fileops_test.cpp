@@ -492,6 +492,10 @@ struct ConfigCase {
     uint8_t port;
 };
 
+// Printed by its name: CTest names each case by its printed value, which as raw bytes would
+// hold addresses and change from run to run.
+void PrintTo(const ConfigCase& c, std::ostream* out) { *out << c.what; }
+
 class ConfigRead : public FileOps, public ::testing::WithParamInterface<ConfigCase> {};
 
 TEST_P(ConfigRead, TakesTheFirstByteUnchanged) {

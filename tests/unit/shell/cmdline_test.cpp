@@ -32,7 +32,8 @@ TEST(CommandLine, OptionsAndFileNames)
         {{"-X"}, false, false, ""},
         {{"-"}, false, false, ""},
         {{"-C"}, false, false, ""},
-        {{"--help"}, false, false, ""},
+        {{"--helpme"}, false, false, ""},
+        {{"--Version"}, false, false, ""},
         {{"a.dat"}, true, true, "a.dat"},
         {{"a.dat", "b.dat"}, true, true, "b.dat"},  // a later name replaces an earlier one
         {{"a.dat", "-c1"}, true, true, "a.dat"},
@@ -54,6 +55,37 @@ TEST(CommandLine, ABadOptionStopsTheReading)
     const CommandLine line = parse({"a.dat", "-Z", "b.dat"});
     EXPECT_FALSE(line.valid);
     EXPECT_NE(line.fileName, "b.dat");
+}
+
+TEST(CommandLine, HelpAndVersionAreRequestsThatEndTheReading)
+{
+    struct RequestCase {
+        std::vector<const char*> args;
+        bool valid;
+        LineRequest request;
+    };
+    const RequestCase cases[] = {
+        {{"--help"}, true, LineRequest::Help},
+        {{"--version"}, true, LineRequest::Version},
+        {{"a.dat", "--version", "-X"}, true, LineRequest::Version},
+        {{"-X", "--help"}, false, LineRequest::Run},  // the bad option comes first
+        {{"a.dat", "-c1"}, true, LineRequest::Run},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parse(c.args);
+        EXPECT_EQ(line.valid, c.valid) << c.args.back();
+        EXPECT_EQ(line.request, c.request) << c.args.back();
+    }
+}
+
+TEST(CommandLine, RequestTexts)
+{
+    const std::string usage = requestText(LineRequest::Help);
+    EXPECT_EQ(usage.rfind("Usage: tarvo", 0), 0u);
+    for (const char* named : {"--help", "--version", "TARVO_COM1", "TARVO_COM2", "TARVO_PRN"})
+        EXPECT_NE(usage.find(named), std::string::npos) << named;
+    EXPECT_EQ(requestText(LineRequest::Version), "tarvo 1.3.1\n");
+    EXPECT_EQ(requestText(LineRequest::Run), "");
 }
 
 TEST(CommandLine, ArgumentCountAndTerminatorAgree)

@@ -44,6 +44,31 @@ TEST(FileDialogPaths, JoinResolvesRelativeAndAbsoluteNames)
         EXPECT_EQ(filedlg::joinPath(c.dir, c.name), c.joined) << c.dir << " + " << c.name;
 }
 
+TEST(FileDialogPaths, StartsInTheFolderOfTheFileNearby)
+{
+    char dir[] = "/tmp/filedlg-start-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string work = dir;
+    ASSERT_EQ(::mkdir((work + "/images").c_str(), 0700), 0);
+    const struct {
+        std::string nearFile;
+        std::string folder;
+    } cases[] = {
+        {"", work},                                   // no current file
+        {"unit.dat", work},                           // a bare name lives here
+        {"images/unit.dat", work + "/images"},        // relative, file need not exist
+        {work + "/images/unit.dat", work + "/images"},
+        {work + "/gone/unit.dat", work},              // its folder is gone
+        {"/unit.dat", "/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(filedlg::startFolder(c.nearFile, work), c.folder) << c.nearFile;
+    ::rmdir((work + "/images").c_str());
+    ::rmdir(dir);
+    EXPECT_EQ(filedlg::baseName("/a/b/unit.dat"), "unit.dat");
+    EXPECT_EQ(filedlg::baseName("unit.dat"), "unit.dat");
+}
+
 TEST(FileDialogPaths, PatternIgnoresCase)
 {
     EXPECT_TRUE(filedlg::matchesPattern("unit.dat", "*.dat"));

@@ -1,0 +1,202 @@
+#include "cli/commands.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/inputfile.h"
+#include "data/codec.h"
+#include "data/crc32.h"
+#include "data/csv.h"
+#include "data/diff.h"
+#include "data/imagemap.h"
+#include "editors/imagecheck.h"
+#include "platform/fileops.h"
+
+namespace {
+
+void message(const std::string& text) { std::fprintf(stderr, "tarvo-cli: %s\n", text.c_str()); }
+
+// Every piece of data goes out through here, so a full disk or a closed pipe is an error.
+int finishOutput(int code) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        message("cannot write standard output");
+        return exitcode::kTrouble;
+    }
+    return code;
+}
+
+void printLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+}
+
+uint8_t radioTypeOf(const Arguments& args) { return args.value("--type", "z273") == "rt85" ? RT85 : Z273; }
+
+// Loads the image and decodes it as the radio type; the message of a failure goes out here.
+bool openImage(const std::string& path, const Arguments& args) {
+    const std::string failure = loadImage(path);
+    if (!failure.empty()) {
+        message(failure);
+        return false;
+    }
+    currentFileName = path;
+    currentEprom = radioTypeOf(args);
+    return true;
+}
+
+bool decodeOpened(const std::string& path) {
+    const uint8_t requested = currentEprom;
+    if (DT_ReadFile()) return true;
+    message(path + ": " + undecodableProblem(FileBuffer[codec::BAND_CODE], requested));
+    return false;
+}
+
+bool openAndDecode(const std::string& path, const Arguments& args) {
+    return openImage(path, args) && decodeOpened(path);
+}
+
+std::string hex32(uint32_t value) {
+    char out[16];
+    std::snprintf(out, sizeof out, "0x%08X", value);
+    return out;
+}
+
+std::string headingLine() {
+    if (currentEprom == RT85) return "not stored on the RT 85";
+    if (FileBuffer[codec::HEADING_MARKER] != codec::HEADING_PRESENT) return "none";
+    const HeadingRecord& h = storeHeading;
+    return std::string("model ") + h.modelNo + ", serial " + h.serialNo + ", customer 1 " + h.cust1No +
+           ", customer 2 " + h.cust2No + ", date " + h.day + "-" + h.month + "-" + h.year;
+}
+
+std::string programmedChannels() {
+    std::string list;
+    int count = 0;
+    for (int i = 0; i < NUM_CHANNELS; ++i) {
+        if (channelData[i].rxFreq == 0) continue;
+        list += (count++ ? " " : "") + std::to_string(i);
+    }
+    return std::to_string(count) + (count ? " (" + list + ")" : "");
+}
+
+bool loadBoth(const Arguments& args, std::vector<uint8_t>& a, std::vector<uint8_t>& b) {
+    for (auto [path, image] : {std::pair{args.files[0], &a}, std::pair{args.files[1], &b}}) {
+        const std::string failure = loadImage(path);
+        if (!failure.empty()) {
+            message(failure);
+            return false;
+        }
+        image->assign(FileBuffer, FileBuffer + IMAGE_SIZE);
+    }
+    return true;
+}
+
+void printRawLines(const std::vector<RawDifference>& raw, uint8_t radioType) {
+    for (const RawDifference& difference : raw) std::printf("%s\n", DT_RawLine(difference, DT_ImageFieldName, radioType).c_str());
+}
+
+}  // namespace
+
+int runInfo(const Arguments& args) {
+    const std::string& path = args.files[0];
+    if (!openAndDecode(path, args)) return exitcode::kTrouble;
+    std::printf("file: %s\n", path.c_str());
+    std::printf("type: %s\n", currentEprom == RT85 ? "RT 85" : "Z 273");
+    std::printf("band: %u (%s)\n", freqStorage[0], DT_GetFunctionName(9, freqStorage[0]));
+    std::printf("modifier: %u (%s)\n", freqStorage[1], DT_GetFunctionName(10, freqStorage[1]));
+    std::printf("channels: %s\n", programmedChannels().c_str());
+    std::printf("heading: %s\n", headingLine().c_str());
+    std::printf("crc32: %s\n", hex32(DT_Crc32(FileBuffer, IMAGE_SIZE)).c_str());
+    return finishOutput(exitcode::kDone);
+}
+
+int runReport(const Arguments& args) {
+    if (!openAndDecode(args.files[0], args)) return exitcode::kTrouble;
+    DT_PrintData(stdout);
+    return finishOutput(exitcode::kDone);
+}
+
+int runHexdump(const Arguments& args) {
+    if (!openImage(args.files[0], args)) return exitcode::kTrouble;
+    DT_PrintHexData(stdout);
+    return finishOutput(exitcode::kDone);
+}
+
+int runCheck(const Arguments& args) {
+    const std::string& path = args.files[0];
+    if (!openImage(path, args)) return exitcode::kTrouble;
+    const uint8_t requested = currentEprom;
+    std::vector<std::string> problems;
+    if (DT_ReadFile())
+        problems = modelProblems();
+    else
+        problems.push_back(undecodableProblem(FileBuffer[codec::BAND_CODE], requested));
+    printLines(problems);
+    return finishOutput(problems.empty() ? exitcode::kDone : exitcode::kDifferent);
+}
+
+int runDiff(const Arguments& args) {
+    std::vector<uint8_t> a, b;
+    if (!loadBoth(args, a, b)) return exitcode::kTrouble;
+    const uint8_t type = radioTypeOf(args);
+    const DecodedModel ma = DT_DecodeImage(a.data(), type), mb = DT_DecodeImage(b.data(), type);
+    const std::vector<RawDifference> raw = DT_RawDifferences(a.data(), b.data());
+    if (ma.decoded && mb.decoded) {
+        printLines(DT_ModelDifferences(ma, mb));
+    } else {
+        for (int k = 0; k < 2; ++k)
+            if (!(k ? mb : ma).decoded)
+                message(args.files[k] + ": " + undecodableProblem((k ? b : a)[codec::BAND_CODE], type) +
+                        "; comparing bytes only");
+    }
+    if (!raw.empty()) std::printf("%s\n", DT_RawSummary(raw).c_str());
+    if (args.has("--raw")) printRawLines(raw, type);
+    return finishOutput(raw.empty() ? exitcode::kDone : exitcode::kDifferent);
+}
+
+int runExportCsv(const Arguments& args) {
+    if (!openAndDecode(args.files[0], args)) return exitcode::kTrouble;
+    std::fputs(DT_ExportCsv(args.has("--tarvo")).c_str(), stdout);
+    return finishOutput(exitcode::kDone);
+}
+
+int runImportCsv(const Arguments& args) {
+    const std::string& base = args.files[0];
+    const std::string& planPath = args.files[1];
+    const std::string out = args.value("-o", "");
+    if (out.empty()) {
+        message("import-csv needs -o OUT.dat");
+        return exitcode::kTrouble;
+    }
+    std::string plan;
+    const std::string failure = loadText(planPath, plan);
+    if (!failure.empty()) {
+        message(failure);
+        return exitcode::kTrouble;
+    }
+    if (!openAndDecode(base, args)) return exitcode::kTrouble;
+    const std::vector<uint8_t> baseImage(FileBuffer, FileBuffer + IMAGE_SIZE);
+    const DecodedModel before = DT_ModelOf();
+    const CsvImportResult result =
+        DT_ImportCsv(plan, planPath, args.has("--replace"), planChannelProblems, scanListProblems);
+    for (const std::string& warning : result.warnings) message("warning: " + warning);
+    if (!result.errors.empty()) {
+        for (const std::string& error : result.errors) std::fprintf(stderr, "%s\n", error.c_str());
+        message(std::to_string(result.errors.size()) + " problem" + (result.errors.size() == 1 ? "" : "s") +
+                "; " + out + " not written");
+        return exitcode::kDifferent;
+    }
+    // A plan that changes nothing leaves every byte of the base, also those no field holds.
+    std::vector<uint8_t> image = baseImage;
+    if (!DT_ModelDifferences(before, DT_ModelOf()).empty() && !DT_EncodeImage(image.data())) {
+        message("no band row to encode the image with; " + out + " not written");
+        return exitcode::kTrouble;
+    }
+    if (FL_SaveImageFile(out, image.data()) != SaveResult::Saved) {
+        message(out + ": cannot be written");
+        return exitcode::kTrouble;
+    }
+    if (!args.has("-q")) message(out + " written");
+    return exitcode::kDone;
+}

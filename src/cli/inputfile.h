@@ -1,0 +1,12 @@
+// Reading the files a command names, with the message a failure gives.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Loads an image into FileBuffer: it must be a regular file of exactly 2048 bytes.
+// Returns the message of the failure, empty on success.
+std::string loadImage(const std::string& path);
+
+// Reads a whole text file (a channel plan) into text; the message of the failure or empty.
+std::string loadText(const std::string& path, std::string& text);

@@ -1,0 +1,27 @@
+// Channel plans in the CSV column set that radio-programming tools exchange.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/data.h"
+
+// One row per programmed channel of the model. tarvoColumns adds ScanA and ScanB (the channel's
+// scan slots, numbered from 1) and, for the RT 85, RxToneNo and TxToneNo.
+std::string DT_ExportCsv(bool tarvoColumns);
+
+// The rules a planned channel must pass: one text per problem, none when it is accepted.
+using ChannelCheck = std::vector<std::string> (*)(const ChannelRecord& channel);
+// The rules the whole model must pass once the plan is in it (the scan lists); only faults the
+// base did not have already count.
+using ModelCheck = std::vector<std::string> (*)();
+
+struct CsvImportResult {
+    std::vector<std::string> errors;    // "PLAN.csv:7: ..."; the model is unchanged when any
+    std::vector<std::string> warnings;  // the model took the plan all the same
+};
+
+// Puts the plan's channels into the model, all or nothing. Channels the plan does not name keep
+// their values; replace empties every channel and both scan lists first.
+CsvImportResult DT_ImportCsv(const std::string& text, const std::string& fileName, bool replace,
+                             ChannelCheck checkChannel, ModelCheck checkModel);

@@ -1,0 +1,119 @@
+#include "editors/imagecheck.h"
+
+#include <cstdio>
+
+#include "data/codec.h"
+#include "editors/chanrules.h"
+#include "editors/headrules.h"
+#include "editors/modrules.h"
+#include "editors/scanrules.h"
+
+namespace {
+
+struct Problem {
+    std::string subject;  // "RX", "TX aux", ... or empty for the channel as a whole
+    std::string text;
+};
+
+std::string bandRangeText(const BandEntry& row) {
+    return std::to_string(row.lowMHz) + "-" + std::to_string(row.highMHz) + " MHz";
+}
+
+// Why the frequency check refused a value, told from the row that check reads.
+std::string frequencyFault(double freqMHz) {
+    const std::string value = frequencyText(freqMHz);
+    const BandEntry* row = codec::z273BandRow();
+    if (!row) return value + ": no band row for band " + std::to_string(freqStorage[0]) + " modifier " +
+                     std::to_string(freqStorage[1]);
+    if (freqMHz < row->lowMHz || freqMHz > row->highMHz) return value + " outside " + bandRangeText(*row);
+    return value + " not on the " + significantText(row->refKHz, 9) + " kHz raster of " + bandRangeText(*row);
+}
+
+std::string auxFault(double aux) {
+    const std::string value = significantText(aux, 9);
+    return currentEprom == RT85 ? value + " is no RT 85 tone number 0-31" : value + " is no CTCSS tone or CDCSS code";
+}
+
+// The channel editor's verdict decides; the value checks it is built from explain it, and a
+// verdict they do not explain is given in the editor's own words.
+std::vector<Problem> problemsOf(const ChannelRecord& c) {
+    const auto verdict = firstChannelFault(c);
+    if (!verdict) return {};
+    std::vector<Problem> problems;
+    if (!DT_CheckChannelFreq(c.rxFreq, DIR_RECEIVE)) problems.push_back({"RX", frequencyFault(c.rxFreq)});
+    if (DT_CheckAuxVals(c.rxAux) == AUX_INVALID) problems.push_back({"RX aux", auxFault(c.rxAux)});
+    if (!DT_CheckChannelFreq(c.txFreq, DIR_TRANSMIT)) problems.push_back({"TX", frequencyFault(c.txFreq)});
+    if (DT_CheckAuxVals(c.txAux) == AUX_INVALID) problems.push_back({"TX aux", auxFault(c.txAux)});
+    if (problems.empty()) problems.push_back({"", verdict->message});
+    return problems;
+}
+
+std::string joined(const Problem& p) { return p.subject.empty() ? p.text : p.subject + " " + p.text; }
+
+void scanProblemsOf(std::vector<std::string>& out, ScanListId id, const char* name, const uint8_t* list) {
+    const ScanListRules rules = scanRulesFor(id, currentEprom);
+    for (int j = 0; j < SCAN_SLOTS; ++j) {
+        if (list[j] == SCAN_EMPTY) continue;
+        const std::string place = std::string(name) + " slot " + std::to_string(j + 1) + ": ";
+        const std::string channel = std::to_string(list[j]);
+        if (!scanEntryOpens(rules, j)) {
+            out.push_back(place + "channel " + channel + " in a slot the " +
+                          (currentEprom == RT85 ? "RT 85" : "Z-273") + " cannot edit");
+            continue;
+        }
+        if (!DT_CheckScanVals(channel.c_str()))
+            out.push_back(place + "channel " + channel +
+                          (list[j] >= NUM_CHANNELS ? " does not exist" : " is not programmed"));
+        if (!scanEntryAccessible(rules, list, j)) out.push_back(place + "channel " + channel + " after an empty slot");
+    }
+}
+
+std::string numberText(unsigned value) { return std::to_string(value); }
+
+}  // namespace
+
+std::vector<std::string> channelProblems(const ChannelRecord& channel) {
+    std::vector<std::string> texts;
+    for (const Problem& p : problemsOf(channel)) texts.push_back(joined(p));
+    return texts;
+}
+
+std::vector<std::string> planChannelProblems(const ChannelRecord& channel) {
+    std::vector<std::string> texts;
+    for (const Problem& p : problemsOf(channel)) texts.push_back(p.subject == "RX" ? p.text : joined(p));
+    return texts;
+}
+
+std::vector<std::string> scanListProblems() {
+    std::vector<std::string> out;
+    scanProblemsOf(out, ScanListId::A, "scan A", scanArrayA);
+    scanProblemsOf(out, ScanListId::B, "scan B", scanArrayB);
+    return out;
+}
+
+std::vector<std::string> modelProblems() {
+    std::vector<std::string> out;
+    const uint8_t band = freqStorage[0], modifier = freqStorage[1];
+    if (bandButtonOf(currentEprom, band) == kNoButton)
+        out.push_back("band: " + numberText(band) + " is not offered by the band dialog");
+    else if (modifierButtonOf(modifierChoices(currentEprom, band), modifier) == kNoButton)
+        out.push_back("modifier: " + numberText(modifier) + " is not offered for band " + numberText(band));
+    for (int i = 0; i < NUM_CHANNELS; ++i)
+        for (const std::string& text : channelProblems(channelData[i]))
+            out.push_back("channel " + std::to_string(i) + ": " + text);
+    for (const std::string& text : scanListProblems()) out.push_back(text);
+    if (currentEprom != RT85)
+        for (const std::string& warning : headingWarnings(storeHeading)) out.push_back("heading: " + warning);
+    return out;
+}
+
+std::string undecodableProblem(uint8_t bandCode, uint8_t radioType) {
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", bandCode);
+    std::string text = std::string("band: band code ") + code + " names no " +
+                       (radioType == RT85 ? "RT 85" : "Z-273") + " band row; the image cannot be opened";
+    // Band 2 modifier F has no row in the table the band code byte is written from.
+    if (radioType == RT85 && bandCode == 0x00)
+        text += " (an RT 85 on band 2, modifier F is saved with band code 0x00 and cannot be reopened)";
+    return text;
+}

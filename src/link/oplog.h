@@ -1,0 +1,52 @@
+// The operations log: one line per programmer operation, appended to tarvo.log in the working
+// folder (TARVO_LOG names another file; set and empty turns the log off), so that a fleet's
+// chips can be traced to the images that went into them.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "data/data.h"
+
+enum class ProgrammerOperation : uint8_t { Version, Blank, Read, Program, Auto, Verify };
+
+// "VERSION", "BLANK", "READ", "PROGRAM", "AUTO", "VERIFY".
+const char* operationName(ProgrammerOperation operation);
+// "Z-273" or "RT 85".
+const char* radioShortName(uint8_t radioType);
+
+struct LogEntry {
+    std::time_t when = 0;
+    ProgrammerOperation operation = ProgrammerOperation::Version;
+    std::string file;       // empty for an operation without one
+    uint8_t radioType = Z273;
+    bool hasImage = false;  // the image is known: its CRC-32 goes into the line
+    uint32_t crc = 0;
+    std::string serial;     // the heading's numbers, empty where the image has none
+    std::string customer1;
+    std::string customer2;
+    std::string result;     // "ok", "verify ok", "timeout", "cancelled" or the message shown
+};
+
+// The CRC-32 of the image and, where it carries a heading (a Z-273 image with the heading
+// marker), the serial and customer numbers as the model decoded them.
+void describeImage(LogEntry& entry, const uint8_t* image, const HeadingRecord& heading);
+
+// Date and time, operation, then key=value fields separated by tabs; the texts are kept on
+// one line.
+std::string logLine(const LogEntry& entry);
+
+// The log file for the value of TARVO_LOG (null when unset): tarvo.log by default, empty when
+// the log is off.
+std::string operationsLogPath(const char* variable);
+
+class OperationsLog {
+public:
+    // Appends the line to the file; true only for the first failure of the run, when the
+    // operator is to be told once.
+    bool append(const std::string& path, const std::string& line);
+
+private:
+    bool failedBefore = false;
+};

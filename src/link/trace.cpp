@@ -1,0 +1,238 @@
+#include "link/trace.h"
+
+#include "link/codes.h"
+#include "platform/appendfile.h"
+
+namespace {
+
+std::string formatted(const char* format, unsigned a, unsigned b = 0)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+unsigned word(const uint8_t* p, unsigned at)
+{
+    return p[at] * 256u + p[at + 1];
+}
+
+std::string block(const char* what, const uint8_t* p)
+{
+    return std::string(what) + formatted(" 0x%04X %u bytes", word(p, 1), word(p, 3));
+}
+
+std::string reply(uint8_t code, const std::string& what)
+{
+    return formatted("reply 0x%02X ", code) + what;
+}
+
+std::string request(const uint8_t* p, const char* radioName)
+{
+    switch (p[0]) {
+    case REQ_VERSION: return "version request";
+    case REQ_BLANK: return "blank check";
+    case REQ_PROGRAM: return block("program", p);
+    case REQ_READ: return block("read", p);
+    case REQ_DATA_BLOCK: return formatted("data block 0x%04X %u bytes", word(p, 1), p[4]);
+    default: return radioName ? std::string("set type ") + radioName : formatted("set type 0x%02X", p[1]);
+    }
+}
+
+std::string answer(const uint8_t* p)
+{
+    switch (p[0]) {
+    case REP_VERSION: return reply(p[0], formatted("ok: version %u.%u", p[1], p[2]));
+    case REP_BLANK:
+        return reply(p[0], word(p, 1) == 0xFFFF ? std::string("blank") : formatted("not blank at 0x%04X", word(p, 1)));
+    case REP_BLOCK_REQUEST:
+        return p[4] == 0 ? reply(p[0], "programming complete") : formatted("block request 0x%04X %u bytes", word(p, 1), p[4]);
+    case REP_READ_BLOCK: return word(p, 3) == 0 ? reply(p[0], "read complete") : block("read block", p);
+    case REP_ERROR: return reply(p[0], formatted("error at 0x%04X", word(p, 1)));
+    default: return reply(p[0], p[1] != 0 ? "ok: type set" : "type refused");
+    }
+}
+
+// Shortest payload that carries the fields of each code; 0 for a code nobody sends.
+unsigned fieldsNeeded(uint8_t code)
+{
+    switch (code) {
+    case REQ_VERSION:
+    case REQ_BLANK: return 1;
+    case REQ_SET_TYPE:
+    case REP_SET_TYPE: return 2;
+    case REP_VERSION:
+    case REP_BLANK:
+    case REP_ERROR: return 3;
+    case REQ_PROGRAM:
+    case REQ_READ:
+    case REQ_DATA_BLOCK:
+    case REP_BLOCK_REQUEST:
+    case REP_READ_BLOCK: return BLOCK_HEADER;
+    default: return 0;
+    }
+}
+
+std::string hexBytes(const std::vector<uint8_t>& bytes)
+{
+    std::string text;
+    char pair[4];
+    for (uint8_t b : bytes) {
+        std::snprintf(pair, sizeof pair, text.empty() ? "%02X" : " %02X", b);
+        text += pair;
+    }
+    return text;
+}
+
+void cut(std::vector<uint8_t>& from, FrameSplitter::Piece& piece, std::string comment)
+{
+    piece.bytes.swap(from);
+    from.clear();
+    piece.comment = std::move(comment);
+}
+
+}  // namespace
+
+std::string describeFrame(const uint8_t* payload, unsigned length, const char* radioName)
+{
+    if (length == 0)
+        return "empty frame";
+    const uint8_t code = payload[0];
+    const unsigned needed = fieldsNeeded(code);
+    if (needed == 0)
+        return formatted("unknown message 0x%02X", code);
+    if (length < needed)
+        return formatted("message 0x%02X too short", code);
+    return code & 0x80 ? answer(payload) : request(payload, radioName);
+}
+
+std::string traceFrameLine(double seconds, char direction, const std::vector<uint8_t>& bytes,
+                           const std::string& comment)
+{
+    char time[32];
+    std::snprintf(time, sizeof time, "%8.3f %c ", seconds, direction);
+    return time + hexBytes(bytes) + "  # " + comment;
+}
+
+std::string traceNoteLine(double seconds, const std::string& note)
+{
+    char time[32];
+    std::snprintf(time, sizeof time, "%8.3f # ", seconds);
+    return time + note;
+}
+
+std::string traceHeader(std::time_t when, const std::string& port, const std::string& device)
+{
+    char date[32];
+    std::tm local{};
+    localtime_r(&when, &local);
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &local);
+    return std::string("# Tarvo link trace ") + date + " " + port + " " + device;
+}
+
+std::string timeoutNote(unsigned seconds)
+{
+    return formatted("timeout after %u.0 s", seconds);
+}
+
+bool FrameSplitter::take(uint8_t byte, Piece& piece)
+{
+    const uint16_t before = rx.msgstate;
+    const uint8_t check = rx.msgcheck;
+    if (before == 0 && byte == SYN && !noise.empty()) {
+        // The frame's first byte stays for the frame; what came before it is one piece.
+        cut(noise, piece, "noise");
+        SE_ReceiveByte(rx, byte);
+        pending.push_back(byte);
+        return true;
+    }
+    (before == 0 && byte != SYN ? noise : pending).push_back(byte);
+    if (SE_ReceiveByte(rx, byte)) {
+        cut(pending, piece, describeFrame(rx.msgbuf, rx.msglength, radioName));
+        return true;
+    }
+    if (before == 0 || rx.msgstate != 0)
+        return false;
+    if (before == 5) {
+        cut(pending, piece, formatted("checksum bad: got %02X want %02X", byte, check));
+    } else {
+        const bool stored = (before == 3 && byte != DLE) || (before == 4 && byte == DLE);
+        cut(pending, piece, stored ? "dropped: frame too long" : "dropped: broken frame");
+    }
+    return true;
+}
+
+bool FrameSplitter::flush(Piece& piece)
+{
+    if (!noise.empty()) {
+        cut(noise, piece, "noise");
+        return true;
+    }
+    if (pending.empty())
+        return false;
+    cut(pending, piece, "unfinished frame");
+    rx = MsgReceiver{};
+    return true;
+}
+
+bool LinkTrace::open(const std::string& path, const std::string& header, double now, const char* radioName)
+{
+    close();
+    file = openForAppending(path);
+    if (!file)
+        return false;
+    opened = last = now;
+    sentFrames = FrameSplitter{radioName};
+    receivedFrames = FrameSplitter{radioName};
+    write(header);
+    return true;
+}
+
+void LinkTrace::sent(const uint8_t* bytes, std::size_t n, double now)
+{
+    feed(sentFrames, 'W', bytes, n, now);
+}
+
+void LinkTrace::received(const uint8_t* bytes, std::size_t n, double now)
+{
+    feed(receivedFrames, 'R', bytes, n, now);
+}
+
+void LinkTrace::note(const std::string& text, double now)
+{
+    if (!file)
+        return;
+    last = now;
+    write(traceNoteLine(now - opened, text));
+}
+
+void LinkTrace::close()
+{
+    if (!file)
+        return;
+    FrameSplitter::Piece piece;
+    for (auto [splitter, direction] : {std::pair{&sentFrames, 'W'}, std::pair{&receivedFrames, 'R'}})
+        while (splitter->flush(piece))
+            write(traceFrameLine(last - opened, direction, piece.bytes, piece.comment));
+    std::fclose(file);
+    file = nullptr;
+}
+
+void LinkTrace::feed(FrameSplitter& splitter, char direction, const uint8_t* bytes, std::size_t n, double now)
+{
+    if (!file)
+        return;
+    last = now;
+    FrameSplitter::Piece piece;
+    for (std::size_t i = 0; i < n; ++i)
+        if (splitter.take(bytes[i], piece))
+            write(traceFrameLine(now - opened, direction, piece.bytes, piece.comment));
+}
+
+void LinkTrace::write(const std::string& line)
+{
+    // Line by line, so a trace of a program that hangs or is killed is complete up to then.
+    std::fputs(line.c_str(), file);
+    std::fputc('\n', file);
+    std::fflush(file);
+}

@@ -1,0 +1,69 @@
+#include "link/verify.h"
+
+#include <cstdio>
+
+#include "data/data.h"
+#include "data/imagemap.h"
+
+namespace {
+
+const char* const PROGRAMMED = "Programming Complete!\n";
+const char* const NOT_PROGRAMMED_HINT = "not programmed: the chip may be weak; program it again or use another chip";
+const char* const NOT_BLANK_HINT = "the chip was not blank: erase it first";
+
+std::string hex4(unsigned address) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", address);
+    return text;
+}
+
+std::string hex2(uint8_t byte) {
+    char text[4];
+    std::snprintf(text, sizeof text, "%02X", byte);
+    return text;
+}
+
+std::string countLine(const VerifyResult& r) {
+    if (r.differing == 1) return "1 byte differs";
+    return std::to_string(r.differing) + " bytes differ, " + hex4(r.first) + " to " + hex4(r.last);
+}
+
+}  // namespace
+
+VerifyResult compareImages(const uint8_t* expected, const uint8_t* found) {
+    VerifyResult r;
+    bool zeroWanted = false;  // some bit is 0 on the chip where the file has 1
+    for (unsigned a = 0; a < unsigned(IMAGE_SIZE); ++a) {
+        if (expected[a] == found[a]) continue;
+        if (r.equal) {
+            r.equal = false;
+            r.first = a;
+            r.expected = expected[a];
+            r.found = found[a];
+        }
+        r.last = a;
+        ++r.differing;
+        zeroWanted = zeroWanted || (expected[a] & ~found[a]) != 0;
+    }
+    if (!r.equal) r.hint = zeroWanted ? VerifyHint::NotBlank : VerifyHint::NotProgrammed;
+    return r;
+}
+
+std::string verifyText(const VerifyResult& r, uint8_t radioType) {
+    if (r.equal) return "Verify OK: " + std::to_string(IMAGE_SIZE) + " bytes";
+    return "Verify FAILED at " + hex4(r.first) + ": file " + hex2(r.expected) + ", chip " + hex2(r.found) + "\n" +
+           countLine(r) + "\n" + DT_ImageFieldName(int(r.first), radioType) + "\n" +
+           (r.hint == VerifyHint::NotBlank ? NOT_BLANK_HINT : NOT_PROGRAMMED_HINT);
+}
+
+std::string programVerifyText(const VerifyResult& r, uint8_t radioType) {
+    return (r.equal ? PROGRAMMED : "") + verifyText(r, radioType);
+}
+
+std::string verifyNotDoneText(const std::string& readFailure, bool afterProgramming) {
+    return (afterProgramming ? PROGRAMMED : "") + std::string("Verify not done: ") + readFailure;
+}
+
+std::string verifyLogResult(const VerifyResult& r) {
+    return r.equal ? "verify ok" : "verify failed at " + hex4(r.first);
+}

@@ -1,0 +1,357 @@
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/support.h"
+#include "data/csv.h"
+#include "data/diff.h"
+#include "editors/imagecheck.h"
+
+namespace {
+
+CsvImportResult importPlan(const std::string& text, bool replace = false) {
+    return DT_ImportCsv(text, "PLAN.csv", replace, planChannelProblems, scanListProblems);
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return all;
+}
+
+// ---- export ----
+
+using CsvExport = CoreTest;
+
+TEST_F(CsvExport, EachToneModeAndDuplexFormHasItsColumns) {
+    setChannel(0, 146.52, 0, 146.52, 0);
+    setChannel(1, 146.52, 0, 147.12, 67.0);       // Tone, +
+    setChannel(2, 146.52, 71.9, 145.92, 71.9);    // TSQL, -
+    setChannel(3, 146.52, -23, 146.52, 23);       // DTCS, polarity TX N, RX R
+    setChannel(4, 146.52, 71.9, 146.52, 67.0);    // Tone->Tone
+    setChannel(5, 146.52, -754, 146.52, 67.0);    // Tone->DTCS
+    setChannel(6, 146.52, 100.0, 146.52, 25);     // DTCS->Tone
+    setChannel(7, 146.52, 100.0, 0, 0);           // ->Tone, off
+    setChannel(8, 146.52, 31, 146.52, 0);         // ->DTCS
+    setChannel(9, 146.52, 0, 146.52, -31);        // DTCS->
+    setChannel(10, 136.0, 23, 206.5, 25);         // DTCS->DTCS, split
+    const std::string expected =
+        "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+        "CrossMode,Mode,TStep,Skip,Power,Comment\n"
+        "0,,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,,\n"
+        "1,,146.520000,+,0.600000,Tone,67.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,,\n"
+        "2,,146.520000,-,0.600000,TSQL,88.5,71.9,023,NN,023,Tone->Tone,FM,5.00,,,\n"
+        "3,,146.520000,,0.000000,DTCS,88.5,88.5,023,NR,023,Tone->Tone,FM,5.00,,,\n"
+        "4,,146.520000,,0.000000,Cross,67.0,71.9,023,NN,023,Tone->Tone,FM,5.00,,,\n"
+        "5,,146.520000,,0.000000,Cross,67.0,88.5,023,NR,754,Tone->DTCS,FM,5.00,,,\n"
+        "6,,146.520000,,0.000000,Cross,88.5,100.0,025,NN,023,DTCS->Tone,FM,5.00,,,\n"
+        "7,,146.520000,off,0.000000,Cross,88.5,100.0,023,NN,023,->Tone,FM,5.00,,,\n"
+        "8,,146.520000,,0.000000,Cross,88.5,88.5,023,NN,031,->DTCS,FM,5.00,,,\n"
+        "9,,146.520000,,0.000000,Cross,88.5,88.5,031,RN,023,DTCS->,FM,5.00,,,\n"
+        "10,,136.000000,split,206.500000,Cross,88.5,88.5,025,NN,023,DTCS->DTCS,FM,5.00,,,\n";
+    EXPECT_EQ(DT_ExportCsv(false), expected);
+}
+
+TEST_F(CsvExport, TarvoColumnsGiveScanSlotsAndRt85ToneNumbers) {
+    useBand(RT85, 2, 0);
+    setChannel(3, 150.0, 5, 150.0, 31);
+    scanArrayA[0] = 3;
+    scanArrayA[2] = 3;
+    EXPECT_EQ(DT_ExportCsv(true),
+              "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+              "CrossMode,Mode,TStep,Skip,Power,Comment,ScanA,ScanB,RxToneNo,TxToneNo\n"
+              "3,,150.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,,,1 3,,5,31\n");
+}
+
+// ---- import ----
+
+struct ImportCase {
+    const char* name;
+    std::string text;
+    ChannelRecord channel5;  // rx, tx, rxAux, txAux
+};
+
+class CsvImport : public CoreTest, public ::testing::WithParamInterface<ImportCase> {};
+
+TEST_P(CsvImport, RowGivesChannel) {
+    const CsvImportResult result = importPlan(GetParam().text);
+    ASSERT_EQ(joined(result.errors), "");
+    const ChannelRecord& c = channelData[5];
+    const ChannelRecord& e = GetParam().channel5;
+    EXPECT_EQ(c.rxFreq, e.rxFreq);
+    EXPECT_EQ(c.txFreq, e.txFreq);
+    EXPECT_EQ(c.rxAux, e.rxAux);
+    EXPECT_EQ(c.txAux, e.txAux);
+}
+
+const std::string kHead = "Location,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, CsvImport,
+    ::testing::Values(
+        ImportCase{"LocationAndFrequencyAlone", "Location,Frequency\n5,146.52\n", {146.52, 146.52, 0, 0}},
+        ImportCase{"Plus", kHead + "5,146.52,+,0.6\n", {146.52, 147.12, 0, 0}},
+        ImportCase{"Minus", kHead + "5,146.52,-,0.600000\n", {146.52, 145.92, 0, 0}},
+        ImportCase{"Split", kHead + "5,146.52,split,160.005\n", {146.52, 160.005, 0, 0}},
+        ImportCase{"Off", kHead + "5,146.52,off\n", {146.52, 0, 0, 0}},
+        ImportCase{"Tone", kHead + "5,146.52,,,Tone,67.0\n", {146.52, 146.52, 0, 67.0}},
+        ImportCase{"Tsql", kHead + "5,146.52,,,TSQL,,250.3\n", {146.52, 146.52, 250.3, 250.3}},
+        ImportCase{"Dtcs", kHead + "5,146.52,,,DTCS,,,754,RN\n", {146.52, 146.52, 754, -754}},
+        ImportCase{"ToneToTone", kHead + "5,146.52,,,Cross,67.0,71.9,,,,Tone->Tone\n", {146.52, 146.52, 71.9, 67.0}},
+        ImportCase{"ToneToDtcs", kHead + "5,146.52,,,Cross,67.0,,,NR,025,Tone->DTCS\n", {146.52, 146.52, -25, 67.0}},
+        ImportCase{"DtcsToTone", kHead + "5,146.52,,,Cross,,100.0,023,RN,,DTCS->Tone\n", {146.52, 146.52, 100.0, -23}},
+        ImportCase{"ToTone", kHead + "5,146.52,,,Cross,,77.0,,,,->Tone\n", {146.52, 146.52, 77.0, 0}},
+        ImportCase{"ToDtcs", kHead + "5,146.52,,,Cross,,,,,031,->DTCS\n", {146.52, 146.52, 31, 0}},
+        ImportCase{"DtcsTo", kHead + "5,146.52,,,Cross,,,031,NN,,DTCS->\n", {146.52, 146.52, 0, 31}},
+        ImportCase{"DtcsToDtcs", kHead + "5,146.52,,,Cross,,,023,RR,754,DTCS->DTCS\n", {146.52, 146.52, -754, -23}},
+        ImportCase{"MissingToneColumnsTakeDefaults", "Location,Frequency,Tone\n5,146.52,TSQL\n", {146.52, 146.52, 88.5, 88.5}},
+        ImportCase{"BomCommentsCrlf", "\xEF\xBB\xBF# my plan\r\nLocation,Frequency\r\n  # note\r\n\r\n5,146.52\r\n",
+                   {146.52, 146.52, 0, 0}},
+        ImportCase{"Tabs", "Location\tFrequency\tDuplex\tOffset\n5\t146.52\t+\t0.6\n", {146.52, 147.12, 0, 0}},
+        ImportCase{"Quotes", "\"Location\",\"Name\",\"Frequency\"\n\"5\",\"Hill, \"\"north\"\"\",\"146.52\"\n",
+                   {146.52, 146.52, 0, 0}}),
+    [](const ::testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
+
+using CsvImportRules = CoreTest;
+
+TEST_F(CsvImportRules, UnnamedChannelsKeepTheirValuesAndReplaceEmptiesThem) {
+    setChannel(7, 150.0, 67.0, 150.0, 0);
+    scanArrayA[0] = 7;
+    ASSERT_TRUE(importPlan("Location,Frequency\n5,146.52\n").errors.empty());
+    EXPECT_EQ(channelData[7].rxFreq, 150.0);
+    EXPECT_EQ(channelData[7].rxAux, 67.0);
+    ASSERT_EQ(joined(importPlan("Location,Frequency\n5,146.52\n", true).errors), "");
+    EXPECT_EQ(channelData[7].rxFreq, 0);
+    EXPECT_EQ(scanArrayA[0], SCAN_EMPTY);
+    EXPECT_EQ(channelData[5].rxFreq, 146.52);
+}
+
+TEST_F(CsvImportRules, UnknownColumnsGiveOneWarning) {
+    const CsvImportResult result = importPlan("Location,Frequency,Foo,Name,Bar\n5,146.52,x,y,z\n");
+    EXPECT_EQ(joined(result.warnings), "PLAN.csv:1: unknown columns ignored: Foo, Bar\n");
+    EXPECT_TRUE(result.errors.empty());
+}
+
+TEST_F(CsvImportRules, ScanSlotsPlaceTheChannel) {
+    setChannel(2, 150.0, 0, 150.0, 0);
+    scanArrayA[0] = 2;
+    ASSERT_EQ(joined(importPlan("Location,Frequency,ScanA,ScanB\n5,146.52,2 3,1\n2,150,1,\n").errors), "");
+    EXPECT_EQ(scanArrayA[0], 2);
+    EXPECT_EQ(scanArrayA[1], 5);
+    EXPECT_EQ(scanArrayA[2], 5);
+    EXPECT_EQ(scanArrayB[0], 5);
+}
+
+TEST_F(CsvImportRules, EveryProblemIsReportedWithItsLineAndNothingChanges) {
+    setChannel(9, 150.0, 0, 150.0, 0);
+    const ModelSnapshot before = DT_CaptureModel();
+    const std::string plan =
+        "# a plan with faults\n"
+        "Location,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,CrossMode,Mode,ScanA\n"
+        "1,146.52\n"                                  // fine
+        "2,146.523\n"                                 // off the raster
+        "3,180.0,off\n"                               // outside the band
+        "4,146.52,x\n"                                // duplex form
+        "5,146.52,+\n"                                // offset missing
+        "6,146.52,,,Tone,67.05\n"                     // no such tone
+        "7,146.52,,,DTCS,,,024\n"                     // no such code
+        "8,146.52,,,DTCS,,,023,NX\n"                  // polarity
+        "10,146.52,,,Cross,,,,,Tone->Foo\n"           // cross mode
+        "11,146.52,,,Bell\n"                          // tone mode
+        "12,146.52,,,,,,,,,AM\n"                      // mode
+        "80,146.52\n"                                 // no such channel
+        "1,146.53\n"                                  // named twice
+        "13,abc\n"                                    // not a number
+        "14,146.52,,,,,,,,,,3\n"                      // slot after an empty one
+        "15,\"146.52\n"                               // open quote
+        "16,146.52,,,,,,,,,,99\n";                    // no such slot
+    const CsvImportResult result = importPlan(plan);
+    EXPECT_EQ(joined(result.errors),
+              "PLAN.csv:4: 146.5230 not on the 5 kHz raster of 136-174 MHz\n"
+              "PLAN.csv:4: TX 146.5230 not on the 5 kHz raster of 136-174 MHz\n"
+              "PLAN.csv:5: 180.0000 outside 136-174 MHz\n"
+              "PLAN.csv:6: Duplex \"x\" is none of \"\", +, -, split, off\n"
+              "PLAN.csv:7: Offset \"\" is no frequency in MHz\n"
+              "PLAN.csv:8: rToneFreq \"67.05\" is no CTCSS tone of the radio\n"
+              "PLAN.csv:9: DtcsCode \"024\" is no DCS code of the radio\n"
+              "PLAN.csv:10: DtcsPolarity \"NX\" is not two of N and R\n"
+              "PLAN.csv:11: CrossMode \"Tone->Foo\" is no cross mode the radio has\n"
+              "PLAN.csv:12: Tone \"Bell\" is none of \"\", Tone, TSQL, DTCS, Cross\n"
+              "PLAN.csv:13: Mode \"AM\": the radio has FM only\n"
+              "PLAN.csv:14: Location \"80\" is no channel 0-79\n"
+              "PLAN.csv:15: channel 1 is given on line 3 already\n"
+              "PLAN.csv:16: Frequency \"abc\" is no frequency in MHz\n"
+              "PLAN.csv:18: unterminated quote\n"
+              "PLAN.csv:19: ScanA \"99\" is no slot 1-64\n");
+    EXPECT_TRUE(DT_SameModel(DT_CaptureModel(), before));
+}
+
+TEST_F(CsvImportRules, ScanFaultsThePlanCausesAreErrorsButOldOnesAreNot) {
+    scanArrayB[3] = 40;  // already wrong in the base: channel 40 is not programmed
+    EXPECT_EQ(joined(importPlan("Location,Frequency,ScanA\n5,146.52,3\n").errors),
+              "PLAN.csv: scan A slot 3: channel 5 after an empty slot\n");
+    EXPECT_EQ(joined(importPlan("Location,Frequency,ScanA\n5,146.52,1\n").errors), "");
+}
+
+TEST_F(CsvImportRules, HeaderWithoutRequiredColumnsIsRefused) {
+    EXPECT_EQ(joined(importPlan("# only a comment\nLocation,Name\n5,x\n").errors), "PLAN.csv:2: no Frequency column\n");
+    EXPECT_EQ(joined(importPlan("").errors), "PLAN.csv: no header line\n");
+}
+
+TEST_F(CsvImportRules, Rt85HoldsToneNumbersOnly) {
+    useBand(RT85, 2, 0);
+    setChannel(5, 150.0, 7, 150.0, 9);
+    ASSERT_EQ(joined(importPlan("Location,Frequency\n5,150.005\n").errors), "");
+    EXPECT_EQ(channelData[5].rxAux, 7) << "without the tone-number columns the numbers stay";
+    ASSERT_EQ(joined(importPlan("Location,Frequency,RxToneNo,TxToneNo\n5,150.005,31,0\n").errors), "");
+    EXPECT_EQ(channelData[5].rxAux, 31);
+    EXPECT_EQ(channelData[5].txAux, 0);
+    EXPECT_EQ(joined(importPlan("Location,Frequency,Tone,RxToneNo\n5,150,Tone,32\n").errors),
+              "PLAN.csv:2: Tone \"Tone\": the RT 85 has tone numbers only (RxToneNo, TxToneNo)\n"
+              "PLAN.csv:2: RxToneNo \"32\" is no RT 85 tone number\n");
+}
+
+// ---- round trip over random valid models ----
+
+class Generator {
+public:
+    explicit Generator(unsigned seed) : random_(seed) {}
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+    // A raster point of the row the frequency check reads, typed as a user types it.
+    double frequency(const BandEntry& row) {
+        const long long steps = std::llround((row.highMHz - row.lowMHz) * 1000.0 / row.refKHz);
+        const long long hz = row.lowMHz * 1000000LL + std::llround(below(static_cast<int>(steps) + 1) * row.refKHz * 1000);
+        char text[32];
+        std::snprintf(text, sizeof text, "%lld.%06lld", hz / 1000000, hz % 1000000);
+        return std::strtod(text, nullptr);
+    }
+
+    double aux(bool rt85) {
+        if (rt85) return below(32);
+        switch (below(3)) {
+        case 0: return ctcssFreq[below(39)].freq;
+        case 1: return (below(2) ? -1 : 1) * cdcssCodes[1 + below(83)].code;
+        default: return 0;
+        }
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+struct RoundCase {
+    uint8_t radio;
+    uint8_t band, modifier;
+};
+
+class CsvRoundTrip : public CoreTest, public ::testing::WithParamInterface<RoundCase> {
+protected:
+    // A model the editors accept, encoded and decoded so that its values are the image's; with
+    // validOnly the channels that encoding moved off the editor's raster are dropped.
+    std::vector<uint8_t> stableImage(Generator& g, bool validOnly) {
+        const RoundCase& c = GetParam();
+        useBand(c.radio, c.band, c.modifier);
+        const BandEntry& row = *std::find_if(std::begin(frequencyBand), std::end(frequencyBand), [&](const BandEntry& r) {
+            return r.band == c.band && r.modifier == c.modifier;
+        });
+        const bool rt85 = c.radio == RT85;
+        std::vector<int> programmed;
+        for (int i = 0; i < NUM_CHANNELS; ++i) {
+            if (g.below(3) == 0) continue;
+            const double rx = g.frequency(row);
+            setChannel(i, rx, g.aux(rt85), g.below(4) ? g.frequency(row) : g.below(2) ? rx : 0, g.aux(rt85));
+            if (!firstChannelOk(i)) channelData[i] = ChannelRecord{};
+            else programmed.push_back(i);
+        }
+        fillScanList(g, scanArrayA, programmed, rt85 ? 31 : SCAN_SLOTS);
+        if (!rt85) fillScanList(g, scanArrayB, programmed, SCAN_SLOTS);
+        std::vector<uint8_t> image = encodedAndDecoded();
+        if (!validOnly) return image;
+        // Encoding may move a value to a raster point the editor refuses: such channels go.
+        std::vector<int> valid;
+        for (int i : programmed) {
+            if (firstChannelOk(i)) valid.push_back(i);
+            else channelData[i] = ChannelRecord{};
+        }
+        keepChannels(scanArrayA, valid);
+        keepChannels(scanArrayB, valid);
+        return encodedAndDecoded();
+    }
+
+    // Twice: the first pass may truncate a divider one raster step down and drops what the
+    // image does not read back; the second image then decodes to itself.
+    static std::vector<uint8_t> encodedAndDecoded() {
+        std::vector<uint8_t> image(IMAGE_SIZE);
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_TRUE(DT_EncodeImage(image.data()));
+            std::memcpy(FileBuffer, image.data(), IMAGE_SIZE);
+            EXPECT_TRUE(DT_ReadFile());
+        }
+        return image;
+    }
+
+    // The list without the channels that went, still filled from its first slot.
+    static void keepChannels(uint8_t* list, const std::vector<int>& channels) {
+        uint8_t* end = std::remove_if(list, list + SCAN_SLOTS, [&](uint8_t c) {
+            return c != SCAN_EMPTY && std::find(channels.begin(), channels.end(), c) == channels.end();
+        });
+        std::fill(end, list + SCAN_SLOTS, SCAN_EMPTY);
+    }
+
+    static bool firstChannelOk(int i) { return channelProblems(channelData[i]).empty(); }
+
+    void fillScanList(Generator& g, uint8_t* list, const std::vector<int>& programmed, int slots) {
+        if (programmed.empty()) return;
+        const int used = g.below(slots + 1);
+        for (int j = 0; j < used; ++j) list[j] = static_cast<uint8_t>(programmed[g.below(static_cast<int>(programmed.size()))]);
+    }
+};
+
+TEST_P(CsvRoundTrip, ExportThenImportOntoTheSameImageGivesItsBytes) {
+    Generator g(GetParam().band * 31 + GetParam().modifier * 7 + GetParam().radio);
+    for (int round = 0; round < 20; ++round) {
+        stableImage(g, false);
+        const DecodedModel before = DT_ModelOf();
+        // Compared with the model's own image: decoding and encoding alone need not give the
+        // bytes back on every band row (dividers just below a whole number lose a step).
+        std::vector<uint8_t> image(IMAGE_SIZE);
+        ASSERT_TRUE(DT_EncodeImage(image.data()));
+        for (bool tarvo : {false, true}) {
+            ASSERT_EQ(joined(importPlan(DT_ExportCsv(tarvo)).errors), "");
+            EXPECT_EQ(joined(DT_ModelDifferences(before, DT_ModelOf())), "");
+            std::vector<uint8_t> again(IMAGE_SIZE);
+            ASSERT_TRUE(DT_EncodeImage(again.data()));
+            EXPECT_EQ(DT_RawSummary(DT_RawDifferences(again.data(), image.data())), "");
+        }
+    }
+}
+
+// Onto an emptied model every value comes from the plan's text alone.
+TEST_P(CsvRoundTrip, ReplacingGivesTheSameChannelsAndScanLists) {
+    Generator g(GetParam().band * 17 + GetParam().modifier + GetParam().radio * 5);
+    for (int round = 0; round < 20; ++round) {
+        stableImage(g, true);
+        const DecodedModel before = DT_ModelOf();
+        const std::string plan = DT_ExportCsv(true);
+        ASSERT_EQ(joined(importPlan(plan, true).errors), "");
+        EXPECT_EQ(DT_ExportCsv(true), plan);
+        const DecodedModel after = DT_ModelOf();
+        for (int i = 0; i < NUM_CHANNELS; ++i) {
+            EXPECT_EQ(after.channels[i].rxAux, before.channels[i].rxAux) << i;
+            EXPECT_EQ(after.channels[i].txAux, before.channels[i].txAux) << i;
+        }
+        EXPECT_EQ(0, std::memcmp(after.scanA, before.scanA, sizeof after.scanA));
+        EXPECT_EQ(0, std::memcmp(after.scanB, before.scanB, sizeof after.scanB));
+    }
+}
+
+// Every band row of each radio type whose frequencies the channel editor accepts.
+INSTANTIATE_TEST_SUITE_P(Bands, CsvRoundTrip,
+                         ::testing::Values(RoundCase{Z273, 0, 1}, RoundCase{Z273, 1, 4}, RoundCase{Z273, 2, 0},
+                                           RoundCase{Z273, 2, 2}, RoundCase{Z273, 2, 5}, RoundCase{Z273, 3, 3},
+                                           RoundCase{Z273, 4, 1}, RoundCase{RT85, 1, 3}, RoundCase{RT85, 2, 1},
+                                           RoundCase{RT85, 2, 4}, RoundCase{RT85, 3, 5}));
+
+}  // namespace
