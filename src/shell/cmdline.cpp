@@ -24,7 +24,9 @@ constexpr const char* USAGE =
     "Environment:\n"
     "  TARVO_COM1   device of COM1 (default /dev/ttyS0)\n"
     "  TARVO_COM2   device of COM2 (default /dev/ttyS1)\n"
-    "  TARVO_PRN    printer: |command (default |lp) or a file to append to\n";
+    "  TARVO_PRN    printer: |command (default |lp) or a file to append to\n"
+    "  TARVO_TRACE  file the link's frames are appended to (unset: no trace)\n"
+    "  TARVO_LOG    operations log (default tarvo.log; set and empty: no log)\n";
 
 }  // namespace
 

@@ -82,7 +82,7 @@ TEST(CommandLine, RequestTexts)
 {
     const std::string usage = requestText(LineRequest::Help);
     EXPECT_EQ(usage.rfind("Usage: tarvo", 0), 0u);
-    for (const char* named : {"--help", "--version", "TARVO_COM1", "TARVO_COM2", "TARVO_PRN"})
+    for (const char* named : {"--help", "--version", "TARVO_COM1", "TARVO_COM2", "TARVO_PRN", "TARVO_TRACE", "TARVO_LOG"})
         EXPECT_NE(usage.find(named), std::string::npos) << named;
     EXPECT_EQ(requestText(LineRequest::Version), "tarvo 1.3.1\n");
     EXPECT_EQ(requestText(LineRequest::Run), "");
