@@ -174,6 +174,9 @@ uint8_t DT_ReadFileKeepingModel();
 // 1 when the image (2048 bytes) would decode as DT_ReadFile decodes FileBuffer; the model and
 // FileBuffer are left as they were either way.
 uint8_t DT_ImageDecodes(const uint8_t* image);
+// Decodes an image as DT_ReadFile decodes FileBuffer, for the radio type given, into decoded
+// (when not null); the model and FileBuffer are left as they were. DT_ReadFile's result.
+uint8_t DT_DecodeAside(const uint8_t* image, uint8_t radioType, ModelSnapshot* decoded);
 void DT_ReadBandCode(uint8_t bandCode);
 double DT_ConvertAuxValue(uint8_t auxByte, uint8_t direction, uint8_t highInjection);
 uint8_t DT_ConvertNumberBack(uint8_t bcd);

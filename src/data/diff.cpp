@@ -31,7 +31,7 @@ void compare(Lines& lines, const std::string& label, const T& a, const T& b, Sho
 std::string number(unsigned value) { return std::to_string(value); }
 std::string radioName(uint8_t type) { return type == RT85 ? "RT 85" : "Z 273"; }
 
-void compareChannels(Lines& lines, const DecodedModel& a, const DecodedModel& b) {
+void compareChannels(Lines& lines, const ModelSnapshot& a, const ModelSnapshot& b) {
     for (int i = 0; i < NUM_CHANNELS; ++i) {
         const ChannelRecord& x = a.channels[i];
         const ChannelRecord& y = b.channels[i];
@@ -66,7 +66,7 @@ void compareOption(Lines& lines, const char* name, uint8_t table, unsigned a, un
     });
 }
 
-void compareOptions(Lines& lines, const DecodedModel& a, const DecodedModel& b) {
+void compareOptions(Lines& lines, const ModelSnapshot& a, const ModelSnapshot& b) {
     compareOption(lines, "BCLO", 1, a.func1[bclo], b.func1[bclo]);
     compareOption(lines, "TX TOT", 2, a.func1[txTimeOut], b.func1[txTimeOut]);
     compareOption(lines, "INT A", 3, a.func1[intA], b.func1[intA]);
@@ -90,48 +90,28 @@ void compareRt85(Lines& lines, const uint8_t* a, const uint8_t* b) {
 
 }  // namespace
 
-DecodedModel DT_ModelOf() {
-    DecodedModel m{};
-    m.decoded = 1;
-    m.radioType = currentEprom;
-    m.band = freqStorage[0];
-    m.modifier = freqStorage[1];
-    std::memcpy(m.channels, channelData, sizeof m.channels);
-    std::memcpy(m.scanA, scanArrayA, sizeof m.scanA);
-    std::memcpy(m.scanB, scanArrayB, sizeof m.scanB);
-    std::memcpy(m.func1, storeFunc1, sizeof m.func1);
-    m.func2 = storeFunc2;
-    m.heading = storeHeading;
-    std::memcpy(m.rt, RTdata, sizeof m.rt);
-    m.centre = centerVal;
-    return m;
-}
+DecodedModel DT_ModelOf() { return {DT_CaptureModel(), 1}; }
 
 DecodedModel DT_DecodeImage(const uint8_t* image, uint8_t radioType) {
-    const ModelSnapshot model = DT_CaptureModel();
-    const std::vector<uint8_t> buffer(FileBuffer, FileBuffer + IMAGE_SIZE);
-    std::memcpy(FileBuffer, image, IMAGE_SIZE);
-    currentEprom = radioType;
-    const uint8_t result = DT_ReadFile();
-    DecodedModel decoded = DT_ModelOf();
-    decoded.decoded = result;
-    DT_RestoreModel(model);
-    std::memcpy(FileBuffer, buffer.data(), IMAGE_SIZE);
+    DecodedModel decoded;
+    decoded.decoded = DT_DecodeAside(image, radioType, &decoded.model);
     return decoded;
 }
 
-std::vector<std::string> DT_ModelDifferences(const DecodedModel& a, const DecodedModel& b) {
+std::vector<std::string> DT_ModelDifferences(const DecodedModel& decodedA, const DecodedModel& decodedB) {
+    const ModelSnapshot& a = decodedA.model;
+    const ModelSnapshot& b = decodedB.model;
     Lines lines;
     compare(lines, "type: ", a.radioType, b.radioType, radioName);
-    compare(lines, "band: ", a.band, b.band, number);
-    compare(lines, "modifier: ", a.modifier, b.modifier, number);
+    compare(lines, "band: ", a.freq[0], b.freq[0], number);
+    compare(lines, "modifier: ", a.freq[1], b.freq[1], number);
     compareChannels(lines, a, b);
     compareScanList(lines, "scan A", a.scanA, b.scanA);
     compareScanList(lines, "scan B", a.scanB, b.scanB);
     compareHeading(lines, a.heading, b.heading);
     compareOptions(lines, a, b);
-    compareCentre(lines, a.centre, b.centre);
-    compareRt85(lines, a.rt, b.rt);
+    compareCentre(lines, a.center, b.center);
+    compareRt85(lines, a.rtData, b.rtData);
     return lines;
 }
 

@@ -9,18 +9,8 @@
 
 // A decoded image held apart from the program's model.
 struct DecodedModel {
-    uint8_t decoded;  // DT_ReadFile's result: 0 when no band row matched
-    uint8_t radioType;
-    uint8_t band;
-    uint8_t modifier;
-    ChannelRecord channels[NUM_CHANNELS];
-    uint8_t scanA[SCAN_SLOTS];
-    uint8_t scanB[SCAN_SLOTS];
-    uint8_t func1[6];
-    Func2Record func2;
-    HeadingRecord heading;
-    uint8_t rt[3];
-    CenterRecord centre;
+    ModelSnapshot model;
+    uint8_t decoded = 1;  // DT_ReadFile's result: 0 when no band row matched
 };
 
 // A copy of the program's model.

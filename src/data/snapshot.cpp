@@ -69,16 +69,20 @@ bool DT_SameModel(const ModelSnapshot& a, const ModelSnapshot& b) {
            sameBits(a.freq, b.freq) && sameCenter(a.center, b.center) && a.radioType == b.radioType;
 }
 
-uint8_t DT_ImageDecodes(const uint8_t* image) {
+uint8_t DT_DecodeAside(const uint8_t* image, uint8_t radioType, ModelSnapshot* decoded) {
     const ModelSnapshot model = DT_CaptureModel();
     uint8_t buffer[IMAGE_SIZE];
     std::memcpy(buffer, FileBuffer, IMAGE_SIZE);
     std::memcpy(FileBuffer, image, IMAGE_SIZE);
+    currentEprom = radioType;
     const uint8_t result = DT_ReadFile();
+    if (decoded) *decoded = DT_CaptureModel();
     DT_RestoreModel(model);
     std::memcpy(FileBuffer, buffer, IMAGE_SIZE);
     return result;
 }
+
+uint8_t DT_ImageDecodes(const uint8_t* image) { return DT_DecodeAside(image, currentEprom, nullptr); }
 
 uint8_t DT_ReadFileKeepingModel() {
     const ModelSnapshot before = DT_CaptureModel();

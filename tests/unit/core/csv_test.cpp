@@ -333,11 +333,11 @@ TEST_P(CsvRoundTrip, ReplacingGivesTheSameChannelsAndScanLists) {
     Generator g(GetParam().band * 17 + GetParam().modifier + GetParam().radio * 5);
     for (int round = 0; round < 20; ++round) {
         stableImage(g, true);
-        const DecodedModel before = DT_ModelOf();
+        const ModelSnapshot before = DT_CaptureModel();
         const std::string plan = DT_ExportCsv(true);
         ASSERT_EQ(joined(importPlan(plan, true).errors), "");
         EXPECT_EQ(DT_ExportCsv(true), plan);
-        const DecodedModel after = DT_ModelOf();
+        const ModelSnapshot after = DT_CaptureModel();
         for (int i = 0; i < NUM_CHANNELS; ++i) {
             EXPECT_EQ(after.channels[i].rxAux, before.channels[i].rxAux) << i;
             EXPECT_EQ(after.channels[i].txAux, before.channels[i].txAux) << i;

@@ -73,7 +73,7 @@ TEST(DecodeImage, LeavesTheModelAndBufferAsTheyWere) {
     const ModelSnapshot model = DT_CaptureModel();
     const DecodedModel decoded = DT_DecodeImage(image.data(), Z273);
     EXPECT_EQ(decoded.decoded, 1);
-    EXPECT_EQ(decoded.radioType, RT85);
+    EXPECT_EQ(decoded.model.radioType, RT85);
     EXPECT_TRUE(DT_SameModel(DT_CaptureModel(), model));
     EXPECT_EQ(FileBuffer[5], 0x55);
     EXPECT_EQ(DT_DecodeImage(image.data(), RT85).decoded, 1);
