@@ -94,10 +94,19 @@ def block_header(code, address, count):
     return bytes([code, address >> 8, address & 0xFF, count >> 8, count & 0xFF])
 
 
+def type_line_bytes():
+    """Bytes both sides put on the line for setting the type."""
+    return len(frame([0x06, 0x01])) + len(frame([0x86, 0x01]))
+
+
 def read_line_bytes(chip):
     """Bytes both sides put on the line for setting the type and reading the whole chip."""
-    total = len(frame([0x06, 0x01])) + len(frame([0x86, 0x01]))
-    total += len(frame(block_header(0x04, 0, CHIP_SIZE)))
+    return type_line_bytes() + read_back_line_bytes(chip)
+
+
+def read_back_line_bytes(chip):
+    """Bytes both sides put on the line for reading the whole chip once the type is set."""
+    total = len(frame(block_header(0x04, 0, CHIP_SIZE)))
     for address in range(0, CHIP_SIZE, READ_BLOCK):
         data = chip[address:address + READ_BLOCK]
         total += len(frame(block_header(0x84, address, len(data)) + data))
@@ -107,8 +116,7 @@ def read_line_bytes(chip):
 
 def program_line_bytes(image):
     """Bytes both sides put on the line for setting the type and programming the whole chip."""
-    total = len(frame([0x06, 0x01])) + len(frame([0x86, 0x01]))
-    total += len(frame(block_header(0x03, 0, CHIP_SIZE)))
+    total = type_line_bytes() + len(frame(block_header(0x03, 0, CHIP_SIZE)))
     for address in range(0, CHIP_SIZE, READ_BLOCK):
         count = min(READ_BLOCK, CHIP_SIZE - address)
         request = block_header(0x83, address, count)

@@ -8,7 +8,8 @@ from eprom_kit import (TIME_OUT_WAIT, SHORT_TIME_OUT, PROGRAM_TITLE, RT85_TYPE, 
                        patterned, error_text, name_line, print_ratio)
 from harness import rt85_image, z273_image
 from programmer import (CHIP_SIZE, FAULT_BLOCK_ADDRESS, READ_BLOCK, SUFFIX, UNKNOWN_CODE,
-                        choose_file, eprom_menu, expect_box, expect_ok_note, program_line_bytes)
+                        choose_file, eprom_menu, expect_box, expect_ok_note, program_line_bytes,
+                        read_back_line_bytes)
 
 
 class Program(EpromCase):
@@ -22,12 +23,13 @@ class Program(EpromCase):
         t = self.start(unit, **{"image.dat": data})
         started = self.start_with_file(t, "p", PROGRAM_TITLE, "image.dat")
         t.wait_for("bytes programmed of 2048")
-        t.wait_for("Programming Complete!", timeout=TIME_OUT_WAIT)
+        t.wait_for("Verify OK", timeout=2 * TIME_OUT_WAIT)
         took = time.monotonic() - started
         expect_box(t, "Programming Complete!", SUFFIX)
         t.assert_on_screen("image.dat")
         self.assertEqual(unit.chip(), data)
-        print_ratio("program", took, program_line_bytes(data))
+        # The verify read-back follows by default: the floor is both exchanges.
+        print_ratio("program with verify", took, program_line_bytes(data) + read_back_line_bytes(data))
 
     def test_unsaved_changes_are_saved_and_programmed_without_typing_a_name(self):
         unit = self.unit("--no-pacing")
