@@ -127,6 +127,7 @@ protected:
         setenv("TARVO_COM1", "/nonexistent/tarvo-com1", 1);
         setenv("TARVO_COM2", "/nonexistent/tarvo-com2", 1);
         setenv("TARVO_PRN", "/nonexistent/tarvo-prn", 1);
+        setenv("TARVO_LOG", "", 1);  // the operations it opens log nothing into the working folder
         static char name[] = "tarvo";
         static char* argv[] = {name, nullptr};
         program = std::make_unique<TVDemo>(1, argv);
