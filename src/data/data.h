@@ -62,7 +62,7 @@ struct FunctionName {
 enum class Arrangement : uint8_t { split32, split64, plain };
 
 // Whether a row has a centre channel pair in the image, and the divider bits its centre words
-// hold (arranged split64, the widest raster needs bit 17 too).
+// hold (arranged split64; the largest dividers, those of band 2 modifier E, reach bit 17).
 enum class CentreWords : uint8_t { none, bits0to16, bits0to17 };
 
 struct BandEntry {
