@@ -141,7 +141,7 @@ void TMenu::onKeyPress(finalcut::FKeyEvent* ev)
 }
 
 TMenuBar::TMenuBar(finalcut::FWidget* parent)
-    : FMenuBar{parent}, watch{[this](int cmd, bool) {
+    : LeftButtonOnly{parent}, watch{[this](int cmd, bool) {
           if (cmd == cmUndo || cmd == cmRedo)
               relabel();
       }}
@@ -206,22 +206,9 @@ void TMenuBar::onKeyPress(finalcut::FKeyEvent* ev)
     showHelp(ctx);
 }
 
-void TMenuBar::onMouseDown(finalcut::FMouseEvent* ev)
+bool TMenuBar::acceptsMouse() const
 {
-    if (modalDepth() == 0)
-        passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FMenuBar::onMouseDown(e); });
-}
-
-void TMenuBar::onMouseUp(finalcut::FMouseEvent* ev)
-{
-    if (modalDepth() == 0)
-        passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FMenuBar::onMouseUp(e); });
-}
-
-void TMenuBar::onMouseMove(finalcut::FMouseEvent* ev)
-{
-    if (modalDepth() == 0)
-        passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FMenuBar::onMouseMove(e); });
+    return modalDepth() == 0;
 }
 
 void TMenuBar::onAccel(finalcut::FAccelEvent* ev)

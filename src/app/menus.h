@@ -10,6 +10,7 @@
 
 #include "shell/dialogs.h"
 #include "shell/helpctx.h"
+#include "shell/leftbutton.h"
 
 // An entry's help context is its command's, from the command table.
 struct MenuEntry {
@@ -49,21 +50,19 @@ public:
     unsigned selectedHelpCtx() const;
 };
 
-class TMenuBar final : public finalcut::FMenuBar {
+class TMenuBar final : public LeftButtonOnly<finalcut::FMenuBar> {
 public:
     // Builds every menu; a chosen entry posts its command.
     explicit TMenuBar(finalcut::FWidget* parent);
     ~TMenuBar() override;
     // F1 shows help on the selected menu title.
     void onKeyPress(finalcut::FKeyEvent* ev) override;
-    // The bar is out of reach while a dialog runs; only the left button acts.
-    void onMouseDown(finalcut::FMouseEvent* ev) override;
-    void onMouseUp(finalcut::FMouseEvent* ev) override;
-    void onMouseMove(finalcut::FMouseEvent* ev) override;
     void onAccel(finalcut::FAccelEvent* ev) override;
     unsigned selectedHelpCtx() const;
 
 private:
+    // The bar is out of reach while a dialog runs.
+    bool acceptsMouse() const override;
     // Entry texts anew, as the history names its steps.
     void relabel();
 

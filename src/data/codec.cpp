@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace codec {
@@ -16,21 +17,6 @@ void headingFields(HeadingField fields[HEADING_FIELDS]) {
     fields[4] = {0x5FC, 2, h.month, sizeof h.month - 1};
     fields[5] = {0x5FD, 2, h.day, sizeof h.day - 1};
     fields[6] = {0x5FE, 2, h.year, sizeof h.year - 1};
-}
-
-Arrangement arrangementFor(uint8_t band, uint8_t modifier, uint8_t highInjection) {
-    switch (band) {
-    case 0:
-        return Arrangement::split32;
-    case 1:
-        return modifier == 4 ? Arrangement::split64 : Arrangement::split32;
-    case 2:
-        return modifier == 5 ? Arrangement::plain : Arrangement::split64;
-    case 3:
-        return highInjection == 0 && modifier != 4 ? Arrangement::split64 : Arrangement::plain;
-    default:
-        return Arrangement::plain;
-    }
 }
 
 // Low part width of each arrangement; the high part always starts at bit 7.
@@ -95,27 +81,32 @@ bool isBlankWord(const uint8_t* image, int offset) {
     return image[offset] == BLANK && image[offset + 1] == BLANK && image[offset + 2] == BLANK;
 }
 
-uint32_t centreDividerMask(uint8_t modifier) {
-    // Only modifier E's centre divider reaches bit 17; elsewhere that bit is not part of it.
-    return modifier == 5 ? 0x3FFFF : DIVIDER_MASK;
+uint32_t centreDividerMask(CentreWords centreWords) {
+    switch (centreWords) {
+    case CentreWords::bits0to16: return DIVIDER_MASK;
+    case CentreWords::bits0to17: return 0x3FFFF;
+    case CentreWords::none: break;
+    }
+    return 0;
 }
 
 BandParameters bandParameters(const BandEntry& row) {
-    return {row.refKHz, row.rxIF, row.txIF, row.highInjection,
-            arrangementFor(row.band, row.modifier, row.highInjection)};
+    return {row.refKHz, row.rxIF, row.txIF, row.highInjection, row.arrangement, row.centreWords};
 }
 
-const BandEntry* findBandRow(const BandEntry* table, int rows, uint8_t band, uint8_t modifier) {
-    for (int i = 0; i < rows; ++i)
-        if (table[i].band == band && table[i].modifier == modifier) return &table[i];
+BandTable bandTable(uint8_t radioType) {
+    if (radioType == RT85) return {std::begin(RTfreqBand), std::end(RTfreqBand)};
+    return {std::begin(frequencyBand), std::end(frequencyBand)};
+}
+
+const BandEntry* bandRowOf(uint8_t radioType, uint8_t band, uint8_t modifier) {
+    for (const BandEntry& row : bandTable(radioType))
+        if (row.band == band && row.modifier == modifier) return &row;
     return nullptr;
 }
 
-const BandEntry* z273BandRow() { return findBandRow(frequencyBand, 26, freqStorage[0], freqStorage[1]); }
+const BandEntry* z273BandRow() { return bandRowOf(Z273, freqStorage[0], freqStorage[1]); }
 
-const BandEntry* currentBandRow() {
-    if (currentEprom == RT85) return findBandRow(RTfreqBand, 14, freqStorage[0], freqStorage[1]);
-    return z273BandRow();
-}
+const BandEntry* currentBandRow() { return bandRowOf(currentEprom, freqStorage[0], freqStorage[1]); }
 
 }  // namespace codec

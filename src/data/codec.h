@@ -48,8 +48,6 @@ void headingFields(HeadingField fields[HEADING_FIELDS]);
 // Offset of channel i's slot within an area.
 inline int slotOffset(int channel) { return 64 * (channel / 10) + 4 * (channel % 10); }
 
-enum class Arrangement { split32, split64, plain };
-Arrangement arrangementFor(uint8_t band, uint8_t modifier, uint8_t highInjection);
 uint32_t arrangeDivider(uint32_t divider, Arrangement arrangement);
 uint32_t dividerFromArranged(uint32_t arranged, Arrangement arrangement);
 
@@ -70,8 +68,10 @@ constexpr int AUX_SHIFT = 17;
 constexpr uint32_t AUX_FIELD_MASK = 0x1F;
 constexpr uint32_t PARITY_BIT = 1u << 22;
 
-// Bits of a band-2 centre word that hold its divider for the modifier.
-uint32_t centreDividerMask(uint8_t modifier);
+// Centre words arrange their divider the same way in every row.
+constexpr Arrangement CENTRE_ARRANGEMENT = Arrangement::split64;
+// Bits of a centre word that hold its divider; 0 for a row without centre words.
+uint32_t centreDividerMask(CentreWords centreWords);
 
 uint32_t readWord(const uint8_t* image, int offset);
 void writeWord(uint8_t* image, int offset, uint32_t word);
@@ -84,11 +84,21 @@ struct BandParameters {
     double txIF;
     uint8_t highInjection;
     Arrangement arrangement;
+    CentreWords centreWords;
 };
 BandParameters bandParameters(const BandEntry& row);
 
-// Row of the table for the band and modifier in freqStorage, or null.
-const BandEntry* findBandRow(const BandEntry* table, int rows, uint8_t band, uint8_t modifier);
+// The band table of a radio type, for range-for.
+struct BandTable {
+    const BandEntry* first;
+    const BandEntry* last;
+    const BandEntry* begin() const { return first; }
+    const BandEntry* end() const { return last; }
+};
+BandTable bandTable(uint8_t radioType);
+// The row of the radio type's band table for the band and modifier, or null.
+const BandEntry* bandRowOf(uint8_t radioType, uint8_t band, uint8_t modifier);
+// The Z-273 row for the band and modifier in freqStorage, or null.
 const BandEntry* z273BandRow();
 // The row that reference, IF and injection come from for the current radio type.
 const BandEntry* currentBandRow();

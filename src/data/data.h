@@ -57,6 +57,14 @@ struct FunctionName {
     uint8_t code;
 };
 
+// How a row's channel words hold the synthesizer divider N: split32 and split64 keep N mod 32
+// (or 64) in the low bits and the rest from bit 7; plain holds N as it is.
+enum class Arrangement : uint8_t { split32, split64, plain };
+
+// Whether a row has a centre channel pair in the image, and the divider bits its centre words
+// hold (arranged split64; the largest dividers, those of band 2 modifier E, reach bit 17).
+enum class CentreWords : uint8_t { none, bits0to16, bits0to17 };
+
 struct BandEntry {
     uint8_t band;
     uint8_t modifier;
@@ -64,9 +72,11 @@ struct BandEntry {
     uint16_t highMHz;
     double rxIF;
     double txIF;
-    double refKHz;
+    double refKHz;  // the synthesizer reference, which is the channel raster
     uint8_t highInjection;
     uint8_t bandCode;
+    Arrangement arrangement;
+    CentreWords centreWords;
 };
 
 struct CtcssEntry {
@@ -117,9 +127,10 @@ extern const FunctionName functionPriority[5];
 extern const FunctionName functionScanMode[12];
 extern const FunctionName functionBand[5];
 extern const FunctionName functionModifier[6];
-// Indexed by modifier number 1..5 (element 0 is modifier 1).
-extern const CenterPair centerFreqA[5];
-extern const CenterPair centerFreqB[5];
+// Indexed by modifier number 1..CENTRE_PAIRS (element 0 is modifier 1).
+constexpr uint8_t CENTRE_PAIRS = 5;
+extern const CenterPair centerFreqA[CENTRE_PAIRS];
+extern const CenterPair centerFreqB[CENTRE_PAIRS];
 
 // ---- Model, validation and lookups ----
 void DT_InitAllData();
@@ -138,7 +149,7 @@ uint8_t DT_CheckScanVals(const char* text);
 // table (foreign images carry such codes); null for any other table number.
 const char* DT_GetFunctionName(uint8_t table, uint8_t index);
 void DT_SetCenterValues(int bandChoice);
-// Only the Z-273 in band 2 with a modifier has centre channels.
+// Whether the Z-273 row of the band and modifier has centre channels.
 bool centreFrequencyAllowed(uint8_t band, uint8_t modifier);
 void DT_GetCenterValues();
 double DT_GetFRefData();

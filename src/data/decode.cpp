@@ -76,15 +76,15 @@ void decodeChannel(int channel, const BandParameters& band) {
 }
 
 void decodeCentre(const BandParameters& band) {
-    if (freqStorage[0] != 2 || freqStorage[1] == 0) return;
+    if (band.centreWords == CentreWords::none) return;
     if (FileBuffer[RX_CENTRE_WORD] == BLANK || FileBuffer[RX_CENTRE_WORD + 1] == BLANK ||
         FileBuffer[RX_CENTRE_WORD + 2] == BLANK)
         return;
-    const uint32_t mask = centreDividerMask(freqStorage[1]);
+    const uint32_t mask = centreDividerMask(band.centreWords);
     const uint32_t rx = readWord(FileBuffer, RX_CENTRE_WORD) & mask;
     const uint32_t tx = readWord(FileBuffer, TX_CENTRE_WORD) & mask;
-    centerVal.rxCenter = wordFrequency(rx, band, Arrangement::split64, band.rxIF);
-    centerVal.txCenter = wordFrequency(tx, band, Arrangement::split64, band.txIF);
+    centerVal.rxCenter = wordFrequency(rx, band, CENTRE_ARRANGEMENT, band.rxIF);
+    centerVal.txCenter = wordFrequency(tx, band, CENTRE_ARRANGEMENT, band.txIF);
     DT_GetCenterValues();
 }
 

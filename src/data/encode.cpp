@@ -91,11 +91,11 @@ uint8_t encodeChannels(uint8_t* image, const BandParameters& band) {
 
 uint32_t centreWord(double freqMHz, double ifMHz, const BandParameters& band) {
     const uint32_t divider = dividerFromFrequency(freqMHz, band.refKHz, ifMHz, band.highInjection);
-    return arrangeDivider(divider, Arrangement::split64) & centreDividerMask(freqStorage[1]);
+    return arrangeDivider(divider, CENTRE_ARRANGEMENT) & centreDividerMask(band.centreWords);
 }
 
 void encodeCentre(uint8_t* image, const BandParameters& band) {
-    if (freqStorage[0] != 2 || freqStorage[1] == 0 || centerVal.rxCenter == 0) return;
+    if (band.centreWords == CentreWords::none || centerVal.rxCenter == 0) return;
     writeWord(image, RX_CENTRE_WORD, centreWord(centerVal.rxCenter, band.rxIF, band));
     writeWord(image, TX_CENTRE_WORD, centreWord(centerVal.txCenter, band.txIF, band));
 }

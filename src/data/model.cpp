@@ -151,10 +151,9 @@ const char* DT_GetFunctionName(uint8_t table, uint8_t index) {
     return UNDEFINED_NAME;
 }
 
-constexpr uint8_t kCentreBand = 2;
-
 bool centreFrequencyAllowed(uint8_t band, uint8_t modifier) {
-    return band == kCentreBand && modifier != 0;
+    const BandEntry* row = codec::bandRowOf(Z273, band, modifier);
+    return row && row->centreWords != CentreWords::none;
 }
 
 void DT_SetCenterValues(int bandChoice) {
@@ -164,7 +163,7 @@ void DT_SetCenterValues(int bandChoice) {
     if (bandChoice == 0) return;
     const uint8_t modifier = freqStorage[1];
     if (modifier == 0) return;
-    if (modifier > 5) {
+    if (modifier > CENTRE_PAIRS) {
         centerVal.centerBand = 0;
         return;
     }
@@ -180,7 +179,7 @@ void DT_GetCenterValues() {
         return;
     }
     centerVal.centerBand = 0;
-    if (modifier > 5) return;
+    if (modifier > CENTRE_PAIRS) return;
     if (centerVal.rxCenter == centerFreqA[modifier - 1].rxCenter)
         centerVal.centerBand = 1;
     else if (centerVal.rxCenter == centerFreqB[modifier - 1].rxCenter)

@@ -70,21 +70,8 @@ void TDataList::onKeyPress(finalcut::FKeyEvent* ev) {
     }
 }
 
-void TDataList::onMouseDown(finalcut::FMouseEvent* ev) {
-    if (acceptsInput()) TListBox::onMouseDown(ev);
-}
-
-void TDataList::onMouseUp(finalcut::FMouseEvent* ev) {
-    if (acceptsInput()) TListBox::onMouseUp(ev);
-}
-
-void TDataList::onMouseMove(finalcut::FMouseEvent* ev) {
-    if (acceptsInput()) TListBox::onMouseMove(ev);
-}
-
 void TDataList::onMouseDoubleClick(finalcut::FMouseEvent* ev) {
-    if (!acceptsInput()) return;
-    passLeftButton(ev, [this](finalcut::FMouseEvent* e) {
+    passLeft(ev, [this](finalcut::FMouseEvent* e) {
         const int before = focusedItem();
         // The second press lands as a single one would: a row other than the focused one
         // only takes the focus.

@@ -29,9 +29,6 @@ public:
     void putEvent(int cmd);
 
     void onKeyPress(finalcut::FKeyEvent* ev) override;
-    void onMouseDown(finalcut::FMouseEvent* ev) override;
-    void onMouseUp(finalcut::FMouseEvent* ev) override;
-    void onMouseMove(finalcut::FMouseEvent* ev) override;
     void onMouseDoubleClick(finalcut::FMouseEvent* ev) override;
     void onWheel(finalcut::FWheelEvent* ev) override;
 
@@ -40,6 +37,7 @@ protected:
     virtual void openFocused() = 0;
     // False while the list ignores keys and the mouse (it still refreshes).
     virtual bool acceptsInput() const { return true; }
+    bool acceptsMouse() const final { return acceptsInput(); }
     // Call when acceptsInput may have changed: the scroll bar follows it.
     void updateInputState();
 

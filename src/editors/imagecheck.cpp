@@ -15,10 +15,6 @@ struct Problem {
     std::string text;
 };
 
-std::string bandRangeText(const BandEntry& row) {
-    return std::to_string(row.lowMHz) + "-" + std::to_string(row.highMHz) + " MHz";
-}
-
 // Why the frequency check refused a value, told from the row that check reads.
 std::string frequencyFault(double freqMHz) {
     const std::string value = frequencyText(freqMHz);
@@ -26,7 +22,7 @@ std::string frequencyFault(double freqMHz) {
     if (!row) return value + ": no band row for band " + std::to_string(freqStorage[0]) + " modifier " +
                      std::to_string(freqStorage[1]);
     if (freqMHz < row->lowMHz || freqMHz > row->highMHz) return value + " outside " + bandRangeText(*row);
-    return value + " not on the " + significantText(row->refKHz, 9) + " kHz raster of " + bandRangeText(*row);
+    return value + " not on the " + stepText(*row) + " raster of " + bandRangeText(*row);
 }
 
 std::string auxFault(double aux) {

@@ -9,52 +9,38 @@
 
 namespace {
 
-constexpr uint8_t kLastCentreModifier = 5;
-
 bool isButtonOf(std::size_t count, int button) {
     return button >= 0 && static_cast<std::size_t>(button) < count;
 }
 
-// The RT 85 numbers its bands from 1, the Z-273 from 0.
-uint8_t firstBandNumber(uint8_t radioType) { return radioType == RT85 ? 1 : 0; }
-
-const ModifierChoice kNoModifier{"~N~O Modifier", 0};
-const ModifierChoice kModA{"Modifier Code - ~A~", 1};
-const ModifierChoice kModB{"Modifier Code - ~B~", 2};
-const ModifierChoice kModC{"Modifier Code - ~C~", 3};
-const ModifierChoice kModD{"Modifier Code - ~D~", 4};
-const ModifierChoice kModE{"Modifier Code - ~E~", 5};
-const ModifierChoice kModF{"Modifier Code - ~F~", 6};
-
-std::vector<ModifierChoice> rt85ModifierChoices(uint8_t band) {
-    switch (band) {
-        case 1: return {kNoModifier, kModA, kModB, kModC, kModD};
-        case 2: return {kNoModifier, kModA, kModD, kModE, kModF};
-        case 3: return {kNoModifier, kModA, kModD, kModE};
-        default: return {};
-    }
+// The band numbers of the radio type's rows, in table order: the RT 85 numbers its bands
+// from 1, the Z-273 from 0.
+std::vector<uint8_t> bandNumbers(uint8_t radioType) {
+    std::vector<uint8_t> numbers;
+    for (const BandEntry& row : codec::bandTable(radioType))
+        if (numbers.empty() || numbers.back() != row.band)
+            numbers.push_back(row.band);
+    return numbers;
 }
 
-std::vector<ModifierChoice> z273ModifierChoices(uint8_t band) {
-    if (band == 4)
-        return {kNoModifier, kModA};
-    return {kNoModifier, kModA, kModB, kModC, kModD, kModE};
+// "Band Code ~2~  (136 - 174 MHz)". Both radios name a band by the limits of its Z-273 rows
+// (the RT 85 rows of band 1 are narrower).
+std::string bandChoiceText(uint8_t band) {
+    const BandEntry* row = codec::bandRowOf(Z273, band, 0);
+    std::string text = "Band Code ~" + std::to_string(band) + "~";
+    if (row)
+        text += "  (" + std::to_string(row->lowMHz) + " - " + std::to_string(row->highMHz) + " MHz)";
+    return text;
 }
+
+// Choice names by modifier number.
+constexpr const char* kModifierNames[] = {
+    "~N~O Modifier",       "Modifier Code - ~A~", "Modifier Code - ~B~", "Modifier Code - ~C~",
+    "Modifier Code - ~D~", "Modifier Code - ~E~", "Modifier Code - ~F~",
+};
 
 // Names padded so that the ranges beside them line up.
 constexpr std::size_t kModifierNameWidth = 19;
-
-const BandEntry* bandRowOf(uint8_t radioType, uint8_t band, uint8_t modifier) {
-    if (radioType == RT85)
-        return codec::findBandRow(RTfreqBand, static_cast<int>(std::size(RTfreqBand)), band,
-                                  modifier);
-    return codec::findBandRow(frequencyBand, static_cast<int>(std::size(frequencyBand)), band,
-                              modifier);
-}
-
-std::string rangeText(const BandEntry& row) {
-    return std::to_string(row.lowMHz) + "-" + std::to_string(row.highMHz) + " MHz";
-}
 
 std::string centreChoiceText(char letter, const CenterPair& pair) {
     char text[64];
@@ -69,6 +55,10 @@ bool choiceResets(uint8_t radioType, uint8_t newNumber, uint8_t storedNumber) {
     return radioType == RT85 || newNumber != storedNumber;
 }
 
+std::string bandRangeText(const BandEntry& row) {
+    return std::to_string(row.lowMHz) + "-" + std::to_string(row.highMHz) + " MHz";
+}
+
 std::string stepText(const BandEntry& row) {
     char text[32];
     std::snprintf(text, sizeof text, "%g kHz", row.refKHz);
@@ -76,7 +66,7 @@ std::string stepText(const BandEntry& row) {
 }
 
 std::string rasterText(const BandEntry& row) {
-    return rangeText(row) + " in " + stepText(row) + " steps";
+    return bandRangeText(row) + " in " + stepText(row) + " steps";
 }
 
 std::string currentStepText() {
@@ -90,27 +80,29 @@ std::string currentRasterText() {
 }
 
 std::vector<std::string> bandChoices(uint8_t radioType) {
-    if (radioType == RT85)
-        return {"Band Code ~1~  (60 - 90 MHz)", "Band Code ~2~  (136 - 174 MHz)",
-                "Band Code ~3~  (403 - 520 MHz)"};
-    return {"Band Code ~0~  (25 - 55 MHz)", "Band Code ~1~  (60 - 90 MHz)",
-            "Band Code ~2~  (136 - 174 MHz)", "Band Code ~3~  (403 - 520 MHz)",
-            "Band Code ~4~  (806 - 866 MHz)"};
+    std::vector<std::string> texts;
+    for (uint8_t band : bandNumbers(radioType))
+        texts.push_back(bandChoiceText(band));
+    return texts;
 }
 
 int bandButtonOf(uint8_t radioType, uint8_t band) {
-    const int button = band - firstBandNumber(radioType);
-    return isButtonOf(bandChoices(radioType).size(), button) ? button : kNoButton;
+    const std::vector<uint8_t> numbers = bandNumbers(radioType);
+    const auto found = std::find(numbers.begin(), numbers.end(), band);
+    return found == numbers.end() ? kNoButton : static_cast<int>(found - numbers.begin());
 }
 
 uint8_t chosenBand(uint8_t radioType, int button, uint8_t storedBand) {
-    if (!isButtonOf(bandChoices(radioType).size(), button))
-        return storedBand;
-    return static_cast<uint8_t>(button + firstBandNumber(radioType));
+    const std::vector<uint8_t> numbers = bandNumbers(radioType);
+    return isButtonOf(numbers.size(), button) ? numbers[button] : storedBand;
 }
 
 std::vector<ModifierChoice> modifierChoices(uint8_t radioType, uint8_t band) {
-    return radioType == RT85 ? rt85ModifierChoices(band) : z273ModifierChoices(band);
+    std::vector<ModifierChoice> choices;
+    for (const BandEntry& row : codec::bandTable(radioType))
+        if (row.band == band && row.modifier < std::size(kModifierNames))
+            choices.push_back({kModifierNames[row.modifier], row.modifier});
+    return choices;
 }
 
 std::vector<std::string> modifierTexts(uint8_t radioType, uint8_t band,
@@ -118,13 +110,13 @@ std::vector<std::string> modifierTexts(uint8_t radioType, uint8_t band,
     std::vector<std::string> texts;
     for (const ModifierChoice& c : choices) {
         std::string text = c.text;
-        if (const BandEntry* row = bandRowOf(radioType, band, c.number)) {
+        if (const BandEntry* row = codec::bandRowOf(radioType, band, c.number)) {
             // The tildes take no column on the screen.
             const auto shown = text.size() - static_cast<std::size_t>(
                                                  std::count(text.begin(), text.end(), '~'));
             if (shown < kModifierNameWidth)
                 text.append(kModifierNameWidth - shown, ' ');
-            text += rangeText(*row) + "  " + stepText(*row);
+            text += bandRangeText(*row) + "  " + stepText(*row);
         }
         texts.push_back(text);
     }
@@ -153,8 +145,7 @@ CentreAccess centreAccess(uint8_t radioType, uint8_t band, uint8_t modifier) {
 
 std::vector<std::string> centreChoiceTexts(uint8_t modifier) {
     // Modifiers without a row of their own share the last one.
-    const int modifierRow =
-        modifier >= 1 && modifier <= kLastCentreModifier ? modifier : kLastCentreModifier;
+    const int modifierRow = modifier >= 1 && modifier <= CENTRE_PAIRS ? modifier : CENTRE_PAIRS;
     const int row = modifierRow - 1;
     return {"~N~o BAND", centreChoiceText('A', centerFreqA[row]),
             centreChoiceText('B', centerFreqB[row])};

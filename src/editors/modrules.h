@@ -14,6 +14,8 @@ constexpr int kNoButton = -1;
 bool choiceResets(uint8_t radioType, uint8_t newNumber, uint8_t storedNumber);
 
 // ---- Channel raster of a band row ----
+// "136-174 MHz": the band limits.
+std::string bandRangeText(const BandEntry& row);
 // "12.5 kHz": the channel step.
 std::string stepText(const BandEntry& row);
 // "136-174 MHz in 12.5 kHz steps".
@@ -35,6 +37,7 @@ struct ModifierChoice {
     const char* text;
     uint8_t number;  // modifier number stored for this choice
 };
+// One choice per row of the band in the radio type's table.
 std::vector<ModifierChoice> modifierChoices(uint8_t radioType, uint8_t band);
 // Each choice's name with the band range and channel step of its row beside it.
 std::vector<std::string> modifierTexts(uint8_t radioType, uint8_t band,

@@ -240,21 +240,10 @@ bool takeDigitHotKey(FWidget& window, finalcut::FKeyEvent* ev)
     return true;
 }
 
-finalcut::MouseButton logicalButtons(const finalcut::FMouseEvent& ev)
-{
-    constexpr int buttonBits = int(finalcut::MouseButton::Left) | int(finalcut::MouseButton::Right) |
-                               int(finalcut::MouseButton::Middle);
-    const int raw = int(ev.getButton());
-    const auto pressed = finalcut::MouseButton(raw & buttonBits);
-    if (effectiveButton(pressed) != finalcut::MouseButton::Left)
-        return finalcut::MouseButton::None;
-    return finalcut::MouseButton((raw & ~buttonBits) | int(finalcut::MouseButton::Left));
-}
-
 // ---- Framed dialogs ----
 
 TFramedDialog::TFramedDialog(const std::string& title, FWidget* parent)
-    : FDialog{FString{title}, parent}
+    : LeftButtonOnly{FString{title}, parent}
 {
     unsetTitlebarButtonVisibility();
     setResizeable(false);
@@ -329,26 +318,6 @@ void TFramedDialog::onWindowInactive(finalcut::FEvent* ev)
     FDialog::onWindowInactive(ev);
     if (isShown())
         drawTitleRow();
-}
-
-void TFramedDialog::onMouseDown(finalcut::FMouseEvent* ev)
-{
-    passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FDialog::onMouseDown(e); });
-}
-
-void TFramedDialog::onMouseUp(finalcut::FMouseEvent* ev)
-{
-    passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FDialog::onMouseUp(e); });
-}
-
-void TFramedDialog::onMouseMove(finalcut::FMouseEvent* ev)
-{
-    passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FDialog::onMouseMove(e); });
-}
-
-void TFramedDialog::onMouseDoubleClick(finalcut::FMouseEvent* ev)
-{
-    passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FDialog::onMouseDoubleClick(e); });
 }
 
 // ---- Modal runs ----
@@ -511,29 +480,14 @@ void TModalDialog::resumeRun()
 // ---- Buttons ----
 
 TButton::TButton(const std::string& tildeText, FWidget* parent)
-    : FButton{dialogHotText(parent, tildeText), parent}
+    : LeftButtonOnly{dialogHotText(parent, tildeText), parent}
 {
-}
-
-void TButton::onMouseDown(finalcut::FMouseEvent* ev)
-{
-    passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FButton::onMouseDown(e); });
-}
-
-void TButton::onMouseUp(finalcut::FMouseEvent* ev)
-{
-    passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FButton::onMouseUp(e); });
-}
-
-void TButton::onMouseMove(finalcut::FMouseEvent* ev)
-{
-    passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FButton::onMouseMove(e); });
 }
 
 // FINAL CUT reports the second press of a quick pair as a double click instead of a press.
 void TButton::onMouseDoubleClick(finalcut::FMouseEvent* ev)
 {
-    passLeftButton(ev, [this](finalcut::FMouseEvent* e) {
+    passLeft(ev, [this](finalcut::FMouseEvent* e) {
         finalcut::FMouseEvent press{finalcut::Event::MouseDown, e->getPos(), e->getTermPos(),
                                     e->getButton()};
         FButton::onMouseDown(&press);
@@ -639,26 +593,6 @@ void broadcastRefresh()
 }
 
 // ---- Lists ----
-
-void TListBox::onMouseDown(finalcut::FMouseEvent* ev)
-{
-    passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FListBox::onMouseDown(e); });
-}
-
-void TListBox::onMouseUp(finalcut::FMouseEvent* ev)
-{
-    passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FListBox::onMouseUp(e); });
-}
-
-void TListBox::onMouseMove(finalcut::FMouseEvent* ev)
-{
-    passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FListBox::onMouseMove(e); });
-}
-
-void TListBox::onMouseDoubleClick(finalcut::FMouseEvent* ev)
-{
-    passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FListBox::onMouseDoubleClick(e); });
-}
 
 // ---- Command bindings ----
 

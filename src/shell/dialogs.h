@@ -12,6 +12,7 @@
 #include "shell/cmdtable.h"
 #include "shell/helpctx.h"
 #include "shell/hotletters.h"
+#include "shell/leftbutton.h"
 
 // Bounds as the layouts give them: left, top, right, bottom, the right column and bottom row
 // excluded. Inside a dialog or window column 0 and row 0 are its frame; on the desktop row 0 is
@@ -44,13 +45,6 @@ finalcut::FLabel* addStaticText(finalcut::FWidget* parent, const std::string& te
 finalcut::FLabel* addLabel(finalcut::FWidget* parent, const std::string& tildeText, const Bounds& b,
                            finalcut::FWidget* link);
 
-// Mouse buttons as the program sees them: only left presses act (the right button acts as the
-// left when the buttons are reversed). Runs handler with a left-button event, or drops it.
-template <typename Handler>
-void passLeftButton(finalcut::FMouseEvent* ev, Handler handler);
-// The event's buttons after the reversal, or None when the press is to be ignored.
-finalcut::MouseButton logicalButtons(const finalcut::FMouseEvent& ev);
-
 // Test aid: with a stand-in set, no modal run waits for keys; the stand-in sees each dialog
 // as built and gives the command that ends it (a message box then ends as with ESC).
 using ModalStandIn = std::function<int(finalcut::FDialog&)>;
@@ -66,7 +60,7 @@ class TModalDialog;
 bool takeDigitHotKey(finalcut::FWidget& window, finalcut::FKeyEvent* ev);
 
 // Frame with the title in its top row; only left presses (after the reversal) reach it.
-class TFramedDialog : public finalcut::FDialog, public HelpContext {
+class TFramedDialog : public LeftButtonOnly<finalcut::FDialog>, public HelpContext {
 public:
     TFramedDialog(const std::string& title, finalcut::FWidget* parent);
     ~TFramedDialog() override;
@@ -79,10 +73,6 @@ public:
     HotLetterClaims& hotLetters() { return claims; }
 
     void onKeyPress(finalcut::FKeyEvent* ev) override;
-    void onMouseDown(finalcut::FMouseEvent* ev) override;
-    void onMouseUp(finalcut::FMouseEvent* ev) override;
-    void onMouseMove(finalcut::FMouseEvent* ev) override;
-    void onMouseDoubleClick(finalcut::FMouseEvent* ev) override;
     void onWindowActive(finalcut::FEvent* ev) override;
     void onWindowInactive(finalcut::FEvent* ev) override;
 
@@ -111,12 +101,9 @@ private:
 
 // A push button that also presses on the second click of a double click, as every click
 // counts; only left presses act (after the reversal).
-class TButton : public finalcut::FButton {
+class TButton : public LeftButtonOnly<finalcut::FButton> {
 public:
     TButton(const std::string& tildeText, finalcut::FWidget* parent);
-    void onMouseDown(finalcut::FMouseEvent* ev) override;
-    void onMouseUp(finalcut::FMouseEvent* ev) override;
-    void onMouseMove(finalcut::FMouseEvent* ev) override;
     void onMouseDoubleClick(finalcut::FMouseEvent* ev) override;
 };
 
@@ -197,13 +184,9 @@ private:
 void broadcastRefresh();
 
 // List box without the right-button marking of FINAL CUT.
-class TListBox : public finalcut::FListBox {
+class TListBox : public LeftButtonOnly<finalcut::FListBox> {
 public:
-    using FListBox::FListBox;
-    void onMouseDown(finalcut::FMouseEvent* ev) override;
-    void onMouseUp(finalcut::FMouseEvent* ev) override;
-    void onMouseMove(finalcut::FMouseEvent* ev) override;
-    void onMouseDoubleClick(finalcut::FMouseEvent* ev) override;
+    using LeftButtonOnly::LeftButtonOnly;
 };
 
 // Enables and greys a widget with its command for as long as the binding lives.
@@ -213,17 +196,3 @@ public:
 private:
     CommandWatch watch;
 };
-
-template <typename Handler>
-void passLeftButton(finalcut::FMouseEvent* ev, Handler handler)
-{
-    const finalcut::MouseButton buttons = logicalButtons(*ev);
-    if (buttons == finalcut::MouseButton::None)
-        return;
-    if (buttons == ev->getButton()) {
-        handler(ev);
-        return;
-    }
-    finalcut::FMouseEvent swapped(ev->getType(), ev->getPos(), ev->getTermPos(), buttons);
-    handler(&swapped);
-}

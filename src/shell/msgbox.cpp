@@ -10,11 +10,11 @@ using ButtonType = FMessageBox::ButtonType;
 namespace {
 
 // FINAL CUT's message box, with only left presses acting on it.
-class TMessageBox final : public FMessageBox {
+class TMessageBox final : public LeftButtonOnly<FMessageBox> {
 public:
     TMessageBox(MsgKind kind, const std::string& text, ButtonType b1, ButtonType b2, ButtonType b3)
-        : FMessageBox{caption(kind), finalcut::FString{text}, b1, b2, b3,
-                      finalcut::FWidget::getMainWidget()}
+        : LeftButtonOnly{caption(kind), finalcut::FString{text}, b1, b2, b3,
+                         finalcut::FWidget::getMainWidget()}
     {
         unsetTitlebarButtonVisibility();
         if (kind == MsgKind::Error) {
@@ -37,23 +37,6 @@ public:
     {
         if (!takeDigitHotKey(*this, ev))
             FMessageBox::onKeyPress(ev);
-    }
-
-    void onMouseDown(finalcut::FMouseEvent* ev) override
-    {
-        passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FMessageBox::onMouseDown(e); });
-    }
-    void onMouseUp(finalcut::FMouseEvent* ev) override
-    {
-        passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FMessageBox::onMouseUp(e); });
-    }
-    void onMouseMove(finalcut::FMouseEvent* ev) override
-    {
-        passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FMessageBox::onMouseMove(e); });
-    }
-    void onMouseDoubleClick(finalcut::FMouseEvent* ev) override
-    {
-        passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FMessageBox::onMouseDoubleClick(e); });
     }
 
 private:

@@ -49,6 +49,33 @@ TEST_F(Model, OnlyFourBandCodesBelongToTheRt85Alone) {
     EXPECT_EQ(rtOnly, (std::set<uint8_t>{0x61, 0x71, 0x22, 0x13}));
 }
 
+// The image layout's rule, checked against the facts each row carries: split32 for band 0
+// and band 1 but modifier 4; split64 for band 1 modifier 4, band 2 but modifier 5, and band 3
+// below the channel but modifier 4; plain otherwise. Only the Z-273 rows of band 2 with a
+// modifier have centre words, modifier E's with bit 17.
+TEST_F(Model, EveryBandRowCarriesTheArrangementAndCentreWordsOfItsPair) {
+    const auto arrangement = [](const BandEntry& row) {
+        switch (row.band) {
+        case 0: return Arrangement::split32;
+        case 1: return row.modifier == 4 ? Arrangement::split64 : Arrangement::split32;
+        case 2: return row.modifier == 5 ? Arrangement::plain : Arrangement::split64;
+        case 3: return row.highInjection == 0 && row.modifier != 4 ? Arrangement::split64 : Arrangement::plain;
+        default: return Arrangement::plain;
+        }
+    };
+    for (const BandEntry& row : frequencyBand) {
+        EXPECT_EQ(row.arrangement, arrangement(row)) << int(row.band) << "/" << int(row.modifier);
+        const CentreWords centre = row.band != 2 || row.modifier == 0 ? CentreWords::none
+                                   : row.modifier == 5               ? CentreWords::bits0to17
+                                                                     : CentreWords::bits0to16;
+        EXPECT_EQ(row.centreWords, centre) << int(row.band) << "/" << int(row.modifier);
+    }
+    for (const BandEntry& row : RTfreqBand) {
+        EXPECT_EQ(row.arrangement, arrangement(row)) << "RT 85 " << int(row.band) << "/" << int(row.modifier);
+        EXPECT_EQ(row.centreWords, CentreWords::none) << "RT 85 " << int(row.band) << "/" << int(row.modifier);
+    }
+}
+
 TEST_F(Model, InitResetsEveryModelPartButTypeFlagAndImage) {
     channelData[7] = ChannelRecord{150.0, 151.0, 71.9, 23};
     scanArrayA[3] = 4;

@@ -132,6 +132,16 @@ TEST(BandChoices, ListsByRadioType) {
     EXPECT_EQ(bandChoices(RT85)[0], "Band Code ~1~  (60 - 90 MHz)");
 }
 
+TEST(BandChoices, EachBandIsNamedWithItsRange) {
+    EXPECT_EQ(bandChoices(Z273),
+              (std::vector<std::string>{"Band Code ~0~  (25 - 55 MHz)", "Band Code ~1~  (60 - 90 MHz)",
+                                        "Band Code ~2~  (136 - 174 MHz)", "Band Code ~3~  (403 - 520 MHz)",
+                                        "Band Code ~4~  (806 - 866 MHz)"}));
+    EXPECT_EQ(bandChoices(RT85),
+              (std::vector<std::string>{"Band Code ~1~  (60 - 90 MHz)", "Band Code ~2~  (136 - 174 MHz)",
+                                        "Band Code ~3~  (403 - 520 MHz)"}));
+}
+
 TEST(BandChoices, NoButtonKeepsTheStoredBand) {
     EXPECT_EQ(chosenBand(RT85, kNoButton, 0), 0);
     EXPECT_EQ(chosenBand(Z273, 7, 3), 3);
