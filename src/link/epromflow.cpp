@@ -28,7 +28,6 @@ const char* const READ_SAVE_QUESTION = "WARNING: Data Has Changed. Save?";
 const char* const PROGRAM_SAVE_QUESTION =
     "WARNING: EPROM can only be programmed from a saved file. Save?";
 const char* const VERIFY_SAVE_QUESTION = "WARNING: EPROM can only be verified against a saved file. Save?";
-const char* const LOGGED_OK = "ok";
 const char* const PRINT_SAVE_QUESTION = "WARNING: Data Has Changed. Save First?";
 const char* const LOSE_DATA_QUESTION = "You Will Lose Current Data. Continue?";
 const char* const PRINTER_IO_ERROR = "Printer I/O Error";

@@ -106,6 +106,8 @@ public:
     virtual bool print(PrintKind kind) = 0;  // false when a write or the close failed
 };
 
+// The log's result of an operation that did what was asked.
+constexpr const char* LOGGED_OK = "ok";
 // The note shown before the result of an exchange that ran out of time.
 constexpr const char* TIMED_OUT_NOTE = "OK";
 
