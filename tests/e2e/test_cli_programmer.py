@@ -8,7 +8,7 @@ import sys
 import tempfile
 import unittest
 
-from harness import BUILD, REPO
+from harness import BUILD, REPO, Tarvo
 from programmer import Unit
 
 sys.path.insert(0, str(REPO / "tests" / "unit" / "fixtures"))
@@ -159,6 +159,21 @@ class CliProgrammer(unittest.TestCase):
         with Unit("--no-pacing") as unit:
             self.expect(self.run_cli(unit.env(TARVO_LOG=self.dir), "version"), 0, "Tarvo V1.2\n",
                         "tarvo-cli: Problem writing log\n")
+
+    def test_progress_on_a_terminal(self):
+        with Unit(chip=IMAGE) as unit:  # paced: the read takes seconds
+            t = Tarvo(env=unit.env(), start=False)
+            try:
+                t.program = CLI
+                t.args = ["read", "-o", "read.dat"]
+                t.start()
+                t.wait_for("READ In Progress: ")
+                t.wait_until(lambda s: "bytes read of 2048" in s and "READ In Progress: 0 bytes" not in s,
+                             "the bytes read counting up")
+                self.assertEqual(t.wait_exit(), 0)
+                self.assertEqual(t.read("read.dat"), IMAGE)
+            finally:
+                t.close()
 
     def test_usage(self):
         for args, err in ((["read"], "read needs -o FILE"), (["program"], "program takes FILE"),
