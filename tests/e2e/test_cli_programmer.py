@@ -7,6 +7,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 from harness import BUILD, REPO, Tarvo
 from programmer import Unit
@@ -142,7 +143,7 @@ class CliProgrammer(unittest.TestCase):
             self.expect(self.run_cli(unit.env(TARVO_TRACE=trace), "program", "-q", "image.dat"), 0, "")
             self.expect(self.run_cli(unit.env(TARVO_LOG=self.path("elsewhere.log")), "blank"), 4, "", "FAIL")
             self.expect(self.run_cli(unit.env(TARVO_LOG=""), "version"), 0, "Tarvo V1.2\n")
-        crc = "%08X" % make_fixtures_crc(IMAGE)
+        crc = "%08X" % image_crc(IMAGE)
         log = self.read("tarvo.log").decode().splitlines()
         self.assertEqual(len(log), 1)
         self.assertTrue(log[0].endswith("\tPROGRAM\tfile=image.dat\ttype=Z-273\tcrc32=%s\tserial=123456\t"
@@ -191,8 +192,7 @@ class CliProgrammer(unittest.TestCase):
         self.assertIn("--port P", help_text)
 
 
-def make_fixtures_crc(data):
-    import zlib
+def image_crc(data):
     return zlib.crc32(data) & 0xFFFFFFFF
 
 
