@@ -1,10 +1,13 @@
 #include "cli/commands.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "cli/clihost.h"
 #include "cli/inputfile.h"
 #include "data/codec.h"
 #include "data/crc32.h"
@@ -94,6 +97,39 @@ bool loadBoth(const Arguments& args, std::vector<uint8_t>& a, std::vector<uint8_
 
 void printRawLines(const std::vector<RawDifference>& raw, uint8_t radioType) {
     for (const RawDifference& difference : raw) std::printf("%s\n", DT_RawLine(difference, DT_ImageFieldName, radioType).c_str());
+}
+
+// Each line of a message with the program's name, so that a script's log can be searched.
+void messageLines(const std::string& text) {
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+        message(text.substr(from, end - from));
+    message(text.substr(from));
+}
+
+LinkPort portOf(const Arguments& args) {
+    const std::string named = args.value("--port", "");
+    if (!named.empty()) return linkPortOf(named);
+    FL_ReadConfigFile();
+    return linkPortOf("COM" + std::to_string(currentPort));
+}
+
+// Runs an operation flow on the command line. A quiet success shows no result; with data, the
+// result of the last exchange is the data and goes to standard output.
+int runOperation(const Arguments& args, void (*flow)(EpromHost&), const std::string& file, bool resultIsData = false) {
+    currentEprom = radioTypeOf(args);
+    CliSettings settings;
+    settings.file = file;
+    settings.port = portOf(args);
+    settings.progress = !args.has("-q") && isatty(STDERR_FILENO);
+    CliHost host{settings};
+    flow(host);
+    const int code = operationExitCode(host.outcome());
+    const bool success = code == exitcode::kDone;
+    for (const CliMessage& shown : host.messages())
+        if (!shown.information || !(success && (resultIsData || args.has("-q")))) messageLines(shown.text);
+    if (success && resultIsData) std::printf("%s\n", host.lastExchange().text.c_str());
+    return success ? finishOutput(code) : code;
 }
 
 }  // namespace
@@ -200,3 +236,22 @@ int runImportCsv(const Arguments& args) {
     if (!args.has("-q")) message(out + " written");
     return exitcode::kDone;
 }
+
+int runVersion(const Arguments& args) { return runOperation(args, runEpromVersion, "", true); }
+
+int runBlank(const Arguments& args) { return runOperation(args, runEpromBlankCheck, ""); }
+
+int runRead(const Arguments& args) {
+    const std::string out = args.value("-o", "");
+    if (out.empty()) {
+        message("read needs -o FILE");
+        return exitcode::kTrouble;
+    }
+    return runOperation(args, runEpromRead, out);
+}
+
+int runProgram(const Arguments& args) {
+    return runOperation(args, args.has("--no-verify") ? runEpromProgramWithoutVerify : runEpromProgram, args.files[0]);
+}
+
+int runVerify(const Arguments& args) { return runOperation(args, runEpromVerify, args.files[0]); }

@@ -8,6 +8,8 @@ namespace exitcode {
 constexpr int kDone = 0;        // done, or the same
 constexpr int kDifferent = 1;   // a difference, a failed check
 constexpr int kTrouble = 2;     // a usage or file error
+constexpr int kLinkFailure = 3; // no unit, a refused type, an error reply, a lost block, a time-out
+constexpr int kNotBlank = 4;    // the blank check found a programmed byte
 }  // namespace exitcode
 
 int runInfo(const Arguments& args);
@@ -17,3 +19,11 @@ int runCheck(const Arguments& args);
 int runDiff(const Arguments& args);
 int runExportCsv(const Arguments& args);
 int runImportCsv(const Arguments& args);
+
+// The programmer operations, run by the screen program's operation flows; --port names the
+// unit's port (default: the one tarvo.opt holds).
+int runVersion(const Arguments& args);
+int runBlank(const Arguments& args);
+int runRead(const Arguments& args);
+int runProgram(const Arguments& args);
+int runVerify(const Arguments& args);

@@ -1,4 +1,4 @@
-// tarvo-cli: the image, report and channel-plan commands for scripts and batches.
+// tarvo-cli: the image, report, channel-plan and programmer commands for scripts and batches.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -6,10 +6,11 @@
 
 #include "cli/cliargs.h"
 #include "cli/commands.h"
+#include "data/version.h"
 
 namespace {
 
-constexpr const char* kVersion = "tarvo-cli 1.3.1\n";
+const std::string kVersion = std::string("tarvo-cli ") + TARVO_VERSION + "\n";
 
 struct Command {
     const char* name;
@@ -37,7 +38,20 @@ const Command kCommands[] = {
      "  -o OUT.dat   the image to write (only when every row passes the channel rules)\n"
      "  --replace    empty every channel and both scan lists first; otherwise the channels\n"
      "               the plan does not name keep their values\n"},
+    {"version", "", "the programmer unit's version on standard output", 0, {{}, {"--port"}}, runVersion, ""},
+    {"blank", "", "checks that the chip is erased; exit 4 when it is not", 0, {{}, {"--port"}}, runBlank, ""},
+    {"read", "-o FILE", "reads the chip into FILE, written only when the whole chip came", 0, {{}, {"--port", "-o"}},
+     runRead,
+     "  -o FILE      the image to write (an existing file is replaced)\n"},
+    {"program", "FILE", "programs the chip from FILE, then reads it back and compares", 1,
+     {{"--no-verify"}, {"--port"}}, runProgram,
+     "  --no-verify  take the unit's word for it, without the read-back\n"},
+    {"verify", "FILE", "reads the chip and compares it with FILE; exit 1 on a difference; never writes", 1,
+     {{}, {"--port"}}, runVerify, ""},
 };
+
+// Every programmer operation takes it.
+const char* const kPortOption = "  --port P     COM1, COM2 or a terminal device; default the port in tarvo.opt\n";
 
 const char* const kCommonOptions =
     "  --type T     z273 (default) or rt85: how the image's band code is read\n"
@@ -48,14 +62,15 @@ void printOverview() {
     std::printf("Usage: tarvo-cli COMMAND [OPTIONS] FILE...\n\nCommands:\n");
     for (const Command& c : kCommands) std::printf("  %-11s %s\n", c.name, c.summary);
     std::printf("\nOptions of every command:\n%s", kCommonOptions);
-    std::printf("\nExit codes: 0 done or same, 1 a difference or a failed check, 2 a usage or file error.\n"
+    std::printf("\nExit codes: 0 done or same, 1 a difference, a failed check or a verify mismatch,\n"
+                "2 a usage or file error, 3 a link failure or time-out, 4 the chip is not blank.\n"
                 "Data goes to standard output, messages to standard error.\n"
                 "'tarvo-cli COMMAND --help' tells more about one command.\n");
 }
 
 void printCommandHelp(const Command& c) {
-    std::printf("Usage: tarvo-cli %s [OPTIONS] %s\n\n%s.\n\nOptions:\n%s%s", c.name, c.synopsis, c.summary,
-                c.details, kCommonOptions);
+    std::printf("Usage: tarvo-cli %s [OPTIONS] %s\n\n%s.\n\nOptions:\n%s%s%s", c.name, c.synopsis, c.summary,
+                c.details, c.options.withValue.count("--port") ? kPortOption : "", kCommonOptions);
 }
 
 int usageError(const std::string& text, const char* command) {
@@ -74,7 +89,7 @@ bool asks(const std::vector<std::string>& words, const char* option) {
 
 int runCommand(const Command& c, const std::vector<std::string>& words) {
     if (asks(words, "--help")) return printCommandHelp(c), exitcode::kDone;
-    if (asks(words, "--version")) return std::fputs(kVersion, stdout), exitcode::kDone;
+    if (asks(words, "--version")) return std::fputs(kVersion.c_str(), stdout), exitcode::kDone;
     OptionSpec spec = c.options;
     spec.flags.insert("-q");
     spec.withValue.insert("--type");
@@ -93,7 +108,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> words(argv + 1, argv + argc);
     if (words.empty()) return usageError("no command given", nullptr);
     if (words[0] == "--help" || words[0] == "-h") return printOverview(), exitcode::kDone;
-    if (words[0] == "--version") return std::fputs(kVersion, stdout), exitcode::kDone;
+    if (words[0] == "--version") return std::fputs(kVersion.c_str(), stdout), exitcode::kDone;
     for (const Command& c : kCommands)
         if (words[0] == c.name) return runCommand(c, {words.begin() + 1, words.end()});
     return usageError("unknown command " + words[0], nullptr);

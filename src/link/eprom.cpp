@@ -1,23 +1,20 @@
 #include "link/eprom.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "data/data.h"
+#include "link/exchange.h"
 #include "link/helpctxs.h"
 #include "link/oplog.h"
-#include "link/pcserial.h"
 #include "link/serprtcl.h"
-#include "link/trace.h"
 #include "platform/clock.h"
 #include "platform/fileops.h"
 #include "shell/cluster.h"
@@ -60,14 +57,6 @@ private:
     uint64_t escTimeout;
 };
 
-// Sleeps until a key or a received byte may be waiting, at most half a millisecond.
-void waitForInput() {
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {serialEventFd(), POLLIN, 0}};
-    const nfds_t count = fds[1].fd < 0 ? 1 : 2;
-    const timespec wait{0, PASS_WAIT_NS};
-    ppoll(fds, count, &wait, nullptr);
-}
-
 std::string centred(const std::string& text, int width) {
     const int pad = std::max(0, (width - int(text.size())) / 2);
     return std::string(std::size_t(pad), ' ') + text;
@@ -86,8 +75,7 @@ TComms::TComms(const Bounds& bounds, int phase, const std::string& title)
     addStaticText(this, "Press ESC or CANCEL to Exit Communications", Bounds{3, 3, 45, 4});
     addButton("~C~ancel", cmCancel, Bounds{18, 4, 28, 6});
     progressLine = addStaticText(this, "", PROGRESS_BOUNDS);
-    Start = linkClock();
-    timedOut = 0;
+    openExchangeClock();
 }
 
 TComms::~TComms() = default;
@@ -110,10 +98,11 @@ void TComms::onShow(finalcut::FShowEvent* ev) {
 
 void TComms::pass() {
     if (finished) return;
-    waitForInput();
+    // Until a key or a received byte may be waiting, at most half a millisecond.
+    waitForLink(STDIN_FILENO, PASS_WAIT_NS);
     // A window opened over the dialog (help) must not end under it; the link is still served.
     if (outcome == PassOutcome::Running) {
-        outcome = commsPass(linkClock(), Start, timeoutSecs, [] { return checkWaitingMessages(linkClock()); });
+        outcome = exchangePass();
         showProgress();
     }
     if (outcome != PassOutcome::Running && topDialog() == this) finish();
@@ -122,8 +111,7 @@ void TComms::pass() {
 void TComms::finish() {
     finished = true;
     if (outcome == PassOutcome::TimedOut) {
-        stringbuffer.clear();
-        timedOut = 1;
+        endExchangeByTimeOut();
         endModal(cmCancel);
         return;
     }
@@ -210,7 +198,7 @@ public:
         adoptCurrentFile(path);
         broadcastRefresh();
         DataChanged = 0;
-        showInformation("EPROM Read: " + std::to_string(IMAGE_SIZE) + " bytes into " + path);
+        showInformation(readIntoText(path));
     }
     void resetModel() override {
         DT_InitAllData();
@@ -235,15 +223,7 @@ public:
     void pause(int milliseconds) override { sleepMilliseconds(milliseconds); }
     void logOperation(ProgrammerOperation operation, const std::string& file, bool withImage,
                       const std::string& result) override {
-        LogEntry entry;
-        entry.when = clockNow();
-        entry.operation = operation;
-        entry.file = file;
-        entry.radioType = currentEprom;
-        entry.result = result;
-        if (withImage) describeImage(entry, FileBuffer, storeHeading);
-        if (operationsLog.append(operationsLogPath(std::getenv("TARVO_LOG")), logLine(entry)))
-            showWarning("Problem writing log");
+        if (operationsLog.record(operation, file, withImage, result)) showWarning(LOG_PROBLEM);
     }
 
     bool runTypeDialog(uint16_t& record) override { return runRadioDialog(TYPE_DIALOG, record); }
@@ -263,19 +243,9 @@ public:
 
 private:
     ExchangeResult exchangeInto(uint8_t option, uint8_t* image) {
-        timeoutSecs = EXCHANGE_TIMEOUT_SECS;
-        beginExchange(option, image);
+        startExchange(option, image);
         comms->runExchange();
-        if (timedOut)
-            SE_TraceNote(timeoutNote(timeoutSecs));
-        else if (replyEnd == ReplyEnd::None)
-            SE_TraceNote("cancelled");
-        ExchangeResult result;
-        result.text = stringbuffer;
-        result.timedOut = timedOut != 0;
-        result.end = replyEnd;
-        result.coverage = readCoverage;
-        return result;
+        return finishExchange();
     }
 
     std::unique_ptr<TComms> comms;

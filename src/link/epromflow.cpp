@@ -17,7 +17,6 @@ const FileDialogRequest PRINT_SOURCE_DIALOG{"*.dat", "Print a File", FileButton:
 namespace {
 
 const char* const CONTINUE_SUFFIX = "\n\nPress OK to continue";
-const char* const TIMED_OUT_NOTE = "OK";
 const char* const TYPE_NOT_SET = "Unable to Set EPROM Type";
 const char* const NO_COMMUNICATION = "Communications Unavailable";
 const char* const OPEN_PROBLEM = "Problem opening file";
@@ -29,7 +28,6 @@ const char* const READ_SAVE_QUESTION = "WARNING: Data Has Changed. Save?";
 const char* const PROGRAM_SAVE_QUESTION =
     "WARNING: EPROM can only be programmed from a saved file. Save?";
 const char* const VERIFY_SAVE_QUESTION = "WARNING: EPROM can only be verified against a saved file. Save?";
-const char* const LOGGED_OK = "ok";
 const char* const PRINT_SAVE_QUESTION = "WARNING: Data Has Changed. Save First?";
 const char* const LOSE_DATA_QUESTION = "You Will Lose Current Data. Continue?";
 const char* const PRINTER_IO_ERROR = "Printer I/O Error";
@@ -158,13 +156,15 @@ std::string verifyReport(EpromHost& host, const Verification& v, bool afterProgr
 // dialog of its own.
 struct ProgramRun {
     ExchangeResult program;
+    bool verified = true;  // the read-back was asked for
     Verification verify;
 };
 
-ProgramRun programAndReadBack(EpromHost& host) {
+ProgramRun programAndReadBack(EpromHost& host, bool verify) {
     ProgramRun run;
     run.program = host.exchange(OPTION_PROGRAM);
-    if (run.program.end == ReplyEnd::ProgramComplete) {
+    run.verified = verify;
+    if (verify && run.program.end == ReplyEnd::ProgramComplete) {
         host.newDialog(PHASE_VERIFY);
         run.verify = readBack(host);
     }
@@ -172,7 +172,7 @@ ProgramRun programAndReadBack(EpromHost& host) {
 }
 
 std::string programReport(EpromHost& host, const ProgramRun& run) {
-    if (run.program.end != ReplyEnd::ProgramComplete)
+    if (run.program.end != ReplyEnd::ProgramComplete || !run.verified)
         return resultReport(host, run.program, ReplyEnd::ProgramComplete);
     return verifyReport(host, run.verify, true);
 }
@@ -199,9 +199,33 @@ std::string keepChipImage(EpromHost& host, const std::string& path, const uint8_
     return LOGGED_OK;
 }
 
+void programFromFile(EpromHost& host, bool verify) {
+    const std::string path = loadSourceFile(host, PROGRAM_SAVE_QUESTION, PROGRAM_SOURCE_DIALOG);
+    if (path.empty()) return;
+    ExchangeResult type;
+    if (!openAndSetType(host, PHASE_PROGRAM, type)) {
+        host.closeLink();
+        host.logOperation(ProgrammerOperation::Program, path, true, typeFailureReport(host, type));
+        return;
+    }
+    const ProgramRun run = programAndReadBack(host, verify);
+    host.closeLink();
+    host.logOperation(ProgrammerOperation::Program, path, true, programReport(host, run));
+}
+
 }  // namespace
 
 std::string withContinueSuffix(const std::string& text) { return text + CONTINUE_SUFFIX; }
+
+std::string withoutContinueSuffix(const std::string& text) {
+    const std::size_t suffix = std::strlen(CONTINUE_SUFFIX);
+    const bool ends = text.size() >= suffix && text.compare(text.size() - suffix, suffix, CONTINUE_SUFFIX) == 0;
+    return ends ? text.substr(0, text.size() - suffix) : text;
+}
+
+std::string readIntoText(const std::string& path) {
+    return "EPROM Read: " + std::to_string(IMAGE_SIZE) + " bytes into " + path;
+}
 
 bool typeExchangeFailed(const ExchangeResult& result) { return !result.text.empty() || result.timedOut; }
 
@@ -257,19 +281,9 @@ void runEpromRead(EpromHost& host) {
     host.logOperation(ProgrammerOperation::Read, path, kept == LOGGED_OK, kept);
 }
 
-void runEpromProgram(EpromHost& host) {
-    const std::string path = loadSourceFile(host, PROGRAM_SAVE_QUESTION, PROGRAM_SOURCE_DIALOG);
-    if (path.empty()) return;
-    ExchangeResult type;
-    if (!openAndSetType(host, PHASE_PROGRAM, type)) {
-        host.closeLink();
-        host.logOperation(ProgrammerOperation::Program, path, true, typeFailureReport(host, type));
-        return;
-    }
-    const ProgramRun run = programAndReadBack(host);
-    host.closeLink();
-    host.logOperation(ProgrammerOperation::Program, path, true, programReport(host, run));
-}
+void runEpromProgram(EpromHost& host) { programFromFile(host, true); }
+
+void runEpromProgramWithoutVerify(EpromHost& host) { programFromFile(host, false); }
 
 void runEpromAuto(EpromHost& host) {
     const std::string path = loadSourceFile(host, PROGRAM_SAVE_QUESTION, PROGRAM_SOURCE_DIALOG);
@@ -284,7 +298,7 @@ void runEpromAuto(EpromHost& host) {
     } else {
         host.pause(AUTO_PAUSE_MS);
         host.newDialog(PHASE_PROGRAM);
-        result = programReport(host, programAndReadBack(host));
+        result = programReport(host, programAndReadBack(host, true));
     }
     host.closeLink();
     host.logOperation(ProgrammerOperation::Auto, path, true, result);

@@ -106,7 +106,16 @@ public:
     virtual bool print(PrintKind kind) = 0;  // false when a write or the close failed
 };
 
+// The log's result of an operation that did what was asked.
+constexpr const char* LOGGED_OK = "ok";
+// The note shown before the result of an exchange that ran out of time.
+constexpr const char* TIMED_OUT_NOTE = "OK";
+
 std::string withContinueSuffix(const std::string& text);
+// A result text as a box shows it, without the line that asks for OK.
+std::string withoutContinueSuffix(const std::string& text);
+// "EPROM Read: 2048 bytes into PATH", once the read image has been kept.
+std::string readIntoText(const std::string& path);
 bool typeExchangeFailed(const ExchangeResult& result);
 // The unit ended the read and every address arrived in a good block, no frame lost.
 bool readCompleted(const ExchangeResult& result);
@@ -117,6 +126,9 @@ void runEpromVersion(EpromHost& host);
 void runEpromBlankCheck(EpromHost& host);
 void runEpromRead(EpromHost& host);
 void runEpromProgram(EpromHost& host);
+// Programs as runEpromProgram does, and takes the unit's word for the result without reading
+// the chip back.
+void runEpromProgramWithoutVerify(EpromHost& host);
 void runEpromAuto(EpromHost& host);
 // Reads the chip and compares it with a saved file; never writes the chip.
 void runEpromVerify(EpromHost& host);

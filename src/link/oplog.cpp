@@ -1,10 +1,12 @@
 #include "link/oplog.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "data/codec.h"
 #include "data/crc32.h"
 #include "platform/appendfile.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -95,4 +97,16 @@ bool OperationsLog::append(const std::string& path, const std::string& line) {
     const bool first = !failedBefore;
     failedBefore = true;
     return first;
+}
+
+bool OperationsLog::record(ProgrammerOperation operation, const std::string& file, bool withImage,
+                           const std::string& result) {
+    LogEntry entry;
+    entry.when = clockNow();
+    entry.operation = operation;
+    entry.file = file;
+    entry.radioType = currentEprom;
+    entry.result = result;
+    if (withImage) describeImage(entry, FileBuffer, storeHeading);
+    return append(operationsLogPath(std::getenv("TARVO_LOG")), logLine(entry));
 }

@@ -41,11 +41,18 @@ std::string logLine(const LogEntry& entry);
 // the log is off.
 std::string operationsLogPath(const char* variable);
 
+// What the operator is told, once, when the log cannot be written.
+constexpr const char* LOG_PROBLEM = "Problem writing log";
+
 class OperationsLog {
 public:
     // Appends the line to the file; true only for the first failure of the run, when the
     // operator is to be told once.
     bool append(const std::string& path, const std::string& line);
+    // The line of an operation on the current radio type, appended to the file TARVO_LOG
+    // names; with the image, its CRC and heading numbers from FileBuffer and the model. True
+    // as append gives it.
+    bool record(ProgrammerOperation operation, const std::string& file, bool withImage, const std::string& result);
 
 private:
     bool failedBefore = false;

@@ -224,8 +224,12 @@ std::string serialDevicePath(int port)
 
 int setSerial(int port, int baud, int parity, int dataBits, int stopBits)
 {
+    return setSerialDevice(serialDevicePath(port), baud, parity, dataBits, stopBits);
+}
+
+int setSerialDevice(const std::string& path, int baud, int parity, int dataBits, int stopBits)
+{
     shutDown();
-    const std::string path = serialDevicePath(port);
     speed_t speed;
     if (path.empty() || !speedFor(baud, speed) || !formatValid(parity, dataBits, stopBits))
         return -1;

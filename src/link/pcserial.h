@@ -13,6 +13,8 @@ constexpr int PARITY_EVEN = 0x18;
 // Opens and programs the port; -1 when the port does not exist or the format is refused,
 // which leaves the driver unconfigured.
 int setSerial(int port, int baud, int parity, int dataBits, int stopBits);
+// As setSerial, on the terminal device at path (empty: no port).
+int setSerialDevice(const std::string& path, int baud, int parity, int dataBits, int stopBits);
 // Empties the receive ring, then Initialize.
 void initSerial();
 // Raises DTR and RTS and starts reception; does nothing while unconfigured.

@@ -18,14 +18,13 @@ double traceClock()
     return steadyMilliseconds() / 1000.0;
 }
 
-void openTrace(unsigned char port)
+void openTrace(const std::string& portName, const std::string& device)
 {
     const char* path = std::getenv("TARVO_TRACE");
     if (path == nullptr || *path == '\0')
         return;
     // A file that cannot be opened leaves the operation untraced, never stopped.
-    trace.open(path, traceHeader(clockNow(), "COM" + std::to_string(port), serialDevicePath(port)), traceClock(),
-               radioShortName(currentEprom));
+    trace.open(path, traceHeader(clockNow(), portName, device), traceClock(), radioShortName(currentEprom));
 }
 
 // Every byte the program takes goes through here, in its own flow, never the receiver thread's.
@@ -40,9 +39,14 @@ const uint8_t* take(uint8_t byte)
 
 void SE_Init(unsigned char port)
 {
+    SE_InitDevice("COM" + std::to_string(port), serialDevicePath(port));
+}
+
+void SE_InitDevice(const std::string& portName, const std::string& device)
+{
     receiverState = MsgReceiver{};
-    openTrace(port);
-    setSerial(port, 9600, PARITY_NONE, 8, 1);  // a missing port shows as a time-out
+    openTrace(portName, device);
+    setSerialDevice(device, 9600, PARITY_NONE, 8, 1);  // a missing port shows as a time-out
     initSerial();
 }
 

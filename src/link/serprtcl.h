@@ -9,6 +9,8 @@
 // Opens COM port 1 or 2 at 9600 8N1 with an empty ring and the receiver hunting for a frame.
 // With TARVO_TRACE naming a file, every byte sent and taken is traced there until SE_Close.
 void SE_Init(unsigned char port);
+// As SE_Init, on the terminal device at device; portName is what the trace calls it.
+void SE_InitDevice(const std::string& portName, const std::string& device);
 void SE_Close();
 // Sends the payload as one frame; the result of sending the checksum byte (0 sent, -1 not).
 int SE_SendMsg(const uint8_t* data, unsigned n);

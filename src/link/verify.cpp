@@ -65,5 +65,5 @@ std::string verifyNotDoneText(const std::string& readFailure, bool afterProgramm
 }
 
 std::string verifyLogResult(const VerifyResult& r) {
-    return r.equal ? "verify ok" : "verify failed at " + hex4(r.first);
+    return r.equal ? VERIFY_OK_RESULT : VERIFY_FAILED_RESULT + hex4(r.first);
 }

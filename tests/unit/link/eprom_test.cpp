@@ -537,6 +537,16 @@ TEST_F(EpromFlowTest, ProgramOutcomes) {
     });
 }
 
+// Without the read-back the unit's word is the result, and a failure is reported as with it.
+TEST_F(EpromFlowTest, ProgramWithoutVerifyNeverReadsBack) {
+    const ExchangeResult complete = reply(ReplyEnd::ProgramComplete, "Programming Complete!");
+    expectScripts(runEpromProgramWithoutVerify, concat({PROGRAM_LOAD, {"link-open", "dialog 3", "exchange 5"}}), {
+        {"complete", {typeSet(), complete}, {"exchange 3", "link-close", "info Programming Complete!" + SUFFIX}},
+        {"error", {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x7ff")},
+         {"exchange 3", "link-close", "info Error at 0x7ff" + SUFFIX}},
+    });
+}
+
 TEST_F(EpromFlowTest, ProgrammingSourceThatCannotBeOpenedOpensNoLink) {
     for (void (*run)(EpromHost&) : {runEpromProgram, runEpromAuto}) {
         ScriptedHost h;

@@ -1,0 +1,175 @@
+#include "cli/clihost.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "cli/commands.h"
+#include "cli/inputfile.h"
+#include "data/codec.h"
+#include "data/data.h"
+#include "editors/imagecheck.h"
+#include "link/exchange.h"
+#include "link/verify.h"
+#include "link/serprtcl.h"
+#include "link/tarvotest.h"
+#include "link/trace.h"
+#include "platform/clock.h"
+
+namespace {
+
+// Nothing but the link to wait for: a pass may sleep longer than the screen's, as received
+// bytes wake it at once.
+constexpr long kPassWaitNs = 20'000'000;
+const char* const kDevicePortName = "device";
+
+OperationsLog operationsLog;
+
+bool isComPort(const std::string& value, char digit) {
+    return value.size() == 4 && std::toupper(static_cast<unsigned char>(value[0])) == 'C' &&
+           std::toupper(static_cast<unsigned char>(value[1])) == 'O' &&
+           std::toupper(static_cast<unsigned char>(value[2])) == 'M' && value[3] == digit;
+}
+
+}  // namespace
+
+LinkPort linkPortOf(const std::string& value) {
+    LinkPort port;
+    if (isComPort(value, '1'))
+        port.com = 1;
+    else if (isComPort(value, '2'))
+        port.com = 2;
+    else
+        port.device = value;
+    return port;
+}
+
+int operationExitCode(const OperationOutcome& outcome) {
+    if (outcome.fileProblem) return exitcode::kTrouble;
+    if (outcome.result == LOGGED_OK || outcome.result == VERIFY_OK_RESULT) return exitcode::kDone;
+    if (outcome.result.rfind(VERIFY_FAILED_RESULT, 0) == 0) return exitcode::kDifferent;
+    if (outcome.lastEnd == ReplyEnd::BlankFail) return exitcode::kNotBlank;
+    return exitcode::kLinkFailure;
+}
+
+CliHost::CliHost(CliSettings settings) : settings{std::move(settings)} {}
+
+void CliHost::say(bool isInformation, const std::string& text) {
+    shown.push_back({isInformation, withoutContinueSuffix(text)});
+}
+
+// The bare "OK" note of a time-out says nothing on a line of its own: the trace's words do.
+void CliHost::information(const std::string& text) {
+    say(true, text == TIMED_OUT_NOTE ? timeoutNote(timeoutSecs) : text);
+}
+void CliHost::warning(const std::string& text) { say(false, text); }
+void CliHost::error(const std::string& text) { say(false, text); }
+// The only question is whether to overwrite the file the command names: it asked for that.
+Answer CliHost::askYesNoCancel(const std::string&) { return Answer::Yes; }
+Answer CliHost::askYesNo(const std::string&) { return Answer::No; }
+
+// The command line holds no unsaved data.
+bool CliHost::offerToSaveFirst(const std::string&) { return true; }
+std::string CliHost::chooseFile(const FileDialogRequest&) { return settings.file; }
+bool CliHost::openImageFile(const std::string& path) { return openWholeImageFile(path); }
+
+bool CliHost::openWholeImageFile(const std::string& path) {
+    const std::string failure = loadImage(path);
+    const uint8_t requested = currentEprom;
+    if (failure.empty() && DT_ReadFile()) {
+        currentFileName = path;
+        return true;
+    }
+    done.fileProblem = true;
+    say(false, failure.empty() ? path + ": " + undecodableProblem(FileBuffer[codec::BAND_CODE], requested) : failure);
+    return false;
+}
+
+bool CliHost::fileExists(const std::string& path) { return FL_StampOf(path).exists; }
+
+SaveResult CliHost::saveImage(const std::string& path, const uint8_t* image) {
+    const SaveResult saved = FL_SaveImageFile(path, image);
+    if (saved != SaveResult::Saved) done.fileProblem = true;
+    return saved;
+}
+
+bool CliHost::imageDecodes(const uint8_t* image) {
+    const bool decodes = DT_ImageDecodes(image) == 1;
+    if (!decodes) done.fileProblem = true;
+    return decodes;
+}
+
+void CliHost::adoptReadImage(const std::string& path, const uint8_t* image) {
+    std::memcpy(FileBuffer, image, sizeof FileBuffer);
+    DT_ReadFile();
+    currentFileName = path;
+    DataChanged = 0;
+    say(true, readIntoText(path));
+}
+
+// Asked only by commands the command line does not have (the type and port dialogs, printing).
+void CliHost::resetModel() { DT_InitAllData(); }
+void CliHost::applyTypeRule() {}
+void CliHost::refreshWindows() {}
+void CliHost::writeConfiguration(uint8_t) {}
+bool CliHost::runTypeDialog(uint16_t&) { return false; }
+bool CliHost::runPortDialog(uint16_t&) { return false; }
+PrinterStatus CliHost::printerState() { return PrinterStatus::NotResponding; }
+bool CliHost::print(PrintKind) { return false; }
+
+void CliHost::openLink() {
+    if (settings.port.com)
+        SE_Init(settings.port.com);
+    else
+        SE_InitDevice(kDevicePortName, settings.port.device);
+}
+
+void CliHost::closeLink() { SE_Close(); }
+
+void CliHost::newDialog(int newPhase) {
+    phase = newPhase;
+    openExchangeClock();
+}
+
+ExchangeResult CliHost::exchange(uint8_t option) { return exchangeInto(option, FileBuffer); }
+ExchangeResult CliHost::readChip(uint8_t* image) { return exchangeInto(OPTION_READ, image); }
+void CliHost::pause(int milliseconds) { sleepMilliseconds(milliseconds); }
+
+void CliHost::logOperation(ProgrammerOperation operation, const std::string& file, bool withImage,
+                           const std::string& result) {
+    done.result = result;
+    if (operationsLog.record(operation, file, withImage, result)) say(false, LOG_PROBLEM);
+}
+
+ExchangeResult CliHost::exchangeInto(uint8_t option, uint8_t* image) {
+    startExchange(option, image);
+    PassOutcome outcome = PassOutcome::Running;
+    while (outcome == PassOutcome::Running) {
+        waitForLink(-1, kPassWaitNs);
+        outcome = exchangePass();
+        showProgress();
+    }
+    if (outcome == PassOutcome::TimedOut) endExchangeByTimeOut();
+    clearProgress();
+    last = finishExchange();
+    done.lastEnd = last.end;
+    return last;
+}
+
+void CliHost::showProgress() {
+    if (!settings.progress || (progressDrawn && linkProgress == shownProgress)) return;
+    PhaseLine line{};
+    if (!phaseLine(phase, line)) return;
+    const std::string bytes = progressText(phase, linkProgress);
+    std::fprintf(stderr, "\r%s%s%s\033[K", line.text, bytes.empty() ? "" : ": ", bytes.c_str());
+    std::fflush(stderr);
+    shownProgress = linkProgress;
+    progressDrawn = true;
+}
+
+void CliHost::clearProgress() {
+    if (!progressDrawn) return;
+    std::fputs("\r\033[K", stderr);
+    progressDrawn = false;
+}

@@ -1,0 +1,22 @@
+// One exchange with the unit as a front end's loop drives it, pass by pass: the Communications
+// dialog on the screen and the command line run the same steps, so the time-out, the trace
+// notes and the result are the same in both.
+#pragma once
+
+#include <cstdint>
+
+#include "link/epromflow.h"
+
+// A new dialog: the time-out counts from now and the time-out flag is cleared.
+void openExchangeClock();
+// Sets the time-out of a request and sends it; the read blocks go into image (2048 bytes).
+void startExchange(uint8_t option, uint8_t* image);
+// Sleeps until received bytes may be waiting or alsoFd (-1 for none) is readable, at most
+// waitNs nanoseconds.
+void waitForLink(int alsoFd, long waitNs);
+// One pass of the loop: the time-out first, then the bytes waiting on the link.
+PassOutcome exchangePass();
+// The exchange ran out of time: no half-made result is kept.
+void endExchangeByTimeOut();
+// The exchange as it ended (by a reply, the time-out or a cancel, which the trace notes).
+ExchangeResult finishExchange();
