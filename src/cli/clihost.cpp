@@ -86,7 +86,7 @@ bool CliHost::openWholeImageFile(const std::string& path) {
     return false;
 }
 
-bool CliHost::fileExists(const std::string& path) { return FL_StampOf(path).exists; }
+FileStamp CliHost::fileStamp(const std::string& path) { return FL_StampOf(path); }
 
 SaveResult CliHost::saveImage(const std::string& path, const uint8_t* image) {
     const SaveResult saved = FL_SaveImageFile(path, image);

@@ -58,7 +58,7 @@ public:
     std::string chooseFile(const FileDialogRequest& request) override;
     bool openImageFile(const std::string& path) override;
     bool openWholeImageFile(const std::string& path) override;
-    bool fileExists(const std::string& path) override;
+    FileStamp fileStamp(const std::string& path) override;
     SaveResult saveImage(const std::string& path, const uint8_t* image) override;
     bool imageDecodes(const uint8_t* image) override;
     void adoptReadImage(const std::string& path, const uint8_t* image) override;

@@ -1,7 +1,6 @@
 #include "link/eprom.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -167,11 +166,6 @@ bool runRadioDialog(const RadioDialogLayout& layout, uint16_t& record) {
 // The log of this run: its first failure is told once.
 OperationsLog operationsLog;
 
-bool pathExists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
-
 class ScreenHost : public EpromHost {
 public:
     void information(const std::string& text) override { showInformation(text); }
@@ -187,7 +181,7 @@ public:
     }
     bool openImageFile(const std::string& path) override { return loadImageFile(path); }
     bool openWholeImageFile(const std::string& path) override { return loadWholeImageFile(path); }
-    bool fileExists(const std::string& path) override { return pathExists(path); }
+    FileStamp fileStamp(const std::string& path) override { return FL_StampOf(path); }
     SaveResult saveImage(const std::string& path, const uint8_t* image) override {
         return FL_SaveImageFile(path, image);
     }

@@ -177,8 +177,12 @@ std::string programReport(EpromHost& host, const ProgramRun& run) {
     return verifyReport(host, run.verify, true);
 }
 
+// A target that is there must be a plain file, asked about before it is replaced: a FIFO or a
+// device is refused before the chip is read, not after.
 bool mayWriteReadTarget(EpromHost& host, const std::string& path) {
-    return !host.fileExists(path) || host.askYesNoCancel(OVERWRITE_QUESTION) == Answer::Yes;
+    const FileStamp target = host.fileStamp(path);
+    if (!target.exists) return true;
+    return target.regular && host.askYesNoCancel(OVERWRITE_QUESTION) == Answer::Yes;
 }
 
 // The chosen file is written only now, once the chip came whole and decodes; until then

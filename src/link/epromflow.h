@@ -71,7 +71,7 @@ public:
     virtual bool openImageFile(const std::string& path) = 0;
     // As openImageFile, but a file that is not exactly one image is refused ("Problem opening file").
     virtual bool openWholeImageFile(const std::string& path) = 0;
-    virtual bool fileExists(const std::string& path) = 0;
+    virtual FileStamp fileStamp(const std::string& path) = 0;  // links followed; never opens it
     // Replaces the file only when every byte was written; on failure the old file stays whole.
     virtual SaveResult saveImage(const std::string& path, const uint8_t* image) = 0;
     // Whether the image would decode; the model and FileBuffer stay as they are.

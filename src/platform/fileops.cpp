@@ -50,6 +50,7 @@ bool FileStamp::operator==(const FileStamp& other) const {
 static FileStamp stampOf(const struct stat& info) {
     FileStamp stamp;
     stamp.exists = true;
+    stamp.regular = S_ISREG(info.st_mode);
     stamp.size = info.st_size;
     stamp.mtimeSeconds = info.st_mtim.tv_sec;
     stamp.mtimeNanoseconds = info.st_mtim.tv_nsec;

@@ -32,6 +32,7 @@ std::string FL_FolderOf(const std::string& path);
 // someone else changed it.
 struct FileStamp {
     bool exists = false;
+    bool regular = false;  // a plain file, not a FIFO, device, socket or folder
     long long size = 0;
     long long mtimeSeconds = 0;
     long mtimeNanoseconds = 0;

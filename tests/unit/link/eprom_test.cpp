@@ -4,6 +4,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,7 @@ public:
     std::deque<ExchangeResult> exchanges;
     std::string chosen = "/tmp/chip.dat";
     std::map<std::string, Bytes> files;
+    std::set<std::string> specialFiles;  // FIFOs and devices: there, but no plain file
     Bytes chip = pattern(1);  // what a read brings into its buffer, whole or not
     bool goOnAfterOffer = true;
     SaveResult imageSaves = SaveResult::Saved;
@@ -100,7 +102,12 @@ public:
     }
     bool openImageFile(const std::string& path) override { return note("open-image " + path, imageOpens); }
     bool openWholeImageFile(const std::string& path) override { return note("open-whole-image " + path, imageOpens); }
-    bool fileExists(const std::string& path) override { return files.count(path) > 0; }
+    FileStamp fileStamp(const std::string& path) override {
+        FileStamp stamp;
+        stamp.exists = files.count(path) > 0 || specialFiles.count(path) > 0;
+        stamp.regular = files.count(path) > 0;
+        return stamp;
+    }
     SaveResult saveImage(const std::string& path, const uint8_t* image) override {
         log.push_back("save-image " + path);
         if (imageSaves == SaveResult::Saved) files[path] = Bytes(image, image + IMAGE_SIZE);
@@ -467,6 +474,14 @@ TEST_F(EpromFlowTest, FailedReadsTouchNeitherTheFileNorTheImage) {
             EXPECT_EQ(Bytes(FileBuffer, FileBuffer + IMAGE_SIZE), image);
         }
     }
+}
+
+TEST_F(EpromFlowTest, AReadTargetThatIsNoPlainFileIsRefusedBeforeTheChipIsRead) {
+    ScriptedHost h;
+    h.specialFiles.insert(h.chosen);
+    runEpromRead(h);
+    expectLog(h, concat({READ_START, {"warning Problem opening file"}}));
+    EXPECT_EQ(h.files.count(h.chosen), 0u);
 }
 
 TEST_F(EpromFlowTest, DeclinedOverwriteReadsNothing) {
