@@ -2,8 +2,7 @@
 
 import unittest
 
-from listkit import (CHANNEL_DIALOG, fill, marker, open_channel_at, start, wait_channel_row,
-                     wait_marker, z273_image)
+from listkit import edit_channel_rx, marker, start, wait_channel_row, wait_marker, z273_image
 
 ORIGINAL_ROW = "5     146.9800     0          0             0"
 EDITED_ROW = "5     147.0000     0          0             0"
@@ -47,12 +46,7 @@ def dismiss(t, text):
 
 def edit_channel_5(t):
     """Sets channel 5's receive frequency to 147 MHz through its dialog."""
-    open_channel_at(t, 5)
-    t.press("BTab")            # from RX Aux back past the buttons to RX Freq
-    fill(t, "147")
-    t.press("Enter")
-    t.wait_gone(CHANNEL_DIALOG)
-    wait_channel_row(t, 5, EDITED_ROW)
+    edit_channel_rx(t, 5, "147", EDITED_ROW)
 
 
 class Plans(unittest.TestCase):
