@@ -35,9 +35,6 @@ public:
     }
 };
 
-// The image Save would write now, or nothing when the data has no band row to encode with.
-bool screenImage(uint8_t (&image)[IMAGE_SIZE]) { return DT_EncodeImage(image) != 0; }
-
 bool readImage(const std::string& path, std::string& bytes) {
     const FileRead read = FL_ReadWholeFile(path, bytes, IMAGE_SIZE);
     if (read.status == FileRead::Read && read.size == IMAGE_SIZE) return true;
@@ -51,9 +48,10 @@ bool readImage(const std::string& path, std::string& bytes) {
 
 std::vector<std::string> differencesFromScreen(const std::string& fileName, const uint8_t* fileBytes) {
     const ComparedImage file{fileName, fileBytes, DT_DecodeImage(fileBytes, currentEprom)};
+    // The bytes are those Save would write now.
     uint8_t onScreen[IMAGE_SIZE];
     std::vector<std::string> lines;
-    if (screenImage(onScreen)) {
+    if (DT_EncodeImage(onScreen)) {
         const ImageComparison comparison = compareImages(file, {kScreenName, onScreen, DT_ModelOf()}, currentEprom);
         lines = comparison.notes;
         lines.insert(lines.end(), comparison.lines.begin(), comparison.lines.end());
