@@ -11,6 +11,8 @@
 #include "app/menus.h"
 #include "data/data.h"
 #include "editors/channels.h"
+#include "editors/compare.h"
+#include "editors/csvflow.h"
 #include "editors/function.h"
 #include "editors/options.h"
 #include "editors/scrollv2.h"
@@ -346,6 +348,9 @@ const std::vector<TVDemo::CommandRow>& TVDemo::commandTable()
         {cmOpenImage, [] { app()->openFile("*.dat"); }, hcOpenEntry, R::Any},
         {cmSaveImage, [] { app()->saveStoredData(); }, hcSaveEntry, R::Any},
         {cmSaveImageAs, [] { app()->saveAsStoredData(); }, hcSaveAsEntry, R::Any},
+        {cmExportCsv, exportCsvCommand, hcExportCsvEntry, R::Any},
+        {cmImportCsv, importCsvCommand, hcImportCsvEntry, R::Any},
+        {cmCompareImage, compareCommand, hcCompareEntry, R::Any},
         {cmPrintReport, [] { runOnScreen([](EpromHost& host) { runPrint(host, PrintKind::Report); }); },
          hcPrintEntry, R::Any},
         {cmPrintHex, [] { runOnScreen([](EpromHost& host) { runPrint(host, PrintKind::Hex); }); },

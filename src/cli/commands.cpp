@@ -15,6 +15,7 @@
 #include "data/diff.h"
 #include "data/imagemap.h"
 #include "editors/imagecheck.h"
+#include "editors/imagediff.h"
 #include "platform/fileops.h"
 
 namespace {
@@ -176,19 +177,13 @@ int runDiff(const Arguments& args) {
     std::vector<uint8_t> a, b;
     if (!loadBoth(args, a, b)) return exitcode::kTrouble;
     const uint8_t type = radioTypeOf(args);
-    const DecodedModel ma = DT_DecodeImage(a.data(), type), mb = DT_DecodeImage(b.data(), type);
-    const std::vector<RawDifference> raw = DT_RawDifferences(a.data(), b.data());
-    if (ma.decoded && mb.decoded) {
-        printLines(DT_ModelDifferences(ma, mb));
-    } else {
-        for (int k = 0; k < 2; ++k)
-            if (!(k ? mb : ma).decoded)
-                message(args.files[k] + ": " + undecodableProblem((k ? b : a)[codec::BAND_CODE], type) +
-                        "; comparing bytes only");
-    }
-    if (!raw.empty()) std::printf("%s\n", DT_RawSummary(raw).c_str());
-    if (args.has("--raw")) printRawLines(raw, type);
-    return finishOutput(raw.empty() ? exitcode::kDone : exitcode::kDifferent);
+    const ImageComparison comparison =
+        compareImages({args.files[0], a.data(), DT_DecodeImage(a.data(), type)},
+                      {args.files[1], b.data(), DT_DecodeImage(b.data(), type)}, type);
+    for (const std::string& note : comparison.notes) message(note);
+    printLines(comparison.lines);
+    if (args.has("--raw")) printRawLines(comparison.raw, type);
+    return finishOutput(comparison.raw.empty() ? exitcode::kDone : exitcode::kDifferent);
 }
 
 int runExportCsv(const Arguments& args) {

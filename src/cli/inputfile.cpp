@@ -7,11 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "data/csv.h"
 #include "data/data.h"
 
 namespace {
-
-constexpr off_t kMaxPlanBytes = 1 << 20;
 
 // Opens without blocking on a FIFO or a device; only regular files are read.
 int openRegular(const std::string& path, off_t& size, std::string& failure) {
@@ -68,7 +67,7 @@ std::string loadText(const std::string& path, std::string& text) {
     std::string failure;
     const int fd = openRegular(path, size, failure);
     if (fd < 0) return failure;
-    if (size > kMaxPlanBytes) {
+    if (static_cast<std::size_t>(size) > kMaxPlanBytes) {
         ::close(fd);
         return path + ": " + std::to_string(size) + " bytes; a channel plan has at most " +
                std::to_string(kMaxPlanBytes);

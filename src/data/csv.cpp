@@ -581,6 +581,9 @@ CsvImportResult DT_ImportCsv(const std::string& text, const std::string& fileNam
         for (const std::string& fault : checkModel())
             if (std::find(baseFaults.begin(), baseFaults.end(), fault) == baseFaults.end()) problems.add(fault);
     }
-    if (problems.any()) DT_RestoreModel(before);
+    if (problems.any())
+        DT_RestoreModel(before);
+    else
+        result.channels = static_cast<int>(plans.size());
     return result;
 }

@@ -1,6 +1,7 @@
 // Channel plans in the CSV column set that radio-programming tools exchange.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,13 @@ using ChannelCheck = std::vector<std::string> (*)(const ChannelRecord& channel);
 // base did not have already count.
 using ModelCheck = std::vector<std::string> (*)();
 
+// The longest channel plan that is read: far more than 80 rows need.
+constexpr std::size_t kMaxPlanBytes = 1 << 20;
+
 struct CsvImportResult {
     std::vector<std::string> errors;    // "PLAN.csv:7: ..."; the model is unchanged when any
     std::vector<std::string> warnings;  // the model took the plan all the same
+    int channels = 0;                   // the rows taken, when there is no error
 };
 
 // Puts the plan's channels into the model, all or nothing. Channels the plan does not name keep

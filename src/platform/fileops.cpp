@@ -226,12 +226,47 @@ SaveResult FL_SaveImageFile(const std::string& path, const uint8_t* image) {
     return saveBytes(path, image, IMAGE_SIZE);
 }
 
+SaveResult FL_SaveFile(const std::string& path, const void* data, std::size_t size) {
+    return saveBytes(path, static_cast<const uint8_t*>(data), size);
+}
+
 SaveResult FL_SaveModelFile(const std::string& path) {
     uint8_t image[IMAGE_SIZE];
     if (!DT_EncodeImage(image)) return SaveResult::EncodeFailed;
     const SaveResult result = FL_SaveImageFile(path, image);
     if (result == SaveResult::Saved) std::memcpy(FileBuffer, image, sizeof image);
     return result;
+}
+
+static bool readWhole(int fd, char* into, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t got = read(fd, into + done, size - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+FileRead FL_ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
+    const int fd = FL_OpenRegularFile(path, O_RDONLY);
+    if (fd < 0) return {FileRead::OpenFailed, 0};
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        close(fd);
+        return {FileRead::ReadFailed, 0};
+    }
+    const FileRead sized{FileRead::Read, static_cast<long long>(info.st_size)};
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        close(fd);
+        return {FileRead::TooLarge, sized.size};
+    }
+    std::string read(static_cast<std::size_t>(info.st_size), '\0');
+    const bool whole = readWhole(fd, read.data(), read.size());
+    close(fd);
+    if (!whole) return {FileRead::ReadFailed, sized.size};
+    bytes.swap(read);
+    return sized;
 }
 
 void FL_ReadConfigFile(const char* path) {

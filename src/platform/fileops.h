@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -69,9 +70,25 @@ enum class SaveResult {
 // and no temporary file is left. A link is saved through to the file it names. Where the
 // folder may not be written but the file may, the file is rewritten in place.
 SaveResult FL_SaveImageFile(const std::string& path, const uint8_t* image);
+// Writes any bytes (a channel plan) to path as FL_SaveImageFile writes an image.
+SaveResult FL_SaveFile(const std::string& path, const void* data, std::size_t size);
 // Encodes the model into a buffer of its own and saves it as FL_SaveImageFile does; FileBuffer
 // takes the new image only when the save succeeded.
 SaveResult FL_SaveModelFile(const std::string& path);
+
+struct FileRead {
+    enum Status {
+        Read,        // bytes holds the whole file
+        OpenFailed,  // not a regular file that can be opened
+        TooLarge,    // longer than allowed; nothing was read
+        ReadFailed,
+    } status;
+    long long size;  // the file's length when it could be opened
+};
+
+// Reads a whole regular file of at most maxBytes into bytes, opened as FL_OpenRegularFile
+// opens; bytes is left alone unless the status is Read.
+FileRead FL_ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes);
 
 // Sets currentPort from the first byte of the configuration file; a file that cannot be read
 // as a port number (missing, empty, a folder, unreadable, not a regular file) gives 1.

@@ -43,6 +43,9 @@ constexpr int cmManualEdit = 141;
 constexpr int cmPrintHex = 142;
 constexpr int cmUndo = 150;
 constexpr int cmRedo = 151;
+constexpr int cmExportCsv = 152;
+constexpr int cmImportCsv = 153;
+constexpr int cmCompareImage = 154;
 
 // Internal commands of the list views and dialogs.
 constexpr int cmPrevItem = 125;

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr const char* IMAGE_PATTERN = "*.dat";
-constexpr int FILE_HISTORY = 100;
 
 // What the current file was on disk when it became current.
 FileStamp currentFileStamp;
@@ -36,11 +35,6 @@ void savedSuccessfully(const std::string& path)
     showInformation("  Saved!");
 }
 
-std::string sizeWarning(long long size)
-{
-    return "File is " + std::to_string(size) + " bytes, an image is " + std::to_string(IMAGE_SIZE);
-}
-
 bool loadImage(const std::string& path, ImageSize rule)
 {
     FileStamp stamp;
@@ -49,7 +43,7 @@ bool loadImage(const std::string& path, ImageSize rule)
         return false;
     }
     if (stamp.size != IMAGE_SIZE)
-        showWarning(sizeWarning(stamp.size));
+        showWarning(imageSizeWarning(stamp.size));
     if (DT_ReadFileKeepingModel() == 0) {
         showWarning("Problem reading file");
         return false;
@@ -79,7 +73,7 @@ void openImageCommand(const std::string& pattern)
     if (!offerToSaveFirst("WARNING: Data Has Changed. Save First?"))
         return;
     std::string path;
-    if (!runFileDialog({pattern, "Open a File", FileButton::Open, hcOpenDialog, FILE_HISTORY}, path))
+    if (!runFileDialog({pattern, "Open a File", FileButton::Open, hcOpenDialog, kImageFileHistory}, path))
         return;
     loadImageFile(path);
 }
@@ -105,21 +99,24 @@ bool mayOverwriteCurrentFile()
            askYesNo(MsgKind::Warning, "File Changed On Disk. Overwrite?") == Answer::Yes;
 }
 
+std::string imageSizeWarning(long long size)
+{
+    return "File is " + std::to_string(size) + " bytes, an image is " + std::to_string(IMAGE_SIZE);
+}
+
+void showSaveFailure(SaveResult result)
+{
+    showWarning(result == SaveResult::OpenFailed ? "Problem Opening File" : "Problem saving file");
+}
+
 bool reportSave(SaveResult result, const std::string& path)
 {
-    switch (result) {
-    case SaveResult::Saved:
-        savedSuccessfully(path);
-        return true;
-    case SaveResult::OpenFailed:
-        showWarning("Problem Opening File");
+    if (result != SaveResult::Saved) {
+        showSaveFailure(result);
         return false;
-    case SaveResult::EncodeFailed:
-    case SaveResult::WriteFailed:
-        break;
     }
-    showWarning("Problem saving file");
-    return false;
+    savedSuccessfully(path);
+    return true;
 }
 
 void saveImageCommand()
@@ -132,14 +129,18 @@ void saveImageCommand()
         reportSave(FL_SaveModelFile(currentFileName), currentFileName);
 }
 
-bool chooseSaveAsPath(std::string& path, const std::string& proposed)
+bool chooseFileToWrite(const FileDialogRequest& request, std::string& path)
 {
-    if (!runFileDialog(
-            {IMAGE_PATTERN, "Save File As", FileButton::OK, hcSaveAsDialog, FILE_HISTORY, proposed},
-            path))
+    if (!runFileDialog(request, path))
         return false;
     return !fileExists(path) ||
            askYesNoCancel(MsgKind::Warning, "WARNING: Overwrite Existing File ?") == Answer::Yes;
+}
+
+bool chooseSaveAsPath(std::string& path, const std::string& proposed)
+{
+    return chooseFileToWrite(
+        {IMAGE_PATTERN, "Save File As", FileButton::OK, hcSaveAsDialog, kImageFileHistory, proposed}, path);
 }
 
 bool saveImageAsCommand(const std::string& proposed)

@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "link/hostui.h"
 #include "platform/fileops.h"
+
+// The name history that every file dialog for images shares.
+constexpr int kImageFileHistory = 100;
 
 // New: asks before dropping unsaved data, resets the model, no current file.
 void newImageCommand();
@@ -19,6 +23,15 @@ bool saveImageAsCommand(const std::string& proposed = {});
 // The Save As dialog and, when the chosen file exists, the overwrite question. True with the
 // path when the caller may write it.
 bool chooseSaveAsPath(std::string& path, const std::string& proposed = {});
+
+// A file dialog for a file to write and, when the chosen file exists, the overwrite question.
+// True with the path when the caller may write it.
+bool chooseFileToWrite(const FileDialogRequest& request, std::string& path);
+
+// "Problem Opening File" or "Problem saving file", as the failed save gives it.
+void showSaveFailure(SaveResult result);
+// "File is 100 bytes, an image is 2048".
+std::string imageSizeWarning(long long size);
 
 // When the data has changed, asks question (Yes, No, Cancel). Yes runs Save As, on the current
 // file's name when there is one. True when the

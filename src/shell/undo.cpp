@@ -19,6 +19,7 @@ struct StepNameRow {
 const StepNameRow stepNames[] = {
     {cmNewImage, "New"},
     {cmOpenImage, "Open"},
+    {cmImportCsv, "Import CSV"},
     {cmPrintReport, "Print"},
     {cmPrintHex, "Hex Print"},
     {cmEpromType, "Eprom Type"},

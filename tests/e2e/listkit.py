@@ -136,6 +136,16 @@ def open_channel_at(t, channel):
     t.wait_for(CHANNEL_DIALOG)
 
 
+def edit_channel_rx(t, channel, mhz, row_text):
+    """Sets a visible channel's receive frequency through its dialog and waits for its row."""
+    open_channel_at(t, channel)
+    t.press("BTab")            # from RX Aux back past the buttons to RX Freq
+    fill(t, mhz)
+    t.press("Enter")
+    t.wait_gone(CHANNEL_DIALOG)
+    wait_channel_row(t, channel, row_text)
+
+
 def dialog_channel(t):
     return t.row(CHANNEL_VALUES_ROW)[CHANNEL_NUMBER].strip()
 

@@ -3,8 +3,8 @@ the change marker."""
 
 import unittest
 
-from listkit import (CHANNEL_DIALOG, channel_row, fill, marker, open_channel_at, start,
-                     wait_channel_row, wait_marker, z273_image)
+from listkit import (channel_row, edit_channel_rx, marker, start, wait_channel_row, wait_marker,
+                     z273_image)
 
 IMAGE = "radio.dat"
 ORIGINAL_ROW = "5     146.9800     0          0             0"
@@ -20,12 +20,7 @@ def file_name(t):
 
 def edit_channel_5(t):
     """Sets channel 5's receive frequency to 147 MHz through its dialog."""
-    open_channel_at(t, 5)
-    t.press("BTab")            # from RX Aux back past the buttons to RX Freq
-    fill(t, "147")
-    t.press("Enter")
-    t.wait_gone(CHANNEL_DIALOG)
-    wait_channel_row(t, 5, EDITED_ROW)
+    edit_channel_rx(t, 5, "147", EDITED_ROW)
 
 
 class FileMenu:

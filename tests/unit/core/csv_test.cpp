@@ -136,7 +136,9 @@ TEST_F(CsvImportRules, UnknownColumnsGiveOneWarning) {
 TEST_F(CsvImportRules, ScanSlotsPlaceTheChannel) {
     setChannel(2, 150.0, 0, 150.0, 0);
     scanArrayA[0] = 2;
-    ASSERT_EQ(joined(importPlan("Location,Frequency,ScanA,ScanB\n5,146.52,2 3,1\n2,150,1,\n").errors), "");
+    const CsvImportResult result = importPlan("Location,Frequency,ScanA,ScanB\n5,146.52,2 3,1\n2,150,1,\n");
+    ASSERT_EQ(joined(result.errors), "");
+    EXPECT_EQ(result.channels, 2);
     EXPECT_EQ(scanArrayA[0], 2);
     EXPECT_EQ(scanArrayA[1], 5);
     EXPECT_EQ(scanArrayA[2], 5);
@@ -167,6 +169,7 @@ TEST_F(CsvImportRules, EveryProblemIsReportedWithItsLineAndNothingChanges) {
         "15,\"146.52\n"                               // open quote
         "16,146.52,,,,,,,,,,99\n";                    // no such slot
     const CsvImportResult result = importPlan(plan);
+    EXPECT_EQ(result.channels, 0);
     EXPECT_EQ(joined(result.errors),
               "PLAN.csv:4: 146.5230 not on the 5 kHz raster of 136-174 MHz\n"
               "PLAN.csv:4: TX 146.5230 not on the 5 kHz raster of 136-174 MHz\n"

@@ -248,6 +248,38 @@ TEST_F(FileOps, LoadRefusesWhatIsNotARegularFileWithoutBlocking) {
     }
 }
 
+TEST_F(FileOps, WholeFileReadTakesAFileUpToItsLimitAndNothingElse) {
+    Watchdog watchdog;
+    const Bytes plan = pattern(300, 4);
+    writeAll(path("plan.csv"), plan);
+    std::string bytes = "kept";
+    const FileRead read = FL_ReadWholeFile(path("plan.csv").string(), bytes, 300);
+    EXPECT_EQ(read.status, FileRead::Read);
+    EXPECT_EQ(read.size, 300);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), plan);
+
+    bytes = "kept";
+    const FileRead large = FL_ReadWholeFile(path("plan.csv").string(), bytes, 299);
+    EXPECT_EQ(large.status, FileRead::TooLarge);
+    EXPECT_EQ(large.size, 300);
+    EXPECT_EQ(FL_ReadWholeFile(path("missing.csv").string(), bytes, 300).status, FileRead::OpenFailed);
+    for (const SpecialCase& c : SPECIAL_FILES) {
+        SCOPED_TRACE(c.name);
+        const int keep = makeSpecial(path(c.name), c.kind);
+        EXPECT_EQ(FL_ReadWholeFile(path(c.name).string(), bytes, 300).status, FileRead::OpenFailed);
+        if (keep >= 0) close(keep);
+    }
+    EXPECT_EQ(bytes, "kept");
+}
+
+TEST_F(FileOps, SafeSaveOfAnyBytesWritesThemWhole) {
+    const std::string plan = "Location,Frequency\n0,146.520000\n";
+    EXPECT_EQ(FL_SaveFile(path("plan.csv").string(), plan.data(), plan.size()), SaveResult::Saved);
+    EXPECT_EQ(readAll(path("plan.csv")), Bytes(plan.begin(), plan.end()));
+    EXPECT_EQ(entries(), std::set<std::string>{"plan.csv"});
+    EXPECT_EQ(FL_SaveFile(path("no-folder/plan.csv").string(), plan.data(), plan.size()), SaveResult::OpenFailed);
+}
+
 TEST_F(FileOps, SaveDataWritesTheBufferAsItStands) {
     FILE* file = std::fopen(path("raw.dat").c_str(), "wb");
     ASSERT_NE(file, nullptr);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "editors/compare.h"
 #include "editors/datalist.h"
 #include "editors/modrules.h"
 #include "hexedit/manual.h"
@@ -218,11 +219,12 @@ TEST_F(EveryDialog, MenuDialogsOfTheZ273GiveEachHotLetterToOneControl)
     runCommands({cmAbout, cmOpenImage, cmSaveImageAs, cmMouseOptions, cmColours, cmBand,
                  cmModifierCodes, cmCentreFrequency, cmFunctionCodes1, cmFunctionCodes2,
                  cmHeadingInput, cmEpromType, cmComPort, cmEpromRead, cmEpromProgram,
-                 cmEpromVersion});
+                 cmEpromVersion, cmExportCsv, cmImportCsv, cmCompareImage});
     expectSeen({"About", "Open a File", "Save File As", "Mouse options", "Colours",
                 "Frequency Band", "Modifier Codes", "Center Channel", "Radio Functions - Part 1",
                 "Radio Functions - Part 2", "EPROM Heading", "EPROM TYPE", "Com Port",
-                "Save Eprom Data To File", "Select File for Programming", "Communications"});
+                "Save Eprom Data To File", "Select File for Programming", "Communications",
+                "Export CSV", "Import CSV", "Compare With File"});
     expectNoSharedLetters();
 }
 
@@ -242,7 +244,7 @@ TEST_F(EveryDialog, ListEntryDialogsGiveEachHotLetterToOneControl)
     expectNoSharedLetters();
 }
 
-// The hex editor and its edit dialog, and the Communications dialog, are built as their
+// The hex editor and its edit dialog, the Communications dialog and the Differences window are built as their
 // commands build them; the message boxes come in their three button sets.
 TEST_F(EveryDialog, HexEditorCommsAndMessageBoxesGiveEachHotLetterToOneControl)
 {
@@ -256,7 +258,8 @@ TEST_F(EveryDialog, HexEditorCommsAndMessageBoxesGiveEachHotLetterToOneControl)
     showMessage(MsgKind::Information, "Done");
     askYesNo(MsgKind::Warning, "Sure?");
     askYesNoCancel(MsgKind::Error, "Save first?");
-    expectSeen({"Manual Edit", "EDIT", COMMS_TITLE, "Information", "Warning", "Error"});
+    showDifferences("radio.dat", {"band: 2 -> 3"});
+    expectSeen({"Manual Edit", "EDIT", COMMS_TITLE, "Information", "Warning", "Error", "Differences"});
     expectNoSharedLetters();
 }
 

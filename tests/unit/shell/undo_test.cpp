@@ -56,7 +56,8 @@ TEST_F(UndoTest, StepNamesFollowTheCommandAndTheRowItChanged)
         {cmEditScanB, "Scan B Entry 64"}, {cmBand, "Band Change"},
         {cmModifierCodes, "Modifier Change"}, {cmOpenImage, "Open"},
         {cmNewImage, "New"},              {cmManualEdit, "Manual Edit"},
-        {cmHeadingInput, "Heading"},      {cmAbout, "Change"},
+        {cmHeadingInput, "Heading"},      {cmImportCsv, "Import CSV"},
+        {cmAbout, "Change"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(undoStepName(c.cmd, before, after), c.name) << c.cmd;

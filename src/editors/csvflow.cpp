@@ -1,0 +1,94 @@
+#include "editors/csvflow.h"
+
+#include "data/csv.h"
+#include "data/data.h"
+#include "editors/imagecheck.h"
+#include "link/helpctxs.h"
+#include "platform/fileops.h"
+#include "shell/dialogs.h"
+#include "shell/filedlg.h"
+#include "shell/fileflows.h"
+#include "shell/msgbox.h"
+
+namespace {
+
+constexpr const char* kPlanPattern = "*.csv";
+// Plans keep a name history of their own, apart from the images'.
+constexpr int kPlanHistory = 101;
+
+FileDialogRequest planDialog(const std::string& title, FileButton button, const std::string& proposed = {}) {
+    return {kPlanPattern, title, button, hcPlanFileDialog, kPlanHistory, proposed};
+}
+
+int programmedChannels() {
+    int count = 0;
+    for (const ChannelRecord& channel : channelData)
+        if (channel.rxFreq != 0) ++count;
+    return count;
+}
+
+bool readPlan(const std::string& path, std::string& text) {
+    const FileRead read = FL_ReadWholeFile(path, text, kMaxPlanBytes);
+    if (read.status == FileRead::Read) return true;
+    std::string why = "Problem opening file";
+    if (read.status == FileRead::TooLarge)
+        why += "\nFile is " + std::to_string(read.size) + " bytes, a channel plan has at most " +
+               std::to_string(kMaxPlanBytes);
+    showWarning(why);
+    return false;
+}
+
+std::string importedText(const CsvImportResult& result, const std::string& name) {
+    std::string text = "Imported " + channelsText(result.channels) + " from " + name;
+    for (const std::string& warning : result.warnings) text += "\n" + warning;
+    return text;
+}
+
+}  // namespace
+
+std::string planNameFor(const std::string& imagePath) {
+    if (imagePath.empty()) return {};
+    const std::size_t nameStart = imagePath.rfind('/') + 1;
+    const std::size_t dot = imagePath.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot > nameStart;
+    return (hasExtension ? imagePath.substr(0, dot) : imagePath) + ".csv";
+}
+
+std::string problemListText(const std::vector<std::string>& problems, std::size_t shown) {
+    std::string text;
+    for (std::size_t i = 0; i < problems.size() && i < shown; ++i) text += (i ? "\n" : "") + problems[i];
+    if (problems.size() > shown) text += "\n... and " + std::to_string(problems.size() - shown) + " more";
+    return text;
+}
+
+std::string channelsText(int count) { return std::to_string(count) + (count == 1 ? " channel" : " channels"); }
+
+void exportCsvCommand() {
+    std::string path;
+    if (!chooseFileToWrite(planDialog("Export CSV", FileButton::OK, planNameFor(currentFileName)), path)) return;
+    const std::string plan = DT_ExportCsv(false);
+    const SaveResult result = FL_SaveFile(path, plan.data(), plan.size());
+    if (result != SaveResult::Saved) {
+        showSaveFailure(result);
+        return;
+    }
+    showInformation("Exported " + channelsText(programmedChannels()) + " to " + filedlg::baseName(path));
+}
+
+void importCsvCommand() {
+    std::string path, text;
+    if (!runFileDialog(planDialog("Import CSV", FileButton::Open), path) || !readPlan(path, text)) return;
+    const std::string name = filedlg::baseName(path);
+    const ModelSnapshot before = DT_CaptureModel();
+    const CsvImportResult result = DT_ImportCsv(text, name, false, planChannelProblems, scanListProblems);
+    if (!result.errors.empty()) {
+        showWarning(problemListText(result.errors));
+        return;
+    }
+    // The windows show the plan before the box tells of it.
+    if (!DT_SameModel(before, DT_CaptureModel())) {
+        DataChanged = 1;
+        broadcastRefresh();
+    }
+    showInformation(importedText(result, name));
+}
