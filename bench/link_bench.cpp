@@ -23,10 +23,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double LINE_BYTES_PER_SECOND = 9600.0 / 10.0;
-constexpr unsigned TIMEOUT_SECS = 5;
-constexpr int PASS_WAIT_US = 500;
-constexpr unsigned char SET_TYPE = 5, READ = 2, PROGRAM = 3;
+constexpr double kLineBytesPerSecond = 9600.0 / 10.0;
+constexpr unsigned kTimeoutSecs = 5;
+constexpr int kPassWaitUs = 500;
+constexpr unsigned char kSetType = 5, READ = 2, PROGRAM = 3;
 
 // One exchange as the dialog runs it: a pass waits about half a millisecond for the link,
 // then takes every waiting byte up to the reply that ends the exchange.
@@ -34,11 +34,11 @@ bool exchange(unsigned char option, uint8_t* image = FileBuffer)
 {
     beginExchange(option, image);
     pollfd wake{serialEventFd(), POLLIN, 0};
-    const timespec passWait{0, PASS_WAIT_US * 1000};
+    const timespec passWait{0, kPassWaitUs * 1000};
     for (;;) {
         ppoll(&wake, 1, &passWait, nullptr);
         const uint32_t now = linkClock();
-        if (now - Start > TIMEOUT_SECS)
+        if (now - Start > kTimeoutSecs)
             return false;
         if (checkWaitingMessages(now))
             return true;
@@ -59,7 +59,7 @@ Run timed(Exchanges exchanges)
     SE_Init(1);
     const auto begin = Clock::now();
     Start = linkClock();
-    run.good = exchange(SET_TYPE) && replyEnd == ReplyEnd::TypeSet && exchanges();
+    run.good = exchange(kSetType) && replyEnd == ReplyEnd::TypeSet && exchanges();
     run.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     const SerialCounts counts = serialCounts();
     run.wireBytes = counts.sent + counts.received;
@@ -76,24 +76,24 @@ Run operation(unsigned char option)
 Run programWithVerify()
 {
     return timed([] {
-        uint8_t back[IMAGE_SIZE];
+        uint8_t back[kImageSize];
         std::memset(back, 0xFF, sizeof back);
         return exchange(PROGRAM) && replyEnd == ReplyEnd::ProgramComplete && exchange(READ, back) &&
                replyEnd == ReplyEnd::ReadComplete && readCoverage.whole() &&
-               std::memcmp(back, FileBuffer, IMAGE_SIZE) == 0;
+               std::memcmp(back, FileBuffer, kImageSize) == 0;
     });
 }
 
 void fillPattern(uint8_t* image, unsigned salt)
 {
-    for (unsigned i = 0; i < IMAGE_SIZE; ++i)
+    for (unsigned i = 0; i < kImageSize; ++i)
         image[i] = static_cast<uint8_t>((i * 29 + salt) ^ (i >> 5));
 }
 
 bool writeFile(const std::string& path, const uint8_t* bytes)
 {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes), IMAGE_SIZE);
+    out.write(reinterpret_cast<const char*>(bytes), kImageSize);
     return bool(out);
 }
 
@@ -101,12 +101,12 @@ bool fileEquals(const std::string& path, const uint8_t* bytes)
 {
     std::ifstream in(path, std::ios::binary);
     const std::vector<char> got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return got.size() == IMAGE_SIZE && std::memcmp(got.data(), bytes, IMAGE_SIZE) == 0;
+    return got.size() == kImageSize && std::memcmp(got.data(), bytes, kImageSize) == 0;
 }
 
 void report(const char* name, const Run& run, bool verified)
 {
-    const double floor = run.wireBytes / LINE_BYTES_PER_SECOND;
+    const double floor = run.wireBytes / kLineBytesPerSecond;
     std::printf("%-18s %5lu bytes on the wire, floor %.3f s, took %.3f s, ratio %.3f%s\n", name, run.wireBytes, floor,
                 run.seconds, run.seconds / floor, run.good && verified ? "" : "  (FAILED)");
 }
@@ -123,7 +123,7 @@ int main()
     const std::string dir = pattern;
     const std::string source = dir + "/source.dat";
     const std::string chip = dir + "/chip.dat";
-    uint8_t image[IMAGE_SIZE];
+    uint8_t image[kImageSize];
     bool allGood = true;
 
     fillPattern(image, 3);
@@ -134,9 +134,9 @@ int main()
         return 1;
     }
     setenv("TARVO_COM1", link.c_str(), 1);
-    std::memset(FileBuffer, 0xFF, IMAGE_SIZE);
+    std::memset(FileBuffer, 0xFF, kImageSize);
     const Run read = operation(READ);
-    const bool readVerified = read.good && replyEnd == ReplyEnd::ReadComplete && std::memcmp(FileBuffer, image, IMAGE_SIZE) == 0;
+    const bool readVerified = read.good && replyEnd == ReplyEnd::ReadComplete && std::memcmp(FileBuffer, image, kImageSize) == 0;
     report("full-chip read", read, readVerified);
     unit.stop();
     allGood = allGood && readVerified;

@@ -24,20 +24,20 @@ void require(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     currentEprom = data[0] & 1 ? RT85 : Z273;
-    std::memset(FileBuffer, 0xFF, IMAGE_SIZE);
-    std::memcpy(FileBuffer, data + 1, std::min(size - 1, size_t{IMAGE_SIZE}));
-    uint8_t image[IMAGE_SIZE];
-    std::memcpy(image, FileBuffer, IMAGE_SIZE);
+    std::memset(FileBuffer, 0xFF, kImageSize);
+    std::memcpy(FileBuffer, data + 1, std::min(size - 1, size_t{kImageSize}));
+    uint8_t image[kImageSize];
+    std::memcpy(image, FileBuffer, kImageSize);
 
     const uint8_t decoded = DT_ReadFile();
-    require(std::memcmp(image, FileBuffer, IMAGE_SIZE) == 0);
+    require(std::memcmp(image, FileBuffer, kImageSize) == 0);
     DT_PrintData(discard());
     DT_PrintHexData(discard());
 
     const uint8_t encoded = DT_ConvertFile();
     require(encoded == decoded);
     if (!encoded) {
-        require(std::memcmp(image, FileBuffer, IMAGE_SIZE) == 0);
+        require(std::memcmp(image, FileBuffer, kImageSize) == 0);
         return 0;
     }
     const uint8_t radio = currentEprom;

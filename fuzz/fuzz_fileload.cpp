@@ -29,12 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FILE* file = std::fopen(scratchFile().c_str(), "wb");
     require(file && std::fwrite(data, 1, size, file) == size && std::fclose(file) == 0);
 
-    for (int i = 0; i < IMAGE_SIZE; ++i) FileBuffer[i] = static_cast<uint8_t>(i * 31 + size);
+    for (int i = 0; i < kImageSize; ++i) FileBuffer[i] = static_cast<uint8_t>(i * 31 + size);
     require(FL_LoadImageFile(scratchFile()));
     std::remove(scratchFile().c_str());
-    const size_t loaded = std::min(size, size_t{IMAGE_SIZE});
+    const size_t loaded = std::min(size, size_t{kImageSize});
     require(std::memcmp(FileBuffer, data, loaded) == 0);
-    require(std::all_of(FileBuffer + loaded, FileBuffer + IMAGE_SIZE, [](uint8_t b) { return b == 0xFF; }));
+    require(std::all_of(FileBuffer + loaded, FileBuffer + kImageSize, [](uint8_t b) { return b == 0xFF; }));
 
     currentEprom = Z273;
     DT_ReadFile();

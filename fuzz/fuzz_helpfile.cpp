@@ -15,7 +15,7 @@ void require(bool condition) {
 }
 
 // Contexts the program's menus and dialogs use, and a few beyond.
-constexpr unsigned PROBED_CONTEXTS = 128;
+constexpr unsigned kProbedContexts = 128;
 
 std::string withoutSpace(const std::string& line) {
     std::string out;
@@ -48,7 +48,7 @@ void requireCleanTopic(const std::vector<std::string>& topic, const std::set<std
 
 std::string written(const HelpFile& help) {
     std::string text;
-    for (unsigned ctx = 0; ctx < PROBED_CONTEXTS; ++ctx) {
+    for (unsigned ctx = 0; ctx < kProbedContexts; ++ctx) {
         if (!help.hasTopic(ctx)) continue;
         text += ".topic " + std::to_string(ctx) + "\n";
         for (const std::string& line : help.topic(ctx)) text += line + "\n";
@@ -63,13 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const HelpFile help = HelpFile::parse(text);
     const std::set<std::string> source = inputLines(text);
     const std::vector<std::string> index = help.hasTopic(0) ? help.topic(0) : std::vector<std::string>{};
-    for (unsigned ctx = 0; ctx < PROBED_CONTEXTS; ++ctx) {
+    for (unsigned ctx = 0; ctx < kProbedContexts; ++ctx) {
         const std::vector<std::string> topic = help.topic(ctx);
         if (!help.hasTopic(ctx)) require(topic == index);
         requireCleanTopic(topic, source);
     }
     const HelpFile again = HelpFile::parse(written(help));
-    for (unsigned ctx = 0; ctx < PROBED_CONTEXTS; ++ctx) {
+    for (unsigned ctx = 0; ctx < kProbedContexts; ++ctx) {
         require(again.hasTopic(ctx) == help.hasTopic(ctx));
         if (help.hasTopic(ctx)) require(again.topic(ctx) == help.topic(ctx));
     }

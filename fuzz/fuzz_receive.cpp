@@ -13,16 +13,16 @@
 
 namespace {
 
-constexpr size_t GUARD = 256;
-constexpr uint8_t GUARD_BYTE = 0xC3;
+constexpr size_t kGuard = 256;
+constexpr uint8_t kGuardByte = 0xC3;
 
 struct GuardedImage {
-    std::vector<uint8_t> region = std::vector<uint8_t>(IMAGE_SIZE + 2 * GUARD, GUARD_BYTE);
-    uint8_t* image() { return region.data() + GUARD; }
+    std::vector<uint8_t> region = std::vector<uint8_t>(kImageSize + 2 * kGuard, kGuardByte);
+    uint8_t* image() { return region.data() + kGuard; }
     void check() const
     {
-        for (size_t i = 0; i < GUARD; ++i) {
-            if (region[i] != GUARD_BYTE || region[GUARD + IMAGE_SIZE + i] != GUARD_BYTE)
+        for (size_t i = 0; i < kGuard; ++i) {
+            if (region[i] != kGuardByte || region[kGuard + kImageSize + i] != kGuardByte)
                 std::abort();
         }
     }
@@ -33,9 +33,9 @@ void handle(const uint8_t* msg, unsigned length, GuardedImage& guarded)
     const std::vector<uint8_t> payload(msg, msg + length);
     const ReplyEffect effect = interpretReply(payload.data(), length, guarded.image());
     if (effect.sendBlock) {
-        std::vector<uint8_t> out(DATA_BLOCK_ROOM);
+        std::vector<uint8_t> out(kDataBlockRoom);
         const unsigned n = buildDataBlock(guarded.image(), effect.address, effect.count, payload.data(), out.data());
-        if (n != BLOCK_HEADER + effect.count)
+        if (n != kBlockHeader + effect.count)
             std::abort();  // a block the handling accepted must be answerable
     }
     if (effect.ended && effect.text.empty() && effect.end != ReplyEnd::TypeSet)

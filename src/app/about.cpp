@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string ABOUT_TEXT = std::string("Tarvo Eprom Programmer\n\nVersion ") + TARVO_VERSION +
+const std::string kAboutText = std::string("Tarvo Eprom Programmer\n\nVersion ") + kTarvoVersion +
                                "\n\nPrograms the EPROMs of Midland Z-273 and AWA RT 85 radios";
 
 std::string centred(const std::string& line, std::size_t width)
@@ -64,7 +64,7 @@ void TVDemo::aboutDlgBox()
 {
     TModalDialog box{"About", 39, 15};
     const Bounds textArea{9, 2, 30, 11};
-    const auto lines = centredLines(ABOUT_TEXT, static_cast<std::size_t>(textArea.width()));
+    const auto lines = centredLines(kAboutText, static_cast<std::size_t>(textArea.width()));
     for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < textArea.height(); ++i) {
         const int row = textArea.top + static_cast<int>(i);
         addStaticText(&box, lines[i], {textArea.left, row, textArea.right, row + 1});

@@ -72,24 +72,24 @@ public:
     }
 };
 
-constexpr const char* RT85_REFUSAL = "This is Unavailable with RT 85 Eprom";
+constexpr const char* kRt85Refusal = "This is Unavailable with RT 85 Eprom";
 
 using std::chrono::milliseconds;
 
 // The loop waits in its own pass, on the keyboard and until the next timer: the framework's read
 // only looks whether a key is there.
-constexpr uint64_t IDLE_READ_BLOCKING_US = 0;
+constexpr uint64_t kIdleReadBlockingUs = 0;
 // Longest wait with nothing due.
-constexpr milliseconds LONGEST_IDLE_WAIT{1000};
+constexpr milliseconds kLongestIdleWait{1000};
 // The bytes of an unfinished key (a lone ESC) are looked at again this soon.
-constexpr milliseconds UNFINISHED_KEY_WAIT{5};
-constexpr milliseconds CLOCK_TICK{60'000};
+constexpr milliseconds kUnfinishedKeyWait{5};
+constexpr milliseconds kClockTick{60'000};
 
 milliseconds untilNextClockTick()
 {
     const auto now = std::chrono::duration_cast<milliseconds>(
         std::chrono::system_clock::now().time_since_epoch());
-    return CLOCK_TICK - now % CLOCK_TICK;
+    return kClockTick - now % kClockTick;
 }
 
 // Sleeps until a key may be waiting or the time is up.
@@ -127,7 +127,7 @@ TVDemo::TVDemo(int argc, char** argv) : FApplication{frameworkArgc(), frameworkA
     theApp = this;
     setUpCommandTable();
     installKeyQueue();
-    finalcut::FKeyboard::setReadBlockingTime(IDLE_READ_BLOCKING_US);
+    finalcut::FKeyboard::setReadBlockingTime(kIdleReadBlockingUs);
     root = new TDesk{this};
     finalcut::FWidget::setMainWidget(root);
     menuBar = new TMenuBar{root};
@@ -258,12 +258,12 @@ void TVDemo::waitForNextEvent()
         return;
     if (hasPendingTerminalUpdates())
         forceTerminalUpdate();
-    waitForKeyboard(keyBytesWaiting() ? UNFINISHED_KEY_WAIT : untilNextTimer());
+    waitForKeyboard(keyBytesWaiting() ? kUnfinishedKeyWait : untilNextTimer());
 }
 
 milliseconds TVDemo::untilNextTimer() const
 {
-    milliseconds wait = std::min(LONGEST_IDLE_WAIT, untilNextClockTick());
+    milliseconds wait = std::min(kLongestIdleWait, untilNextClockTick());
     const auto now = getCurrentTime();
     if (const FTimerList* timers = getTimerList()) {
         for (const FTimerData& timer : *timers)
@@ -404,7 +404,7 @@ unsigned commandHelpCtx(int cmd)
 void TVDemo::handleCommand(int cmd)
 {
     if (isRefusedForRadio(cmd, currentEprom)) {
-        showError(RT85_REFUSAL);
+        showError(kRt85Refusal);
         return;
     }
     if (const CommandRow* row = commandRow(cmd)) {

@@ -47,8 +47,8 @@ LinkPort linkPortOf(const std::string& value) {
 
 int operationExitCode(const OperationOutcome& outcome) {
     if (outcome.fileProblem) return exitcode::kTrouble;
-    if (outcome.result == LOGGED_OK || outcome.result == VERIFY_OK_RESULT) return exitcode::kDone;
-    if (outcome.result.rfind(VERIFY_FAILED_RESULT, 0) == 0) return exitcode::kDifferent;
+    if (outcome.result == kLoggedOk || outcome.result == kVerifyOkResult) return exitcode::kDone;
+    if (outcome.result.rfind(kVerifyFailedResult, 0) == 0) return exitcode::kDifferent;
     if (outcome.lastEnd == ReplyEnd::BlankFail) return exitcode::kNotBlank;
     return exitcode::kLinkFailure;
 }
@@ -61,7 +61,7 @@ void CliHost::say(bool isInformation, const std::string& text) {
 
 // The bare "OK" note of a time-out says nothing on a line of its own: the trace's words do.
 void CliHost::information(const std::string& text) {
-    say(true, text == TIMED_OUT_NOTE ? timeoutNote(timeoutSecs) : text);
+    say(true, text == kTimedOutNote ? timeoutNote(timeoutSecs) : text);
 }
 void CliHost::warning(const std::string& text) { say(false, text); }
 void CliHost::error(const std::string& text) { say(false, text); }
@@ -82,7 +82,7 @@ bool CliHost::openWholeImageFile(const std::string& path) {
         return true;
     }
     done.fileProblem = true;
-    say(false, failure.empty() ? path + ": " + undecodableProblem(FileBuffer[codec::BAND_CODE], requested) : failure);
+    say(false, failure.empty() ? path + ": " + undecodableProblem(FileBuffer[codec::kBandCode], requested) : failure);
     return false;
 }
 
@@ -133,13 +133,13 @@ void CliHost::newDialog(int newPhase) {
 }
 
 ExchangeResult CliHost::exchange(uint8_t option) { return exchangeInto(option, FileBuffer); }
-ExchangeResult CliHost::readChip(uint8_t* image) { return exchangeInto(OPTION_READ, image); }
+ExchangeResult CliHost::readChip(uint8_t* image) { return exchangeInto(kOptionRead, image); }
 void CliHost::pause(int milliseconds) { sleepMilliseconds(milliseconds); }
 
 void CliHost::logOperation(ProgrammerOperation operation, const std::string& file, bool withImage,
                            const std::string& result) {
     done.result = result;
-    if (operationsLog.record(operation, file, withImage, result)) say(false, LOG_PROBLEM);
+    if (operationsLog.record(operation, file, withImage, result)) say(false, kLogProblem);
 }
 
 ExchangeResult CliHost::exchangeInto(uint8_t option, uint8_t* image) {

@@ -52,7 +52,7 @@ bool openImage(const std::string& path, const Arguments& args) {
 bool decodeOpened(const std::string& path) {
     const uint8_t requested = currentEprom;
     if (DT_ReadFile()) return true;
-    message(path + ": " + undecodableProblem(FileBuffer[codec::BAND_CODE], requested));
+    message(path + ": " + undecodableProblem(FileBuffer[codec::kBandCode], requested));
     return false;
 }
 
@@ -68,7 +68,7 @@ std::string hex32(uint32_t value) {
 
 std::string headingLine() {
     if (currentEprom == RT85) return "not stored on the RT 85";
-    if (FileBuffer[codec::HEADING_MARKER] != codec::HEADING_PRESENT) return "none";
+    if (FileBuffer[codec::kHeadingMarker] != codec::kHeadingPresent) return "none";
     const HeadingRecord& h = storeHeading;
     return std::string("model ") + h.modelNo + ", serial " + h.serialNo + ", customer 1 " + h.cust1No +
            ", customer 2 " + h.cust2No + ", date " + h.day + "-" + h.month + "-" + h.year;
@@ -77,7 +77,7 @@ std::string headingLine() {
 std::string programmedChannels() {
     std::string list;
     int count = 0;
-    for (int i = 0; i < NUM_CHANNELS; ++i) {
+    for (int i = 0; i < kNumChannels; ++i) {
         if (channelData[i].rxFreq == 0) continue;
         list += (count++ ? " " : "") + std::to_string(i);
     }
@@ -91,7 +91,7 @@ bool loadBoth(const Arguments& args, std::vector<uint8_t>& a, std::vector<uint8_
             message(failure);
             return false;
         }
-        image->assign(FileBuffer, FileBuffer + IMAGE_SIZE);
+        image->assign(FileBuffer, FileBuffer + kImageSize);
     }
     return true;
 }
@@ -144,7 +144,7 @@ int runInfo(const Arguments& args) {
     std::printf("modifier: %u (%s)\n", freqStorage[1], DT_GetFunctionName(10, freqStorage[1]));
     std::printf("channels: %s\n", programmedChannels().c_str());
     std::printf("heading: %s\n", headingLine().c_str());
-    std::printf("crc32: %s\n", hex32(DT_Crc32(FileBuffer, IMAGE_SIZE)).c_str());
+    std::printf("crc32: %s\n", hex32(DT_Crc32(FileBuffer, kImageSize)).c_str());
     return finishOutput(exitcode::kDone);
 }
 
@@ -168,7 +168,7 @@ int runCheck(const Arguments& args) {
     if (DT_ReadFile())
         problems = modelProblems();
     else
-        problems.push_back(undecodableProblem(FileBuffer[codec::BAND_CODE], requested));
+        problems.push_back(undecodableProblem(FileBuffer[codec::kBandCode], requested));
     printLines(problems);
     return finishOutput(problems.empty() ? exitcode::kDone : exitcode::kDifferent);
 }
@@ -207,7 +207,7 @@ int runImportCsv(const Arguments& args) {
         return exitcode::kTrouble;
     }
     if (!openAndDecode(base, args)) return exitcode::kTrouble;
-    const std::vector<uint8_t> baseImage(FileBuffer, FileBuffer + IMAGE_SIZE);
+    const std::vector<uint8_t> baseImage(FileBuffer, FileBuffer + kImageSize);
     const DecodedModel before = DT_ModelOf();
     const CsvImportResult result =
         DT_ImportCsv(plan, planPath, args.has("--replace"), planChannelProblems, scanListProblems);

@@ -55,11 +55,11 @@ std::string loadImage(const std::string& path) {
     std::string failure;
     const int fd = openRegular(path, size, failure);
     if (fd < 0) return failure;
-    if (size != IMAGE_SIZE) {
+    if (size != kImageSize) {
         ::close(fd);
-        return path + ": " + std::to_string(size) + " bytes; an image has " + std::to_string(IMAGE_SIZE);
+        return path + ": " + std::to_string(size) + " bytes; an image has " + std::to_string(kImageSize);
     }
-    return readInto(path, fd, reinterpret_cast<char*>(FileBuffer), IMAGE_SIZE);
+    return readInto(path, fd, reinterpret_cast<char*>(FileBuffer), kImageSize);
 }
 
 std::string loadText(const std::string& path, std::string& text) {

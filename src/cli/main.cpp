@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string kVersion = std::string("tarvo-cli ") + TARVO_VERSION + "\n";
+const std::string kVersion = std::string("tarvo-cli ") + kTarvoVersion + "\n";
 
 struct Command {
     const char* name;

@@ -8,7 +8,7 @@
 
 namespace codec {
 
-void headingFields(HeadingField fields[HEADING_FIELDS]) {
+void headingFields(HeadingField fields[kHeadingFields]) {
     HeadingRecord& h = storeHeading;
     fields[0] = {0x5F0, 4, h.modelNo, sizeof h.modelNo - 1};
     fields[1] = {0x5F2, 8, h.serialNo, sizeof h.serialNo - 1};
@@ -54,13 +54,13 @@ double dividerQuotient(double freqMHz, double refKHz, double ifMHz, uint8_t high
     return static_cast<double>(scaled / refKHz);
 }
 
-bool isWholeSteps(double steps) { return std::fabs(steps - std::round(steps)) < RASTER_TOLERANCE; }
+bool isWholeSteps(double steps) { return std::fabs(steps - std::round(steps)) < kRasterTolerance; }
 
 // Decimal MHz values have no exact binary form, so a point of the raster can come out a hair
 // below its whole number; it still names that divider.
 static double snappedToRaster(double quotient) {
     const double whole = std::ceil(quotient);
-    return whole - quotient < RASTER_TOLERANCE ? whole : quotient;
+    return whole - quotient < kRasterTolerance ? whole : quotient;
 }
 
 uint32_t dividerFromFrequency(double freqMHz, double refKHz, double ifMHz, uint8_t highInjection) {
@@ -78,12 +78,12 @@ void writeWord(uint8_t* image, int offset, uint32_t word) {
 }
 
 bool isBlankWord(const uint8_t* image, int offset) {
-    return image[offset] == BLANK && image[offset + 1] == BLANK && image[offset + 2] == BLANK;
+    return image[offset] == kBlank && image[offset + 1] == kBlank && image[offset + 2] == kBlank;
 }
 
 uint32_t centreDividerMask(CentreWords centreWords) {
     switch (centreWords) {
-    case CentreWords::bits0to16: return DIVIDER_MASK;
+    case CentreWords::bits0to16: return kDividerMask;
     case CentreWords::bits0to17: return 0x3FFFF;
     case CentreWords::none: break;
     }

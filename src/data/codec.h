@@ -8,30 +8,30 @@
 namespace codec {
 
 // Areas of the image, each holding 128 four-byte slots.
-constexpr int RX_AREA = 0x000;
-constexpr int RX_COPY_AREA = 0x200;
-constexpr int TX_AREA = 0x400;
-constexpr int TX_COPY_AREA = 0x600;
+constexpr int kRxArea = 0x000;
+constexpr int kRxCopyArea = 0x200;
+constexpr int kTxArea = 0x400;
+constexpr int kTxCopyArea = 0x600;
 
-constexpr int SCAN_A_BASE = 0x000;
-constexpr int SCAN_B_BASE = 0x100;
-constexpr int SCAN_STRIDE = 4;
+constexpr int kScanABase = 0x000;
+constexpr int kScanBBase = 0x100;
+constexpr int kScanStride = 4;
 
-constexpr int OPTION_BYTES = 0x3F0;  // four bytes: 0x3F0..0x3F3
-constexpr int RT85_HIGHEST_CHANNEL = 0x3F0;
-constexpr int DELAY_CODE = 0x3F4;
-constexpr int RX_CENTRE_WORD = 0x3FA;
-constexpr int TX_CENTRE_WORD = 0x3FD;
-constexpr int FIXED_00 = 0x400;
-constexpr int FIXED_72 = 0x404;
-constexpr int Z273_HIGHEST_CHANNEL = 0x408;
-constexpr int FIXED_56 = 0x40C;
-constexpr int BAND_CODE = 0x410;
-constexpr int HEADING_MARKER = 0x5FF;
-constexpr uint8_t HEADING_PRESENT = 0x07;
-constexpr int DELAY_MARKER = 0x7F0;
+constexpr int kOptionBytes = 0x3F0;  // four bytes: 0x3F0..0x3F3
+constexpr int kRt85HighestChannel = 0x3F0;
+constexpr int kDelayCode = 0x3F4;
+constexpr int kRxCentreWord = 0x3FA;
+constexpr int kTxCentreWord = 0x3FD;
+constexpr int kFixed00 = 0x400;
+constexpr int kFixed72 = 0x404;
+constexpr int kZ273HighestChannel = 0x408;
+constexpr int kFixed56 = 0x40C;
+constexpr int kBandCode = 0x410;
+constexpr int kHeadingMarker = 0x5FF;
+constexpr uint8_t kHeadingPresent = 0x07;
+constexpr int kDelayMarker = 0x7F0;
 
-constexpr uint8_t BLANK = 0xFF;
+constexpr uint8_t kBlank = 0xFF;
 
 // Placement of one heading text in the image.
 struct HeadingField {
@@ -42,8 +42,8 @@ struct HeadingField {
 };
 
 // The heading fields in image order of decoding and encoding.
-constexpr int HEADING_FIELDS = 7;
-void headingFields(HeadingField fields[HEADING_FIELDS]);
+constexpr int kHeadingFields = 7;
+void headingFields(HeadingField fields[kHeadingFields]);
 
 // Offset of channel i's slot within an area.
 inline int slotOffset(int channel) { return 64 * (channel / 10) + 4 * (channel % 10); }
@@ -56,20 +56,20 @@ double frequencyFromDivider(uint32_t divider, double refKHz, double ifMHz, uint8
 // (f ∓ IF) × 1000 / ref in extended precision, rounded to a double: the divider in raster steps.
 double dividerQuotient(double freqMHz, double refKHz, double ifMHz, uint8_t highInjection);
 // Distance from a whole number, in raster steps, within which a quotient counts as that number.
-constexpr double RASTER_TOLERANCE = 1e-6;
+constexpr double kRasterTolerance = 1e-6;
 // Whether a quotient in raster steps lies on the raster, so that it stands for a whole divider.
 bool isWholeSteps(double steps);
-// The divider quotient truncated toward zero; a quotient within RASTER_TOLERANCE below a whole
+// The divider quotient truncated toward zero; a quotient within kRasterTolerance below a whole
 // number gives that number.
 uint32_t dividerFromFrequency(double freqMHz, double refKHz, double ifMHz, uint8_t highInjection);
 
-constexpr uint32_t DIVIDER_MASK = 0x1FFFF;  // bits 0-16 of a channel word
-constexpr int AUX_SHIFT = 17;
-constexpr uint32_t AUX_FIELD_MASK = 0x1F;
-constexpr uint32_t PARITY_BIT = 1u << 22;
+constexpr uint32_t kDividerMask = 0x1FFFF;  // bits 0-16 of a channel word
+constexpr int kAuxShift = 17;
+constexpr uint32_t kAuxFieldMask = 0x1F;
+constexpr uint32_t kParityBit = 1u << 22;
 
 // Centre words arrange their divider the same way in every row.
-constexpr Arrangement CENTRE_ARRANGEMENT = Arrangement::split64;
+constexpr Arrangement kCentreArrangement = Arrangement::split64;
 // Bits of a centre word that hold its divider; 0 for a row without centre words.
 uint32_t centreDividerMask(CentreWords centreWords);
 

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr uint32_t REFLECTED_POLYNOMIAL = 0xEDB88320u;
+constexpr uint32_t kReflectedPolynomial = 0xEDB88320u;
 
 }  // namespace
 
@@ -10,7 +10,7 @@ uint32_t DT_Crc32(const uint8_t* data, std::size_t size) {
     uint32_t crc = 0xFFFFFFFFu;
     for (std::size_t i = 0; i < size; ++i) {
         crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (REFLECTED_POLYNOMIAL & (0u - (crc & 1u)));
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (kReflectedPolynomial & (0u - (crc & 1u)));
     }
     return ~crc;
 }

@@ -152,7 +152,7 @@ DuplexColumns duplexColumns(const ChannelRecord& c) {
 // Slots are numbered from 1, as the scan list windows show them.
 std::string slotsOf(const uint8_t* list, int channel) {
     std::string slots;
-    for (int j = 0; j < SCAN_SLOTS; ++j)
+    for (int j = 0; j < kScanSlots; ++j)
         if (list[j] == channel) slots += (slots.empty() ? "" : " ") + std::to_string(j + 1);
     return slots;
 }
@@ -181,7 +181,7 @@ std::string DT_ExportCsv(bool tarvoColumns) {
     }
     std::string out;
     appendRow(out, header);
-    for (int i = 0; i < NUM_CHANNELS; ++i) {
+    for (int i = 0; i < kNumChannels; ++i) {
         const ChannelRecord& c = channelData[i];
         if (c.rxFreq == 0) continue;
         const DuplexColumns d = duplexColumns(c);
@@ -312,7 +312,7 @@ public:
     std::optional<PlannedChannel> read() {
         PlannedChannel plan{};
         const std::optional<long> location = parseWhole(row_.get("Location"));
-        if (!location || *location >= NUM_CHANNELS) {
+        if (!location || *location >= kNumChannels) {
             problems_.add("Location " + quoted(row_.get("Location")) + " is no channel 0-79");
             return std::nullopt;
         }
@@ -458,7 +458,7 @@ private:
         std::istringstream words(row_.get(column));
         for (std::string word; words >> word;) {
             const std::optional<long> slot = parseWhole(word);
-            if (slot && *slot >= 1 && *slot <= SCAN_SLOTS)
+            if (slot && *slot >= 1 && *slot <= kScanSlots)
                 slots.push_back(static_cast<int>(*slot) - 1);
             else
                 problems_.add(std::string(column) + " " + quoted(word) + " is no slot 1-64");
@@ -499,7 +499,7 @@ void placeScanSlots(const std::vector<std::pair<int, PlannedChannel>>& plans, co
     for (int list = 0; list < 2; ++list) {
         uint8_t* slots = scanList(list);
         for (const auto& [line, plan] : plans)
-            if (plan.scan[list]) std::replace(slots, slots + SCAN_SLOTS, static_cast<uint8_t>(plan.channel), SCAN_EMPTY);
+            if (plan.scan[list]) std::replace(slots, slots + kScanSlots, static_cast<uint8_t>(plan.channel), SCAN_EMPTY);
         for (const auto& [line, plan] : plans) {
             if (!plan.scan[list]) continue;
             problems.at(fileName + ":" + std::to_string(line) + ": ");

@@ -11,17 +11,17 @@ enum RadioType : uint8_t { Z273 = 0, RT85 = 2 };
 enum AuxKind : uint8_t { AUX_INVALID = 0, AUX_RT85 = 1, AUX_CTCSS = 2, AUX_CDCSS = 3 };
 
 constexpr uint8_t SCAN_EMPTY = 99;
-constexpr int IMAGE_SIZE = 2048;
-constexpr int NUM_CHANNELS = 80;
-constexpr int SCAN_SLOTS = 64;
-constexpr int RT85_SCAN_SLOTS = 32;
+constexpr int kImageSize = 2048;
+constexpr int kNumChannels = 80;
+constexpr int kScanSlots = 64;
+constexpr int kRt85ScanSlots = 32;
 
 // Elements of storeFunc1.
 enum Func1Element : uint8_t { txTimeOut = 0, intA = 1, intB = 2, scanHoldRx = 3, scanHoldTx = 4, bclo = 5 };
 
 // Directions for the aux byte coding.
-constexpr uint8_t DIR_RECEIVE = 0;
-constexpr uint8_t DIR_TRANSMIT = 1;
+constexpr uint8_t kDirReceive = 0;
+constexpr uint8_t kDirTransmit = 1;
 
 struct ChannelRecord {
     double rxFreq;
@@ -96,9 +96,9 @@ struct CenterPair {
 };
 
 // ---- The model ----
-extern ChannelRecord channelData[NUM_CHANNELS];
-extern uint8_t scanArrayA[SCAN_SLOTS];
-extern uint8_t scanArrayB[SCAN_SLOTS];
+extern ChannelRecord channelData[kNumChannels];
+extern uint8_t scanArrayA[kScanSlots];
+extern uint8_t scanArrayB[kScanSlots];
 extern uint8_t storeFunc1[6];
 extern Func2Record storeFunc2;
 extern HeadingRecord storeHeading;
@@ -108,7 +108,7 @@ extern CenterRecord centerVal;
 extern uint8_t currentEprom;    // a RadioType
 extern uint8_t DataChanged;     // model differs from the last file loaded, read or saved
 extern uint8_t updated;         // overview windows show stale texts
-extern uint8_t FileBuffer[IMAGE_SIZE];
+extern uint8_t FileBuffer[kImageSize];
 // Full path of the current image file, empty for none.
 extern std::string currentFileName;
 
@@ -127,10 +127,10 @@ extern const FunctionName functionPriority[5];
 extern const FunctionName functionScanMode[12];
 extern const FunctionName functionBand[5];
 extern const FunctionName functionModifier[6];
-// Indexed by modifier number 1..CENTRE_PAIRS (element 0 is modifier 1).
-constexpr uint8_t CENTRE_PAIRS = 5;
-extern const CenterPair centerFreqA[CENTRE_PAIRS];
-extern const CenterPair centerFreqB[CENTRE_PAIRS];
+// Indexed by modifier number 1..kCentrePairs (element 0 is modifier 1).
+constexpr uint8_t kCentrePairs = 5;
+extern const CenterPair centerFreqA[kCentrePairs];
+extern const CenterPair centerFreqB[kCentrePairs];
 
 // ---- Model, validation and lookups ----
 void DT_InitAllData();
@@ -142,7 +142,7 @@ const CdcssEntry* DT_FindCdcss(double aux);
 uint8_t DT_CheckAuxVals(double aux);
 uint8_t DT_CheckFreqBand(double freqMHz);
 // DT_CheckFreqBand, and the frequency also lies on the raster that encoding uses in that
-// direction (DIR_RECEIVE or DIR_TRANSMIT), so an accepted value is stored exactly.
+// direction (kDirReceive or kDirTransmit), so an accepted value is stored exactly.
 uint8_t DT_CheckChannelFreq(double freqMHz, uint8_t direction);
 uint8_t DT_CheckScanVals(const char* text);
 // Name of entry index of name table 1..12; "MOD F" for modifier 6, "Undefined" past the end of a
@@ -160,9 +160,9 @@ uint8_t DT_GetBandCodeMem();
 // ---- Snapshots ----
 // A copy of every part of the model that the editors, decoding and resets change.
 struct ModelSnapshot {
-    ChannelRecord channels[NUM_CHANNELS];
-    uint8_t scanA[SCAN_SLOTS];
-    uint8_t scanB[SCAN_SLOTS];
+    ChannelRecord channels[kNumChannels];
+    uint8_t scanA[kScanSlots];
+    uint8_t scanB[kScanSlots];
     uint8_t func1[6];
     Func2Record func2;
     HeadingRecord heading;
@@ -196,7 +196,7 @@ char DT_ConvertToChar(uint8_t nibble);
 // ---- Encoding ----
 uint8_t DT_ConvertFile();
 // Builds the image of the model into image; 0 (image untouched) when no band row matches.
-uint8_t DT_EncodeImage(uint8_t image[IMAGE_SIZE]);
+uint8_t DT_EncodeImage(uint8_t image[kImageSize]);
 uint8_t DT_ExchangeNumber(uint8_t value);
 uint32_t DT_AppendAuxVal(uint32_t word, double aux);
 uint8_t DT_GetCTCSSAux(double freq);

@@ -32,7 +32,7 @@ double DT_ConvertAuxValue(uint8_t auxByte, uint8_t direction, uint8_t highInject
     for (const CtcssEntry& entry : ctcssFreq)
         if (entry.auxCode == auxByte) return entry.freq;
     // Receive below the channel and transmit above it carry the positive polarity in the even byte.
-    const bool evenIsPositive = (direction != DIR_RECEIVE) == (highInjection != 0);
+    const bool evenIsPositive = (direction != kDirReceive) == (highInjection != 0);
     for (const CdcssEntry& entry : cdcssCodes)
         if (entry.auxCode == auxByte) return evenIsPositive ? entry.code : -entry.code;
     for (const CdcssEntry& entry : cdcssCodes)
@@ -53,12 +53,12 @@ double wordFrequency(uint32_t arranged, const BandParameters& band, Arrangement 
     return frequencyFromDivider(divider, band.refKHz, ifMHz, band.highInjection);
 }
 
-uint8_t auxField(uint32_t word) { return static_cast<uint8_t>((word >> AUX_SHIFT) & AUX_FIELD_MASK); }
+uint8_t auxField(uint32_t word) { return static_cast<uint8_t>((word >> kAuxShift) & kAuxFieldMask); }
 
 void decodeChannel(int channel, const BandParameters& band) {
     const int slot = slotOffset(channel);
-    const int rxWord = RX_AREA + slot + 1;
-    const int txWord = TX_AREA + slot + 1;
+    const int rxWord = kRxArea + slot + 1;
+    const int txWord = kTxArea + slot + 1;
     if (isBlankWord(FileBuffer, rxWord)) return;
     ChannelRecord& record = channelData[channel];
     const bool hasTx = !isBlankWord(FileBuffer, txWord);
@@ -68,30 +68,30 @@ void decodeChannel(int channel, const BandParameters& band) {
         record.rxAux = auxField(rx);
         record.txAux = hasTx ? auxField(tx) : 0;
     } else {
-        record.rxAux = DT_ConvertAuxValue(FileBuffer[RX_COPY_AREA + slot], DIR_RECEIVE, band.highInjection);
-        record.txAux = hasTx ? DT_ConvertAuxValue(FileBuffer[TX_COPY_AREA + slot], DIR_TRANSMIT, band.highInjection) : 0;
+        record.rxAux = DT_ConvertAuxValue(FileBuffer[kRxCopyArea + slot], kDirReceive, band.highInjection);
+        record.txAux = hasTx ? DT_ConvertAuxValue(FileBuffer[kTxCopyArea + slot], kDirTransmit, band.highInjection) : 0;
     }
-    record.rxFreq = wordFrequency(rx & DIVIDER_MASK, band, band.arrangement, band.rxIF);
-    record.txFreq = hasTx ? wordFrequency(tx & DIVIDER_MASK, band, band.arrangement, band.txIF) : 0;
+    record.rxFreq = wordFrequency(rx & kDividerMask, band, band.arrangement, band.rxIF);
+    record.txFreq = hasTx ? wordFrequency(tx & kDividerMask, band, band.arrangement, band.txIF) : 0;
 }
 
 void decodeCentre(const BandParameters& band) {
     if (band.centreWords == CentreWords::none) return;
-    if (FileBuffer[RX_CENTRE_WORD] == BLANK || FileBuffer[RX_CENTRE_WORD + 1] == BLANK ||
-        FileBuffer[RX_CENTRE_WORD + 2] == BLANK)
+    if (FileBuffer[kRxCentreWord] == kBlank || FileBuffer[kRxCentreWord + 1] == kBlank ||
+        FileBuffer[kRxCentreWord + 2] == kBlank)
         return;
     const uint32_t mask = centreDividerMask(band.centreWords);
-    const uint32_t rx = readWord(FileBuffer, RX_CENTRE_WORD) & mask;
-    const uint32_t tx = readWord(FileBuffer, TX_CENTRE_WORD) & mask;
-    centerVal.rxCenter = wordFrequency(rx, band, CENTRE_ARRANGEMENT, band.rxIF);
-    centerVal.txCenter = wordFrequency(tx, band, CENTRE_ARRANGEMENT, band.txIF);
+    const uint32_t rx = readWord(FileBuffer, kRxCentreWord) & mask;
+    const uint32_t tx = readWord(FileBuffer, kTxCentreWord) & mask;
+    centerVal.rxCenter = wordFrequency(rx, band, kCentreArrangement, band.rxIF);
+    centerVal.txCenter = wordFrequency(tx, band, kCentreArrangement, band.txIF);
     DT_GetCenterValues();
 }
 
 void decodeScanList(uint8_t* list, int base, int slots) {
     for (int j = 0; j < slots; ++j) {
-        const uint8_t byte = FileBuffer[base + SCAN_STRIDE * j];
-        list[j] = byte == BLANK ? SCAN_EMPTY : DT_ConvertNumberBack(byte);
+        const uint8_t byte = FileBuffer[base + kScanStride * j];
+        list[j] = byte == kBlank ? SCAN_EMPTY : DT_ConvertNumberBack(byte);
     }
 }
 
@@ -102,7 +102,7 @@ uint8_t nibbleAt(int offset, int index) {
 
 bool isBlankField(const HeadingField& field) {
     const uint8_t* bytes = FileBuffer + field.offset;
-    return std::all_of(bytes, bytes + field.nibbles / 2, [](uint8_t byte) { return byte == BLANK; });
+    return std::all_of(bytes, bytes + field.nibbles / 2, [](uint8_t byte) { return byte == kBlank; });
 }
 
 std::string fieldDigits(const HeadingField& field) {
@@ -126,14 +126,14 @@ void decodeHeadingField(const HeadingField& field) {
 }
 
 void decodeHeading() {
-    if (FileBuffer[HEADING_MARKER] != HEADING_PRESENT) return;
-    HeadingField fields[HEADING_FIELDS];
+    if (FileBuffer[kHeadingMarker] != kHeadingPresent) return;
+    HeadingField fields[kHeadingFields];
     headingFields(fields);
     for (const HeadingField& field : fields) decodeHeadingField(field);
 }
 
 void decodeOptions() {
-    const uint8_t* bytes = FileBuffer + OPTION_BYTES;
+    const uint8_t* bytes = FileBuffer + kOptionBytes;
     const uint8_t bcloCode = bytes[0] >> 4;
     storeFunc1[bclo] = bcloCode == 3 ? 0 : bcloCode == 0 ? 1 : 2;
     storeFunc1[txTimeOut] = bytes[0] & 0x0F;
@@ -148,8 +148,8 @@ void decodeOptions() {
 
 void decodeRt85Options() {
     for (int k = 0; k < 3; ++k) {
-        const uint8_t byte = FileBuffer[OPTION_BYTES + 1 + k];
-        RTdata[k] = byte == BLANK ? 0 : byte;
+        const uint8_t byte = FileBuffer[kOptionBytes + 1 + k];
+        RTdata[k] = byte == kBlank ? 0 : byte;
     }
 }
 
@@ -157,22 +157,22 @@ void decodeRt85Options() {
 
 uint8_t DT_ReadFile() {
     DT_InitAllData();
-    const int count = DT_ConvertNumberBack(FileBuffer[Z273_HIGHEST_CHANNEL]);
-    DT_ReadBandCode(FileBuffer[BAND_CODE]);
+    const int count = DT_ConvertNumberBack(FileBuffer[kZ273HighestChannel]);
+    DT_ReadBandCode(FileBuffer[kBandCode]);
     const BandEntry* row = currentBandRow();
     if (!row) return 0;
     const BandParameters band = bandParameters(*row);
     const bool rt85 = currentEprom == RT85;
-    const int lastChannel = rt85 ? NUM_CHANNELS - 1 : std::min(count, NUM_CHANNELS - 1);
+    const int lastChannel = rt85 ? kNumChannels - 1 : std::min(count, kNumChannels - 1);
     for (int i = 0; i <= lastChannel; ++i) decodeChannel(i, band);
     if (rt85) {
-        decodeScanList(scanArrayA, SCAN_A_BASE, RT85_SCAN_SLOTS);
+        decodeScanList(scanArrayA, kScanABase, kRt85ScanSlots);
         decodeRt85Options();
         return 1;
     }
     decodeCentre(band);
-    decodeScanList(scanArrayA, SCAN_A_BASE, SCAN_SLOTS);
-    decodeScanList(scanArrayB, SCAN_B_BASE, SCAN_SLOTS);
+    decodeScanList(scanArrayA, kScanABase, kScanSlots);
+    decodeScanList(scanArrayB, kScanBBase, kScanSlots);
     decodeHeading();
     decodeOptions();
     return 1;

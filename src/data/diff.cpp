@@ -32,7 +32,7 @@ std::string number(unsigned value) { return std::to_string(value); }
 std::string radioName(uint8_t type) { return type == RT85 ? "RT 85" : "Z 273"; }
 
 void compareChannels(Lines& lines, const ModelSnapshot& a, const ModelSnapshot& b) {
-    for (int i = 0; i < NUM_CHANNELS; ++i) {
+    for (int i = 0; i < kNumChannels; ++i) {
         const ChannelRecord& x = a.channels[i];
         const ChannelRecord& y = b.channels[i];
         const std::string name = "channel " + std::to_string(i) + ": ";
@@ -45,7 +45,7 @@ void compareChannels(Lines& lines, const ModelSnapshot& a, const ModelSnapshot& 
 
 // Slots are numbered from 1, as the scan list windows show them.
 void compareScanList(Lines& lines, const char* name, const uint8_t* a, const uint8_t* b) {
-    for (int j = 0; j < SCAN_SLOTS; ++j)
+    for (int j = 0; j < kScanSlots; ++j)
         compare(lines, std::string(name) + " slot " + std::to_string(j + 1) + ": ", a[j], b[j], slot);
 }
 
@@ -117,7 +117,7 @@ std::vector<std::string> DT_ModelDifferences(const DecodedModel& decodedA, const
 
 std::vector<RawDifference> DT_RawDifferences(const uint8_t* a, const uint8_t* b) {
     std::vector<RawDifference> differences;
-    for (int address = 0; address < IMAGE_SIZE; ++address)
+    for (int address = 0; address < kImageSize; ++address)
         if (a[address] != b[address]) differences.push_back({address, a[address], b[address]});
     return differences;
 }

@@ -9,7 +9,7 @@ using namespace codec;
 
 uint8_t DT_ExchangeNumber(uint8_t value) {
     // Two decimal digits fit a byte only up to 159; anything larger has no slot coding.
-    if (value >= 160) return BLANK;
+    if (value >= 160) return kBlank;
     return static_cast<uint8_t>((value / 10) * 16 + value % 10);
 }
 
@@ -22,12 +22,12 @@ uint32_t DT_AppendAuxVal(uint32_t word, double aux) {
     const uint8_t kind = DT_CheckAuxVals(aux);
     if (currentEprom == RT85) {
         if (kind != AUX_RT85) return word;
-        return word | (static_cast<uint32_t>(aux) << AUX_SHIFT);
+        return word | (static_cast<uint32_t>(aux) << kAuxShift);
     }
     switch (kind) {
-    case AUX_CDCSS: return word | (1u << AUX_SHIFT);
-    case AUX_CTCSS: return word | (uint32_t{DT_GetCTCSSAux(aux)} << AUX_SHIFT);
-    default: return word & DIVIDER_MASK;
+    case AUX_CDCSS: return word | (1u << kAuxShift);
+    case AUX_CTCSS: return word | (uint32_t{DT_GetCTCSSAux(aux)} << kAuxShift);
+    default: return word & kDividerMask;
     }
 }
 
@@ -42,7 +42,7 @@ uint8_t DT_CalculateAuxData(double aux, uint8_t direction, uint8_t highInjection
     case AUX_CDCSS: {
         const CdcssEntry* entry = DT_FindCdcss(aux);
         if (!entry) return 0;
-        const int inversions = (aux <= 0) + (highInjection != 0) + (direction != DIR_RECEIVE);
+        const int inversions = (aux <= 0) + (highInjection != 0) + (direction != kDirReceive);
         return static_cast<uint8_t>(entry->auxCode + inversions % 2);
     }
     default: return 0;
@@ -54,9 +54,9 @@ namespace {
 uint32_t synthesizerWord(double freqMHz, double ifMHz, double aux, const BandParameters& band) {
     const uint32_t divider = dividerFromFrequency(freqMHz, band.refKHz, ifMHz, band.highInjection);
     // A divider too large for its arrangement must not spill into the aux field.
-    const uint32_t arranged = arrangeDivider(divider, band.arrangement) & DIVIDER_MASK;
+    const uint32_t arranged = arrangeDivider(divider, band.arrangement) & kDividerMask;
     const uint32_t word = DT_AppendAuxVal(arranged, aux);
-    return DT_GetParity(word) ? word | PARITY_BIT : word;
+    return DT_GetParity(word) ? word | kParityBit : word;
 }
 
 void writeWordTwice(uint8_t* image, int area, int copyArea, int slot, uint32_t word) {
@@ -69,19 +69,19 @@ void encodeChannel(uint8_t* image, int channel, const BandParameters& band) {
     const int slot = slotOffset(channel);
     const bool hasTx = record.txFreq != 0;
     if (currentEprom != RT85) {
-        image[RX_COPY_AREA + slot] = DT_CalculateAuxData(record.rxAux, DIR_RECEIVE, band.highInjection);
-        image[TX_COPY_AREA + slot] =
-            hasTx ? DT_CalculateAuxData(record.txAux, DIR_TRANSMIT, band.highInjection) : BLANK;
+        image[kRxCopyArea + slot] = DT_CalculateAuxData(record.rxAux, kDirReceive, band.highInjection);
+        image[kTxCopyArea + slot] =
+            hasTx ? DT_CalculateAuxData(record.txAux, kDirTransmit, band.highInjection) : kBlank;
     }
-    writeWordTwice(image, RX_AREA, RX_COPY_AREA, slot, synthesizerWord(record.rxFreq, band.rxIF, record.rxAux, band));
+    writeWordTwice(image, kRxArea, kRxCopyArea, slot, synthesizerWord(record.rxFreq, band.rxIF, record.rxAux, band));
     if (hasTx)
-        writeWordTwice(image, TX_AREA, TX_COPY_AREA, slot, synthesizerWord(record.txFreq, band.txIF, record.txAux, band));
+        writeWordTwice(image, kTxArea, kTxCopyArea, slot, synthesizerWord(record.txFreq, band.txIF, record.txAux, band));
 }
 
 // Returns the highest channel with a receive frequency; 0 when there is none.
 uint8_t encodeChannels(uint8_t* image, const BandParameters& band) {
     uint8_t highest = 0;
-    for (int i = 0; i < NUM_CHANNELS; ++i) {
+    for (int i = 0; i < kNumChannels; ++i) {
         if (channelData[i].rxFreq == 0) continue;
         highest = static_cast<uint8_t>(i);
         encodeChannel(image, i, band);
@@ -91,19 +91,19 @@ uint8_t encodeChannels(uint8_t* image, const BandParameters& band) {
 
 uint32_t centreWord(double freqMHz, double ifMHz, const BandParameters& band) {
     const uint32_t divider = dividerFromFrequency(freqMHz, band.refKHz, ifMHz, band.highInjection);
-    return arrangeDivider(divider, CENTRE_ARRANGEMENT) & centreDividerMask(band.centreWords);
+    return arrangeDivider(divider, kCentreArrangement) & centreDividerMask(band.centreWords);
 }
 
 void encodeCentre(uint8_t* image, const BandParameters& band) {
     if (band.centreWords == CentreWords::none || centerVal.rxCenter == 0) return;
-    writeWord(image, RX_CENTRE_WORD, centreWord(centerVal.rxCenter, band.rxIF, band));
-    writeWord(image, TX_CENTRE_WORD, centreWord(centerVal.txCenter, band.txIF, band));
+    writeWord(image, kRxCentreWord, centreWord(centerVal.rxCenter, band.rxIF, band));
+    writeWord(image, kTxCentreWord, centreWord(centerVal.txCenter, band.txIF, band));
 }
 
 void encodeScanList(uint8_t* image, const uint8_t* list, int base) {
-    for (int j = 0; j < SCAN_SLOTS; ++j) {
+    for (int j = 0; j < kScanSlots; ++j) {
         const uint8_t packed = DT_ExchangeNumber(list[j]);
-        if (packed < 0x81) image[base + SCAN_STRIDE * j] = packed;
+        if (packed < 0x81) image[base + kScanStride * j] = packed;
     }
 }
 
@@ -118,7 +118,7 @@ uint8_t bcloCode(uint8_t index) {
 uint8_t packNibbles(int high, int low) { return static_cast<uint8_t>((high << 4) | low); }
 
 void encodeOptions(uint8_t* image) {
-    uint8_t* bytes = image + OPTION_BYTES;
+    uint8_t* bytes = image + kOptionBytes;
     bytes[0] = packNibbles(bcloCode(storeFunc1[bclo]), storeFunc1[txTimeOut]);
     bytes[1] = packNibbles(storeFunc1[intA] + 1, storeFunc1[intB] + 1);
     bytes[2] = packNibbles(storeFunc1[scanHoldRx], storeFunc1[scanHoldTx]);
@@ -144,37 +144,37 @@ void encodeHeadingField(uint8_t* image, const HeadingField& field) {
 }
 
 void encodeHeading(uint8_t* image) {
-    HeadingField fields[HEADING_FIELDS];
+    HeadingField fields[kHeadingFields];
     headingFields(fields);
     for (const HeadingField& field : fields) encodeHeadingField(image, field);
-    if (storeHeading.modelNo[0] != '\0') image[HEADING_MARKER] = HEADING_PRESENT;
+    if (storeHeading.modelNo[0] != '\0') image[kHeadingMarker] = kHeadingPresent;
 }
 
 }  // namespace
 
-uint8_t DT_EncodeImage(uint8_t image[IMAGE_SIZE]) {
+uint8_t DT_EncodeImage(uint8_t image[kImageSize]) {
     const BandEntry* row = currentBandRow();
     if (!row) return 0;
     const BandParameters band = bandParameters(*row);
-    uint8_t built[IMAGE_SIZE];
-    std::memset(built, BLANK, sizeof built);
+    uint8_t built[kImageSize];
+    std::memset(built, kBlank, sizeof built);
     const bool rt85 = currentEprom == RT85;
-    encodeScanList(built, scanArrayA, SCAN_A_BASE);
-    if (!rt85) encodeScanList(built, scanArrayB, SCAN_B_BASE);
+    encodeScanList(built, scanArrayA, kScanABase);
+    if (!rt85) encodeScanList(built, scanArrayB, kScanBBase);
     const uint8_t highest = encodeChannels(built, band);
-    built[BAND_CODE] = DT_GetBandCodeMem();
+    built[kBandCode] = DT_GetBandCodeMem();
     if (rt85) {
-        built[RT85_HIGHEST_CHANNEL] = highest;
-        std::memcpy(built + OPTION_BYTES + 1, RTdata, sizeof RTdata);
+        built[kRt85HighestChannel] = highest;
+        std::memcpy(built + kOptionBytes + 1, RTdata, sizeof RTdata);
     } else {
         encodeCentre(built, band);
-        built[Z273_HIGHEST_CHANNEL] = DT_ExchangeNumber(highest);
+        built[kZ273HighestChannel] = DT_ExchangeNumber(highest);
         encodeOptions(built);
         encodeHeading(built);
     }
-    built[FIXED_00] = 0x00;
-    built[FIXED_72] = 0x72;
-    built[FIXED_56] = 0x56;
+    built[kFixed00] = 0x00;
+    built[kFixed72] = 0x72;
+    built[kFixed56] = 0x56;
     std::memcpy(image, built, sizeof built);
     return 1;
 }

@@ -6,10 +6,10 @@ using namespace codec;
 
 namespace {
 
-constexpr int AREA_SIZE = 0x200;
-constexpr int SLOT_SIZE = 4;
-constexpr int SLOTS_PER_BLOCK = 16;
-constexpr int CHANNELS_PER_BLOCK = 10;
+constexpr int kAreaSize = 0x200;
+constexpr int kSlotSize = 4;
+constexpr int kSlotsPerBlock = 16;
+constexpr int kChannelsPerBlock = 10;
 
 struct Span {
     int first;
@@ -19,22 +19,22 @@ struct Span {
 
 // Bytes of both radio types outside the channel slots; checked before the slots.
 const Span commonSpans[] = {
-    {DELAY_CODE, 1, "transmit-to-receive delay code"},
-    {FIXED_00, 1, "fixed byte 00"},
-    {FIXED_72, 1, "fixed byte 72"},
-    {FIXED_56, 1, "fixed byte 56"},
-    {BAND_CODE, 1, "band code"},
-    {DELAY_MARKER, 1, "transmit-to-receive delay marker"},
+    {kDelayCode, 1, "transmit-to-receive delay code"},
+    {kFixed00, 1, "fixed byte 00"},
+    {kFixed72, 1, "fixed byte 72"},
+    {kFixed56, 1, "fixed byte 56"},
+    {kBandCode, 1, "band code"},
+    {kDelayMarker, 1, "transmit-to-receive delay marker"},
 };
 
 const Span z273Spans[] = {
-    {OPTION_BYTES, 1, "BCLO and TX time-out codes"},
-    {OPTION_BYTES + 1, 1, "INT A and INT B codes"},
-    {OPTION_BYTES + 2, 1, "scan hold RX and TX codes"},
-    {OPTION_BYTES + 3, 1, "priority monitor and scan mode codes"},
-    {RX_CENTRE_WORD, 3, "receive centre word"},
-    {TX_CENTRE_WORD, 3, "transmit centre word"},
-    {Z273_HIGHEST_CHANNEL, 1, "highest channel number"},
+    {kOptionBytes, 1, "BCLO and TX time-out codes"},
+    {kOptionBytes + 1, 1, "INT A and INT B codes"},
+    {kOptionBytes + 2, 1, "scan hold RX and TX codes"},
+    {kOptionBytes + 3, 1, "priority monitor and scan mode codes"},
+    {kRxCentreWord, 3, "receive centre word"},
+    {kTxCentreWord, 3, "transmit centre word"},
+    {kZ273HighestChannel, 1, "highest channel number"},
     {0x5F0, 2, "heading model number"},
     {0x5F2, 4, "heading serial number"},
     {0x5F6, 2, "heading customer 1 number"},
@@ -42,14 +42,14 @@ const Span z273Spans[] = {
     {0x5FC, 1, "heading month"},
     {0x5FD, 1, "heading day"},
     {0x5FE, 1, "heading year"},
-    {HEADING_MARKER, 1, "heading marker"},
+    {kHeadingMarker, 1, "heading marker"},
 };
 
 const Span rt85Spans[] = {
-    {RT85_HIGHEST_CHANNEL, 1, "highest channel number"},
-    {OPTION_BYTES + 1, 1, "RT 85 options byte"},
-    {OPTION_BYTES + 2, 1, "TX carrier byte"},
-    {OPTION_BYTES + 3, 1, "scan interval byte"},
+    {kRt85HighestChannel, 1, "highest channel number"},
+    {kOptionBytes + 1, 1, "RT 85 options byte"},
+    {kOptionBytes + 2, 1, "TX carrier byte"},
+    {kOptionBytes + 3, 1, "scan interval byte"},
 };
 
 template <std::size_t N>
@@ -61,20 +61,20 @@ const char* spanAt(const Span (&spans)[N], int address) {
 
 // Byte 0 of the receive slots: the scan lists.
 std::string scanSlotName(int address, bool rt85) {
-    const int slot = address / SLOT_SIZE;
-    if (slot < SCAN_SLOTS) return "scan list A slot " + std::to_string(slot + 1);
+    const int slot = address / kSlotSize;
+    if (slot < kScanSlots) return "scan list A slot " + std::to_string(slot + 1);
     if (rt85) return "unused";
-    return "scan list B slot " + std::to_string(slot - SCAN_SLOTS + 1);
+    return "scan list B slot " + std::to_string(slot - kScanSlots + 1);
 }
 
 std::string slotName(int address, bool rt85) {
-    const int area = address / AREA_SIZE;
-    const int inArea = address % AREA_SIZE;
-    const int slot = inArea / SLOT_SIZE;
-    const int byte = inArea % SLOT_SIZE;
+    const int area = address / kAreaSize;
+    const int inArea = address % kAreaSize;
+    const int slot = inArea / kSlotSize;
+    const int byte = inArea % kSlotSize;
     if (area == 0 && byte == 0) return scanSlotName(address, rt85);
-    if (slot % SLOTS_PER_BLOCK >= CHANNELS_PER_BLOCK) return "unused";
-    const int channel = slot / SLOTS_PER_BLOCK * CHANNELS_PER_BLOCK + slot % SLOTS_PER_BLOCK;
+    if (slot % kSlotsPerBlock >= kChannelsPerBlock) return "unused";
+    const int channel = slot / kSlotsPerBlock * kChannelsPerBlock + slot % kSlotsPerBlock;
     const std::string prefix = "channel " + std::to_string(channel);
     const char* direction = area < 2 ? " receive" : " transmit";
     const bool copy = area % 2 == 1;
@@ -87,7 +87,7 @@ std::string slotName(int address, bool rt85) {
 }  // namespace
 
 std::string DT_ImageFieldName(int address, uint8_t radioType) {
-    if (address < 0 || address >= IMAGE_SIZE) return "";
+    if (address < 0 || address >= kImageSize) return "";
     const bool rt85 = radioType == RT85;
     if (const char* name = spanAt(commonSpans, address)) return name;
     if (const char* name = rt85 ? spanAt(rt85Spans, address) : spanAt(z273Spans, address)) return name;

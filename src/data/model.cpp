@@ -7,9 +7,9 @@
 #include "data/codec.h"
 #include "data/data.h"
 
-ChannelRecord channelData[NUM_CHANNELS];
-uint8_t scanArrayA[SCAN_SLOTS];
-uint8_t scanArrayB[SCAN_SLOTS];
+ChannelRecord channelData[kNumChannels];
+uint8_t scanArrayA[kScanSlots];
+uint8_t scanArrayB[kScanSlots];
 uint8_t storeFunc1[6];
 Func2Record storeFunc2;
 HeadingRecord storeHeading;
@@ -19,7 +19,7 @@ CenterRecord centerVal;
 uint8_t currentEprom = Z273;
 uint8_t DataChanged;
 uint8_t updated;
-uint8_t FileBuffer[IMAGE_SIZE];
+uint8_t FileBuffer[kImageSize];
 std::string currentFileName;
 
 // Two-digit date texts; a year past 2099 wraps as the two digits do.
@@ -99,14 +99,14 @@ uint8_t DT_CheckChannelFreq(double freqMHz, uint8_t direction) {
     // The RT 85 encodes on its own band row, whose raster can differ from the one checked.
     const BandEntry* row = codec::currentBandRow();
     if (!row) return 0;
-    const double ifMHz = direction == DIR_RECEIVE ? row->rxIF : row->txIF;
+    const double ifMHz = direction == kDirReceive ? row->rxIF : row->txIF;
     return codec::isWholeSteps(codec::dividerQuotient(freqMHz, row->refKHz, ifMHz, row->highInjection)) ? 1 : 0;
 }
 
 uint8_t DT_CheckScanVals(const char* text) {
     if (std::strcmp(text, "") == 0 || std::strcmp(text, " ") == 0) return 1;
     const uint8_t channel = static_cast<uint8_t>(std::atol(text));
-    if (channel >= NUM_CHANNELS) return 0;
+    if (channel >= kNumChannels) return 0;
     return channelData[channel].rxFreq != 0 || channelData[channel].txFreq != 0 ? 1 : 0;
 }
 
@@ -136,10 +136,10 @@ NameTable nameTable(uint8_t table) {
 }
 
 // The RT 85 uses modifier F in band 2, which the shared name table stops short of.
-constexpr uint8_t MODIFIER_F = 6;
-constexpr const char* MODIFIER_F_NAME = "MOD F";
+constexpr uint8_t kModifierF = 6;
+constexpr const char* kModifierFName = "MOD F";
 // Foreign images can carry option codes that name no entry.
-constexpr const char* UNDEFINED_NAME = "Undefined";
+constexpr const char* kUndefinedName = "Undefined";
 
 }  // namespace
 
@@ -147,8 +147,8 @@ const char* DT_GetFunctionName(uint8_t table, uint8_t index) {
     const NameTable names = nameTable(table);
     if (!names.entries) return nullptr;
     if (index < names.size) return names.entries[index].name;
-    if (names.entries == functionModifier && index == MODIFIER_F) return MODIFIER_F_NAME;
-    return UNDEFINED_NAME;
+    if (names.entries == functionModifier && index == kModifierF) return kModifierFName;
+    return kUndefinedName;
 }
 
 bool centreFrequencyAllowed(uint8_t band, uint8_t modifier) {
@@ -163,7 +163,7 @@ void DT_SetCenterValues(int bandChoice) {
     if (bandChoice == 0) return;
     const uint8_t modifier = freqStorage[1];
     if (modifier == 0) return;
-    if (modifier > CENTRE_PAIRS) {
+    if (modifier > kCentrePairs) {
         centerVal.centerBand = 0;
         return;
     }
@@ -179,7 +179,7 @@ void DT_GetCenterValues() {
         return;
     }
     centerVal.centerBand = 0;
-    if (modifier > CENTRE_PAIRS) return;
+    if (modifier > kCentrePairs) return;
     if (centerVal.rxCenter == centerFreqA[modifier - 1].rxCenter)
         centerVal.centerBand = 1;
     else if (centerVal.rxCenter == centerFreqB[modifier - 1].rxCenter)

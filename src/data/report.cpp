@@ -69,14 +69,14 @@ void printBandLines(FILE* out) {
 
 void printChannels(FILE* out) {
     std::fputs("\n\r\n\r\tCH    RXFreq(MHz)  RX-DEC     TXFreq(MHz)   TX-ENC", out);
-    for (int i = 0; i < NUM_CHANNELS; ++i)
+    for (int i = 0; i < kNumChannels; ++i)
         if (channelData[i].rxFreq != 0) std::fprintf(out, "\n\r\t%s", DT_ChannelLine(i).c_str());
 }
 
 // Slots of 81 and more (99 marks an empty slot) are not listed.
 void printScanList(FILE* out, const char* title, const uint8_t* list, bool breakEvery16) {
     std::fprintf(out, "\n\r\n\r\t%s\n\r\t", title);
-    for (int j = 0; j < SCAN_SLOTS; ++j) {
+    for (int j = 0; j < kScanSlots; ++j) {
         if (list[j] >= 81) continue;
         const bool startsLine = breakEvery16 ? j == 16 || j == 32 || j == 48 : j == 16;
         if (startsLine) std::fputs("\n\r\t", out);
@@ -115,9 +115,9 @@ const char* delayText(uint8_t code) {
 
 // The delay lives only in the image, never in the model.
 void printDelay(FILE* out) {
-    const uint8_t marker = FileBuffer[codec::DELAY_MARKER];
+    const uint8_t marker = FileBuffer[codec::kDelayMarker];
     if (marker != 0xFC && marker != 0xFD) return;
-    std::fprintf(out, "\n\r\tTransmit To Receive Delay : %s", delayText(FileBuffer[codec::DELAY_CODE]));
+    std::fprintf(out, "\n\r\tTransmit To Receive Delay : %s", delayText(FileBuffer[codec::kDelayCode]));
 }
 
 void printHeading(FILE* out) {
@@ -132,7 +132,7 @@ void printHeading(FILE* out) {
 }  // namespace
 
 void DT_PrintData(FILE* out) {
-    std::fprintf(out, "\n\r\tTarvo Eprom Programmer Version %s\n\r", TARVO_VERSION);
+    std::fprintf(out, "\n\r\tTarvo Eprom Programmer Version %s\n\r", kTarvoVersion);
     const bool rt85 = currentEprom == RT85;
     if (!rt85) printHeading(out);
     std::fprintf(out, "\n\r\tTYPE     : %s", rt85 ? "RT 85" : "Z 273");
@@ -158,8 +158,8 @@ void printHexHeading(FILE* out, const char* lead) {
 
 void DT_PrintHexData(FILE* out) {
     printHexHeading(out, "\n\r");
-    constexpr int BLOCKS = 7;  // the last 256 bytes are not printed
-    for (int block = 0; block < BLOCKS; ++block) {
+    constexpr int kBlocks = 7;  // the last 256 bytes are not printed
+    for (int block = 0; block < kBlocks; ++block) {
         if (block == 3 || block == 6) printHexHeading(out, "\f\n\r\n\r");
         for (int row = 0; row < 16; ++row) {
             const int offset = block * 256 + row * 16;

@@ -71,14 +71,14 @@ bool DT_SameModel(const ModelSnapshot& a, const ModelSnapshot& b) {
 
 uint8_t DT_DecodeAside(const uint8_t* image, uint8_t radioType, ModelSnapshot* decoded) {
     const ModelSnapshot model = DT_CaptureModel();
-    uint8_t buffer[IMAGE_SIZE];
-    std::memcpy(buffer, FileBuffer, IMAGE_SIZE);
-    std::memcpy(FileBuffer, image, IMAGE_SIZE);
+    uint8_t buffer[kImageSize];
+    std::memcpy(buffer, FileBuffer, kImageSize);
+    std::memcpy(FileBuffer, image, kImageSize);
     currentEprom = radioType;
     const uint8_t result = DT_ReadFile();
     if (decoded) *decoded = DT_CaptureModel();
     DT_RestoreModel(model);
-    std::memcpy(FileBuffer, buffer, IMAGE_SIZE);
+    std::memcpy(FileBuffer, buffer, kImageSize);
     return result;
 }
 

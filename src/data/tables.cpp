@@ -125,10 +125,10 @@ const FunctionName functionModifier[6] = {
     {"No Mod", 0}, {"MOD A", 1}, {"MOD B", 2}, {"MOD C", 3}, {"MOD D", 4}, {"MOD E", 5},
 };
 
-const CenterPair centerFreqA[CENTRE_PAIRS] = {
+const CenterPair centerFreqA[kCentrePairs] = {
     {146.98, 147.15}, {147.0, 147.0}, {147.0, 147.0}, {148.12, 147.2}, {146.92, 147.84},
 };
 
-const CenterPair centerFreqB[CENTRE_PAIRS] = {
+const CenterPair centerFreqB[kCentrePairs] = {
     {159.67, 160.5}, {160.0, 160.0}, {160.0, 160.0}, {160.92, 160.0}, {159.72, 160.64},
 };

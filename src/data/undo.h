@@ -19,8 +19,8 @@ struct UndoStep {
 
 class UndoHistory {
 public:
-    static constexpr std::size_t DEFAULT_DEPTH = 100;
-    explicit UndoHistory(std::size_t depth = DEFAULT_DEPTH);
+    static constexpr std::size_t kDefaultDepth = 100;
+    explicit UndoHistory(std::size_t depth = kDefaultDepth);
 
     // A new step drops every undone one (there is no redo past it) and, beyond the depth,
     // the oldest.

@@ -1,4 +1,4 @@
 // The program's version, as the About box, the report and --version give it.
 #pragma once
 
-constexpr const char* TARVO_VERSION = "1.3.1";
+constexpr const char* kTarvoVersion = "1.3.1";

@@ -13,18 +13,18 @@ uint16_t choice = 0;
 
 namespace {
 
-constexpr Bounds CHANNEL_WINDOW{0, 11, 60, 23};
-constexpr Bounds CHANNEL_ROWS{1, 2, 59, 11};
-constexpr Bounds CHANNEL_DIALOG{2, 2, 70, 12};
-constexpr int FREQUENCY_LENGTH = 10;
-constexpr int AUX_LENGTH = 8;
+constexpr Bounds kChannelWindow{0, 11, 60, 23};
+constexpr Bounds kChannelRows{1, 2, 59, 11};
+constexpr Bounds kChannelDialog{2, 2, 70, 12};
+constexpr int kFrequencyLength = 10;
+constexpr int kAuxLength = 8;
 constexpr int hiRxAux = 10;
 constexpr int hiTxFreq = 11;
 constexpr int hiTxAux = 12;
 constexpr int hiRxFreq = 13;
 
 // The record's fields in the insertion order of the dialog's input lines.
-constexpr double ChannelDialogRecord::*RECORD_FIELDS[] = {
+constexpr double ChannelDialogRecord::*kRecordFields[] = {
     &ChannelDialogRecord::rxAux, &ChannelDialogRecord::txFreq, &ChannelDialogRecord::txAux,
     &ChannelDialogRecord::rxFreq};
 
@@ -32,14 +32,14 @@ constexpr double ChannelDialogRecord::*RECORD_FIELDS[] = {
 
 // ---- The list ----
 
-TTestList::TTestList(TDataWindow* window) : TDataList(window, CHANNEL_ROWS, NUM_CHANNELS) {
+TTestList::TTestList(TDataWindow* window) : TDataList(window, kChannelRows, kNumChannels) {
     currentChannel = 0;
     SetUpList();
     reloadRows();
 }
 
 std::string TTestList::getText(int item, std::size_t maxChars) const {
-    return rowText(progFreq, NUM_CHANNELS, item, maxChars);
+    return rowText(progFreq, kNumChannels, item, maxChars);
 }
 
 void TTestList::openFocused() {
@@ -94,7 +94,7 @@ void TTestList::editChannel() {
 // The dialog is gone before any message shows, so the list keeps the focus. A refused input
 // is shown once more, as typed; Cancel drops it.
 std::optional<TypedChannel> TTestList::runDialog() {
-    TVChan dialog(CHANNEL_DIALOG, "Channel Settings");
+    TVChan dialog(kChannelDialog, "Channel Settings");
     dialog.setData(toDialogRecord(channelData[currentChannel]));
     if (refused) dialog.retype(refused->texts, refused->field);
     refused.reset();
@@ -120,16 +120,16 @@ void TTestList::checkAndStore(const TypedChannel& typed) {
 TVChan::TVChan(const Bounds& bounds, const std::string& title) : TStepDialog(title, bounds) {
     setHelpCtx(hcChannelDialog);
     // Insertion order gives the focus to RX Aux and the Tab order; RX Freq comes last.
-    lines[0] = addValueLine({25, 3, 34, 4}, AUX_LENGTH, hiRxAux, "RX ~A~ux", {25, 2, 33, 3});
-    lines[1] = addValueLine({40, 3, 52, 4}, FREQUENCY_LENGTH, hiTxFreq, "~T~X Freq",
+    lines[0] = addValueLine({25, 3, 34, 4}, kAuxLength, hiRxAux, "RX ~A~ux", {25, 2, 33, 3});
+    lines[1] = addValueLine({40, 3, 52, 4}, kFrequencyLength, hiTxFreq, "~T~X Freq",
                             {40, 2, 49, 3});
-    lines[2] = addValueLine({55, 3, 64, 4}, AUX_LENGTH, hiTxAux, "TX A~u~x", {55, 2, 63, 3});
+    lines[2] = addValueLine({55, 3, 64, 4}, kAuxLength, hiTxAux, "TX A~u~x", {55, 2, 63, 3});
     addButton("~O~K", cmOK, {10, 6, 20, 8}, true);
     addButton("~C~ancel", cmCancel, {23, 6, 33, 8});
     addButton("~N~ext", cmNextItem, {36, 6, 46, 8});
     addButton("~P~revious", cmPrevItem, {49, 6, 60, 8});
     addStaticText(this, "Chan", {3, 2, 7, 3});
-    lines[3] = addValueLine({10, 3, 22, 4}, FREQUENCY_LENGTH, hiRxFreq, "~R~X Freq",
+    lines[3] = addValueLine({10, 3, 22, 4}, kFrequencyLength, hiRxFreq, "~R~X Freq",
                             {10, 2, 19, 3});
     addStaticText(this, std::to_string(currentChannel), {4, 3, 6, 4});
     lines[0]->setFocus();
@@ -146,12 +146,12 @@ DoubleInputLine* TVChan::addValueLine(const Bounds& b, int lengthArg, int histor
 }
 
 void TVChan::setData(const ChannelDialogRecord& record) {
-    for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->setData(&(record.*RECORD_FIELDS[i]));
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->setData(&(record.*kRecordFields[i]));
 }
 
 ChannelDialogRecord TVChan::getData() const {
     ChannelDialogRecord record{};
-    for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->getData(&(record.*RECORD_FIELDS[i]));
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->getData(&(record.*kRecordFields[i]));
     return record;
 }
 
@@ -171,7 +171,7 @@ void TVChan::stepPressed(int cmd) { choice = static_cast<uint16_t>(cmd); }
 // ---- The window ----
 
 void buildChannelListWindow() {
-    auto* window = new TDataWindow("Program Channels", CHANNEL_WINDOW, hcChannelWindow,
+    auto* window = new TDataWindow("Program Channels", kChannelWindow, hcChannelWindow,
                                    "Chan   RX Freq      RX Aux     TX Freq       TX Aux");
     new TTestList(window);
 }

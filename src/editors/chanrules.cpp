@@ -4,17 +4,17 @@
 
 #include "editors/modrules.h"
 
-char progFreq[NUM_CHANNELS][CHANNEL_ROW_SIZE];
+char progFreq[kNumChannels][kChannelRowSize];
 
 namespace {
 
-constexpr int ROW_DIGITS = 9;
-constexpr std::size_t FREQUENCY_TEXT_LENGTH = 8;
-constexpr std::size_t CTCSS_TEXT_LENGTH = 5;
-constexpr std::size_t NUMBER_COLUMN = 6;
-constexpr std::size_t RX_FREQ_COLUMN = 13;
-constexpr std::size_t RX_AUX_COLUMN = 11;
-constexpr std::size_t TX_FREQ_COLUMN = 14;
+constexpr int kRowDigits = 9;
+constexpr std::size_t kFrequencyTextLength = 8;
+constexpr std::size_t kCtcssTextLength = 5;
+constexpr std::size_t kNumberColumn = 6;
+constexpr std::size_t kRxFreqColumn = 13;
+constexpr std::size_t kRxAuxColumn = 11;
+constexpr std::size_t kTxFreqColumn = 14;
 
 // A point if there is none yet, then zeros up to the given length.
 void padDecimals(std::string& text, std::size_t length) {
@@ -41,35 +41,35 @@ std::string significantText(double value, int digits) {
 }
 
 std::string frequencyText(double freqMHz) {
-    std::string text = significantText(freqMHz, ROW_DIGITS);
-    if (freqMHz != 0) padDecimals(text, FREQUENCY_TEXT_LENGTH);
+    std::string text = significantText(freqMHz, kRowDigits);
+    if (freqMHz != 0) padDecimals(text, kFrequencyTextLength);
     return text;
 }
 
 std::string auxText(double aux, uint8_t auxKind) {
-    std::string text = significantText(aux, ROW_DIGITS);
+    std::string text = significantText(aux, kRowDigits);
     if (auxKind == AUX_CDCSS && text.size() == 2) text.insert(0, "0");
-    if (aux != 0 && auxKind == AUX_CTCSS) padDecimals(text, CTCSS_TEXT_LENGTH);
+    if (aux != 0 && auxKind == AUX_CTCSS) padDecimals(text, kCtcssTextLength);
     return text;
 }
 
 std::string channelRowText(int index, const ChannelRecord& channel, uint8_t rxKind,
                            uint8_t txKind) {
     std::string row;
-    appendColumn(row, std::to_string(index), NUMBER_COLUMN);
-    appendColumn(row, frequencyText(channel.rxFreq), RX_FREQ_COLUMN);
-    appendColumn(row, auxText(channel.rxAux, rxKind), RX_AUX_COLUMN);
-    appendColumn(row, frequencyText(channel.txFreq), TX_FREQ_COLUMN);
+    appendColumn(row, std::to_string(index), kNumberColumn);
+    appendColumn(row, frequencyText(channel.rxFreq), kRxFreqColumn);
+    appendColumn(row, auxText(channel.rxAux, rxKind), kRxAuxColumn);
+    appendColumn(row, frequencyText(channel.txFreq), kTxFreqColumn);
     row += auxText(channel.txAux, txKind);
     return row;
 }
 
 void SetUpList() {
-    for (int i = 0; i < NUM_CHANNELS; ++i) {
+    for (int i = 0; i < kNumChannels; ++i) {
         const ChannelRecord& channel = channelData[i];
         const std::string row = channelRowText(i, channel, DT_CheckAuxVals(channel.rxAux),
                                                DT_CheckAuxVals(channel.txAux));
-        std::snprintf(progFreq[i], CHANNEL_ROW_SIZE, "%s", row.c_str());
+        std::snprintf(progFreq[i], kChannelRowSize, "%s", row.c_str());
     }
 }
 
@@ -86,9 +86,9 @@ std::optional<ChannelFault> firstChannelFault(const ChannelRecord& channel) {
         return ChannelFault{"Incorrect RX Auxilary Code", ChannelField::RxAux};
     if (DT_CheckAuxVals(channel.txAux) == AUX_INVALID)
         return ChannelFault{"Incorrect TX Auxilary Code", ChannelField::TxAux};
-    if (!DT_CheckChannelFreq(channel.rxFreq, DIR_RECEIVE) || receiveFrequencyMissing(channel))
+    if (!DT_CheckChannelFreq(channel.rxFreq, kDirReceive) || receiveFrequencyMissing(channel))
         return ChannelFault{"Incorrect RX Frequency Band", ChannelField::RxFreq};
-    if (!DT_CheckChannelFreq(channel.txFreq, DIR_TRANSMIT))
+    if (!DT_CheckChannelFreq(channel.txFreq, kDirTransmit))
         return ChannelFault{"Incorrect TX Frequency Band", ChannelField::TxFreq};
     return std::nullopt;
 }
@@ -110,6 +110,6 @@ void storeChannel(int index, const ChannelRecord& channel) {
     SetUpList();
 }
 
-int nextChannel(int index) { return (index + 1) % NUM_CHANNELS; }
+int nextChannel(int index) { return (index + 1) % kNumChannels; }
 
-int previousChannel(int index) { return (index + NUM_CHANNELS - 1) % NUM_CHANNELS; }
+int previousChannel(int index) { return (index + kNumChannels - 1) % kNumChannels; }

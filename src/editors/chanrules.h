@@ -6,10 +6,10 @@
 
 #include "data/data.h"
 
-constexpr int CHANNEL_ROW_SIZE = 80;
+constexpr int kChannelRowSize = 80;
 
 // Row texts of the channel list, one NUL-terminated row per channel.
-extern char progFreq[NUM_CHANNELS][CHANNEL_ROW_SIZE];
+extern char progFreq[kNumChannels][kChannelRowSize];
 
 // Shortest decimal text with at most `digits` significant digits (the gcvt form).
 std::string significantText(double value, int digits);

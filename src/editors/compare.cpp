@@ -36,8 +36,8 @@ public:
 };
 
 bool readImage(const std::string& path, std::string& bytes) {
-    const FileRead read = FL_ReadWholeFile(path, bytes, IMAGE_SIZE);
-    if (read.status == FileRead::Read && read.size == IMAGE_SIZE) return true;
+    const FileRead read = FL_ReadWholeFile(path, bytes, kImageSize);
+    if (read.status == FileRead::Read && read.size == kImageSize) return true;
     std::string why = "Problem opening file";
     if (read.status == FileRead::TooLarge || read.status == FileRead::Read) why += "\n" + imageSizeWarning(read.size);
     showWarning(why);
@@ -49,7 +49,7 @@ bool readImage(const std::string& path, std::string& bytes) {
 std::vector<std::string> differencesFromScreen(const std::string& fileName, const uint8_t* fileBytes) {
     const ComparedImage file{fileName, fileBytes, DT_DecodeImage(fileBytes, currentEprom)};
     // The bytes are those Save would write now.
-    uint8_t onScreen[IMAGE_SIZE];
+    uint8_t onScreen[kImageSize];
     std::vector<std::string> lines;
     if (DT_EncodeImage(onScreen)) {
         const ImageComparison comparison = compareImages(file, {kScreenName, onScreen, DT_ModelOf()}, currentEprom);

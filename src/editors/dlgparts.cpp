@@ -7,7 +7,6 @@ namespace {
 
 constexpr int kButtonWidth = 10;
 constexpr int kButtonHeight = 2;
-constexpr char kAnyCharacter = 't';
 
 }  // namespace
 
@@ -27,7 +26,7 @@ TRadioButtons* addLabelledRadios(finalcut::FWidget* parent, const std::string& l
 IntInputLine* addTextLine(finalcut::FWidget* parent, const Bounds& at, std::size_t maxChars,
                           const std::string& text) {
     // The length argument counts the terminating zero of the line's text.
-    auto* line = new IntInputLine(parent, static_cast<int>(maxChars) + 1, kAnyCharacter);
+    auto* line = new IntInputLine(parent, static_cast<int>(maxChars) + 1, numinput::kAnyCharacter);
     place(*line, at);
     line->unsetShadow();
     line->setText(finalcut::FString{text});

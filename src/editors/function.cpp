@@ -24,7 +24,7 @@ uint16_t buttonValue(int button) { return static_cast<uint16_t>(button); }
 // ---- Heading ----
 
 // The texts of the heading's lines, in the order of HeadingField.
-using HeadingTexts = std::array<std::string, HEADING_FIELDS>;
+using HeadingTexts = std::array<std::string, kHeadingFields>;
 
 // A refused heading: the dialog reopens with these texts, on the first bad field.
 struct RefusedHeading {
@@ -75,21 +75,21 @@ public:
 
     HeadingTexts texts() const {
         HeadingTexts typed;
-        for (std::size_t i = 0; i < HEADING_FIELDS; ++i)
+        for (std::size_t i = 0; i < kHeadingFields; ++i)
             typed[i] = lineOf(static_cast<HeadingField>(i)).getText().toString();
         return typed;
     }
 
     // Shows the texts typed before and puts the focus on the given field.
     void retype(const HeadingTexts& typed, HeadingField focus) {
-        for (std::size_t i = 0; i < HEADING_FIELDS; ++i)
+        for (std::size_t i = 0; i < kHeadingFields; ++i)
             lineOf(static_cast<HeadingField>(i)).setText(finalcut::FString{typed[i]});
         lineOf(focus).setFocus();
     }
 
 private:
     IntInputLine& lineOf(HeadingField field) const {
-        IntInputLine* const inOrder[HEADING_FIELDS] = {model, serial, cust1, cust2,
+        IntInputLine* const inOrder[kHeadingFields] = {model, serial, cust1, cust2,
                                                        day,   month,  year};
         return *inOrder[static_cast<std::size_t>(field)];
     }

@@ -9,7 +9,7 @@
 
 // The heading's fields in the order they are checked.
 enum class HeadingField { Model, Serial, Cust1, Cust2, Day, Month, Year };
-constexpr std::size_t HEADING_FIELDS = 7;
+constexpr std::size_t kHeadingFields = 7;
 
 // The first field, in that order, with a character that is not a hexadecimal digit.
 std::optional<HeadingField> firstBadHeadingField(const HeadingRecord& entered);

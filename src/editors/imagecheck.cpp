@@ -36,9 +36,9 @@ std::vector<Problem> problemsOf(const ChannelRecord& c) {
     const auto verdict = firstChannelFault(c);
     if (!verdict) return {};
     std::vector<Problem> problems;
-    if (!DT_CheckChannelFreq(c.rxFreq, DIR_RECEIVE)) problems.push_back({"RX", frequencyFault(c.rxFreq)});
+    if (!DT_CheckChannelFreq(c.rxFreq, kDirReceive)) problems.push_back({"RX", frequencyFault(c.rxFreq)});
     if (DT_CheckAuxVals(c.rxAux) == AUX_INVALID) problems.push_back({"RX aux", auxFault(c.rxAux)});
-    if (!DT_CheckChannelFreq(c.txFreq, DIR_TRANSMIT)) problems.push_back({"TX", frequencyFault(c.txFreq)});
+    if (!DT_CheckChannelFreq(c.txFreq, kDirTransmit)) problems.push_back({"TX", frequencyFault(c.txFreq)});
     if (DT_CheckAuxVals(c.txAux) == AUX_INVALID) problems.push_back({"TX aux", auxFault(c.txAux)});
     if (problems.empty()) problems.push_back({"", verdict->message});
     return problems;
@@ -48,7 +48,7 @@ std::string joined(const Problem& p) { return p.subject.empty() ? p.text : p.sub
 
 void scanProblemsOf(std::vector<std::string>& out, ScanListId id, const char* name, const uint8_t* list) {
     const ScanListRules rules = scanRulesFor(id, currentEprom);
-    for (int j = 0; j < SCAN_SLOTS; ++j) {
+    for (int j = 0; j < kScanSlots; ++j) {
         if (list[j] == SCAN_EMPTY) continue;
         const std::string place = std::string(name) + " slot " + std::to_string(j + 1) + ": ";
         const std::string channel = std::to_string(list[j]);
@@ -59,7 +59,7 @@ void scanProblemsOf(std::vector<std::string>& out, ScanListId id, const char* na
         }
         if (!DT_CheckScanVals(channel.c_str()))
             out.push_back(place + "channel " + channel +
-                          (list[j] >= NUM_CHANNELS ? " does not exist" : " is not programmed"));
+                          (list[j] >= kNumChannels ? " does not exist" : " is not programmed"));
         if (!scanEntryAccessible(rules, list, j)) out.push_back(place + "channel " + channel + " after an empty slot");
     }
 }
@@ -94,7 +94,7 @@ std::vector<std::string> modelProblems() {
         out.push_back("band: " + numberText(band) + " is not offered by the band dialog");
     else if (modifierButtonOf(modifierChoices(currentEprom, band), modifier) == kNoButton)
         out.push_back("modifier: " + numberText(modifier) + " is not offered for band " + numberText(band));
-    for (int i = 0; i < NUM_CHANNELS; ++i)
+    for (int i = 0; i < kNumChannels; ++i)
         for (const std::string& text : channelProblems(channelData[i]))
             out.push_back("channel " + std::to_string(i) + ": " + text);
     for (const std::string& text : scanListProblems()) out.push_back(text);

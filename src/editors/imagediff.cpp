@@ -8,7 +8,7 @@ ImageComparison compareImages(const ComparedImage& a, const ComparedImage& b, ui
     result.raw = DT_RawDifferences(a.bytes, b.bytes);
     for (const ComparedImage* side : {&a, &b})
         if (!side->model.decoded)
-            result.notes.push_back(side->name + ": " + undecodableProblem(side->bytes[codec::BAND_CODE], radioType) +
+            result.notes.push_back(side->name + ": " + undecodableProblem(side->bytes[codec::kBandCode], radioType) +
                                    "; comparing bytes only");
     if (result.notes.empty())
         result.lines = DT_ModelDifferences(a.model, b.model);

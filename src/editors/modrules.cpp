@@ -145,7 +145,7 @@ CentreAccess centreAccess(uint8_t radioType, uint8_t band, uint8_t modifier) {
 
 std::vector<std::string> centreChoiceTexts(uint8_t modifier) {
     // Modifiers without a row of their own share the last one.
-    const int modifierRow = modifier >= 1 && modifier <= CENTRE_PAIRS ? modifier : CENTRE_PAIRS;
+    const int modifierRow = modifier >= 1 && modifier <= kCentrePairs ? modifier : kCentrePairs;
     const int row = modifierRow - 1;
     return {"~N~o BAND", centreChoiceText('A', centerFreqA[row]),
             centreChoiceText('B', centerFreqB[row])};

@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
-const char* const SCAN_ACCESS_MESSAGE = "ERROR: Unable to access this item";
+const char* const kScanAccessMessage = "ERROR: Unable to access this item";
 
 namespace {
 
-constexpr int LAST_ENTRY = SCAN_SLOTS - 1;
-constexpr int RT85_LAST_EDITABLE = 30;
-constexpr int INERT = -1;
-constexpr std::size_t CHANNEL_COLUMN = 9;
+constexpr int kLastEntry = kScanSlots - 1;
+constexpr int kRt85LastEditable = 30;
+constexpr int kInert = -1;
+constexpr std::size_t kChannelColumn = 9;
 
 bool asksToEmpty(const char* text) {
     return std::strcmp(text, "") == 0 || std::strcmp(text, " ") == 0;
@@ -24,28 +24,28 @@ uint8_t typedChannel(const char* text) {
 
 // The last entry has none after it, so it can always be emptied.
 bool followedByEmpty(const uint8_t* list, int index) {
-    return index == LAST_ENTRY || list[index + 1] == SCAN_EMPTY;
+    return index == kLastEntry || list[index + 1] == SCAN_EMPTY;
 }
 
 }  // namespace
 
 ScanListRules scanRulesFor(ScanListId list, uint8_t radioType) {
-    if (radioType != RT85) return {LAST_ENTRY, true};
-    if (list == ScanListId::A) return {RT85_LAST_EDITABLE, false};
-    return {INERT, true};
+    if (radioType != RT85) return {kLastEntry, true};
+    if (list == ScanListId::A) return {kRt85LastEditable, false};
+    return {kInert, true};
 }
 
-bool scanListInert(const ScanListRules& rules) { return rules.lastEditable == INERT; }
+bool scanListInert(const ScanListRules& rules) { return rules.lastEditable == kInert; }
 
 std::string scanRowText(int index, uint8_t entry) {
     std::string row = std::to_string(index + 1);
-    row.append(CHANNEL_COLUMN - row.size(), ' ');
+    row.append(kChannelColumn - row.size(), ' ');
     return row + (entry == SCAN_EMPTY ? std::string(" ") : std::to_string(entry));
 }
 
-void buildScanRows(const uint8_t* list, char rows[SCAN_SLOTS][SCAN_ROW_SIZE]) {
-    for (int k = 0; k < SCAN_SLOTS; ++k)
-        std::snprintf(rows[k], SCAN_ROW_SIZE, "%s", scanRowText(k, list[k]).c_str());
+void buildScanRows(const uint8_t* list, char rows[kScanSlots][kScanRowSize]) {
+    for (int k = 0; k < kScanSlots; ++k)
+        std::snprintf(rows[k], kScanRowSize, "%s", scanRowText(k, list[k]).c_str());
 }
 
 std::string scanEntryText(uint8_t entry) {

@@ -5,7 +5,7 @@
 
 #include "data/data.h"
 
-constexpr int SCAN_ROW_SIZE = 15;
+constexpr int kScanRowSize = 15;
 
 enum class ScanListId : uint8_t { A, B };
 
@@ -23,7 +23,7 @@ bool scanListInert(const ScanListRules& rules);
 std::string scanRowText(int index, uint8_t entry);
 
 // Rebuilds the row texts of a whole list.
-void buildScanRows(const uint8_t* list, char rows[SCAN_SLOTS][SCAN_ROW_SIZE]);
+void buildScanRows(const uint8_t* list, char rows[kScanSlots][kScanRowSize]);
 
 // Text the entry dialog starts with: the channel number, or nothing for an empty entry.
 std::string scanEntryText(uint8_t entry);
@@ -53,4 +53,4 @@ ScanEditResult applyScanText(uint8_t* list, int index, const char* text);
 // The message of a refused edit, or null for an accepted one.
 const char* scanEditMessage(ScanEditResult result);
 
-extern const char* const SCAN_ACCESS_MESSAGE;
+extern const char* const kScanAccessMessage;

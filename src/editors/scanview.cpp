@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr Bounds SCAN_ROWS{1, 2, 15, 10};
-constexpr Bounds SCAN_DIALOG{5, 12, 45, 19};
-constexpr std::size_t ENTRY_TEXT_LENGTH = 2;
+constexpr Bounds kScanRows{1, 2, 15, 10};
+constexpr Bounds kScanDialog{5, 12, 45, 19};
+constexpr std::size_t kEntryTextLength = 2;
 
 }  // namespace
 
@@ -23,14 +23,14 @@ TDataWindow* newScanWindow(const ScanListLayout& layout) {
 // ---- The list ----
 
 TScanList::TScanList(TDataWindow* window, const ScanListLayout& listLayout)
-    : TDataList(window, SCAN_ROWS, SCAN_SLOTS), layout(listLayout) {
+    : TDataList(window, kScanRows, kScanSlots), layout(listLayout) {
     layout.setUpRows();
     reloadRows();
     updateInputState();
 }
 
 std::string TScanList::getText(int item, std::size_t maxChars) const {
-    return rowText(layout.rows, SCAN_SLOTS, item, maxChars);
+    return rowText(layout.rows, kScanSlots, item, maxChars);
 }
 
 ScanListRules TScanList::rules() const { return scanRulesFor(layout.id, currentEprom); }
@@ -78,7 +78,7 @@ std::optional<std::string> TScanList::runDialog(int entry) const {
 void TScanList::editEntry() {
     const int entry = *layout.focus;
     if (!scanEntryAccessible(rules(), layout.entries, entry)) {
-        showError(SCAN_ACCESS_MESSAGE);
+        showError(kScanAccessMessage);
         return;
     }
     if (const auto text = runDialog(entry)) {
@@ -95,14 +95,14 @@ void TScanList::editEntry() {
 // ---- The entry dialog ----
 
 TVScan::TVScan(const ScanListLayout& layout, const std::string& text)
-    : TStepDialog(layout.title, SCAN_DIALOG), choice(layout.choice) {
+    : TStepDialog(layout.title, kScanDialog), choice(layout.choice) {
     setHelpCtx(hcScanDialog);
     auto* next = addButton("~N~ext", cmNextItem, {2, 4, 12, 6});
     addButton("~P~revious", cmPrevItem, {14, 4, 25, 6});
     addButton("~O~K", cmOK, {25, 1, 35, 3}, true);
     addButton("~C~ancel", cmCancel, {25, 3, 35, 5});
     addStaticText(this, "Scan", {3, 1, 7, 2});
-    line = addTextLine(this, {11, 2, 16, 3}, ENTRY_TEXT_LENGTH, text);
+    line = addTextLine(this, {11, 2, 16, 3}, kEntryTextLength, text);
     addLabel(this, "~C~hannel", {10, 1, 18, 2}, line);
     addStaticText(this, std::to_string(*layout.focus + 1), {3, 2, 5, 3});
     next->setFocus();

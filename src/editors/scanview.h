@@ -16,7 +16,7 @@ struct ScanListLayout {
     const char* title;
     Bounds window;
     uint8_t* entries;
-    char (*rows)[SCAN_ROW_SIZE];
+    char (*rows)[kScanRowSize];
     uint16_t* focus;
     uint8_t* choice;
     int editCommand;

@@ -3,7 +3,7 @@
 
 #include "editors/scanview.h"
 
-extern char scanB[SCAN_SLOTS][SCAN_ROW_SIZE];
+extern char scanB[kScanSlots][kScanRowSize];
 // The entry being edited (0..63).
 extern uint16_t focusScanB;
 // The button that closed the entry dialog: cmNextItem, cmPrevItem, or 0.

@@ -2,7 +2,7 @@
 
 #include "shell/commands.h"
 
-char scanA[SCAN_SLOTS][SCAN_ROW_SIZE];
+char scanA[kScanSlots][kScanRowSize];
 uint16_t focusScanA = 0;
 uint8_t ScanAChoice = 0;
 
@@ -10,11 +10,11 @@ void SetUpScanA() { buildScanRows(scanArrayA, scanA); }
 
 namespace {
 
-const ScanListLayout SCAN_LIST_A{ScanListId::A, "Scan A",     {0, 0, 16, 11}, scanArrayA, scanA,
+const ScanListLayout kScanListA{ScanListId::A, "Scan A",     {0, 0, 16, 11}, scanArrayA, scanA,
                                &focusScanA,   &ScanAChoice, cmEditScanA,    SetUpScanA};
 
 }  // namespace
 
-TScanListA::TScanListA(TDataWindow* window) : TScanList(window, SCAN_LIST_A) {}
+TScanListA::TScanListA(TDataWindow* window) : TScanList(window, kScanListA) {}
 
-void buildScanWindowA() { new TScanListA(newScanWindow(SCAN_LIST_A)); }
+void buildScanWindowA() { new TScanListA(newScanWindow(kScanListA)); }

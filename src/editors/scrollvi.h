@@ -3,7 +3,7 @@
 
 #include "editors/scanview.h"
 
-extern char scanA[SCAN_SLOTS][SCAN_ROW_SIZE];
+extern char scanA[kScanSlots][kScanRowSize];
 // The entry being edited (0..63).
 extern uint16_t focusScanA;
 // The button that closed the entry dialog: cmNextItem, cmPrevItem, or 0.

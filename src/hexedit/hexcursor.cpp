@@ -9,13 +9,13 @@ bool operator==(HexCell a, HexCell b) {
 }
 
 uint16_t hexOffset(HexCell cell) {
-    return static_cast<uint16_t>(cell.page * HEX_PAGE_SIZE + cell.row * HEX_COLS + cell.col);
+    return static_cast<uint16_t>(cell.page * kHexPageSize + cell.row * kHexCols + cell.col);
 }
 
 HexCell hexCellAt(uint16_t offset) {
-    return HexCell{static_cast<uint8_t>(offset / HEX_PAGE_SIZE),
-                   static_cast<uint8_t>(offset % HEX_PAGE_SIZE / HEX_COLS),
-                   static_cast<uint8_t>(offset % HEX_COLS)};
+    return HexCell{static_cast<uint8_t>(offset / kHexPageSize),
+                   static_cast<uint8_t>(offset % kHexPageSize / kHexCols),
+                   static_cast<uint8_t>(offset % kHexCols)};
 }
 
 namespace {
@@ -23,16 +23,16 @@ namespace {
 // The walk is a step through the image's offsets: a row is 16 bytes, a page 256, so the
 // steps carry over rows and pages by themselves.
 int stepOf(HexCell cell, HexMove move) {
-    const int inPage = cell.row * HEX_COLS + cell.col;
+    const int inPage = cell.row * kHexCols + cell.col;
     switch (move) {
         case HexMove::Right: return 1;
         case HexMove::Left: return -1;
-        case HexMove::Down: return HEX_COLS;
-        case HexMove::Up: return -HEX_COLS;
-        case HexMove::PageDown: return HEX_PAGE_SIZE;
-        case HexMove::PageUp: return -HEX_PAGE_SIZE;
+        case HexMove::Down: return kHexCols;
+        case HexMove::Up: return -kHexCols;
+        case HexMove::PageDown: return kHexPageSize;
+        case HexMove::PageUp: return -kHexPageSize;
         case HexMove::Home: return -inPage;
-        case HexMove::End: return HEX_PAGE_SIZE - 1 - inPage;
+        case HexMove::End: return kHexPageSize - 1 - inPage;
     }
     return 0;
 }
@@ -41,16 +41,16 @@ int stepOf(HexCell cell, HexMove move) {
 
 HexCell hexMoveCell(HexCell cell, HexMove move) {
     const int target = hexOffset(cell) + stepOf(cell, move);
-    if (target < 0 || target >= IMAGE_SIZE) return cell;
+    if (target < 0 || target >= kImageSize) return cell;
     return hexCellAt(static_cast<uint16_t>(target));
 }
 
 HexCell hexCellUnder(uint8_t page, int x, int y) {
-    return HexCell{page, static_cast<uint8_t>(y), static_cast<uint8_t>(x / HEX_CELL_WIDTH)};
+    return HexCell{page, static_cast<uint8_t>(y), static_cast<uint8_t>(x / kHexCellWidth)};
 }
 
 void hexStartEdit(HexEditState& state, const uint8_t* image) {
-    std::memcpy(state.BufferFF, image, IMAGE_SIZE);
+    std::memcpy(state.BufferFF, image, kImageSize);
     hexPlaceCursor(state, HexCell{0, 0, 0});
 }
 

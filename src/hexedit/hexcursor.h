@@ -7,11 +7,11 @@
 
 #include "data/data.h"
 
-constexpr int HEX_PAGES = 8;
-constexpr int HEX_PAGE_SIZE = 256;
-constexpr int HEX_ROWS = 16;
-constexpr int HEX_COLS = 16;
-constexpr int HEX_CELL_WIDTH = 4;  // columns a cell takes on screen, text one column in
+constexpr int kHexPages = 8;
+constexpr int kHexPageSize = 256;
+constexpr int kHexRows = 16;
+constexpr int kHexCols = 16;
+constexpr int kHexCellWidth = 4;  // columns a cell takes on screen, text one column in
 
 // One byte of the image as the editor shows it: page 0..7, row and column 0..15.
 struct HexCell {
@@ -33,7 +33,7 @@ HexCell hexCellUnder(uint8_t page, int x, int y);
 
 // The editor's working copy of the image with its cursor.
 struct HexEditState {
-    uint8_t BufferFF[IMAGE_SIZE];
+    uint8_t BufferFF[kImageSize];
     uint8_t ManualPage;
     uint8_t CursorRow;
     uint8_t CursorCol;

@@ -35,9 +35,8 @@ bool isHexKey(FKey key) {
 }
 
 // The value line takes every character: the entry is checked after OK, one warning per bad one.
-constexpr char ANY_CHARACTER = 't';
 // The line's length argument counts the terminating zero of its text.
-constexpr int BYTE_LINE_LENGTH = 3;
+constexpr int kByteLineLength = 3;
 
 }  // namespace
 
@@ -49,8 +48,8 @@ TManualEdList::TManualEdList(TVManual* owner, const HexEditState& state)
 }
 
 void TManualEdList::draw() {
-    for (uint8_t row = 0; row < HEX_ROWS; ++row)
-        for (uint8_t col = 0; col < HEX_COLS; ++col) drawCell(HexCell{state.ManualPage, row, col});
+    for (uint8_t row = 0; row < kHexRows; ++row)
+        for (uint8_t col = 0; col < kHexCols; ++col) drawCell(HexCell{state.ManualPage, row, col});
 }
 
 void TManualEdList::drawCell(HexCell cell) {
@@ -62,10 +61,10 @@ void TManualEdList::drawCell(HexCell cell) {
         setColor(theme->current_element_fg, theme->current_element_bg);
     else
         setColor(theme->list_fg, theme->list_bg);
-    const int x = cell.col * HEX_CELL_WIDTH + 1;
+    const int x = cell.col * kHexCellWidth + 1;
     print() << FPoint{x, cell.row + 1} << ' ' << hexByteText(state.BufferFF[hexOffset(cell)]);
     // Columns are parted by a line, as in a multi-column list; the last one has no room for it.
-    if (cell.col + 1 < HEX_COLS) {
+    if (cell.col + 1 < kHexCols) {
         setColor(theme->list_fg, theme->list_bg);
         print(finalcut::UniChar::BoxDrawingsVertical);
     }
@@ -88,7 +87,7 @@ void TManualEdList::onKeyPress(finalcut::FKeyEvent* ev) {
 bool TManualEdList::cellOf(const finalcut::FMouseEvent& ev, HexCell& cell) const {
     const int x = ev.getX() - 1;
     const int y = ev.getY() - 1;
-    if (x < 0 || y < 0 || x >= static_cast<int>(getWidth()) || y >= HEX_ROWS) return false;
+    if (x < 0 || y < 0 || x >= static_cast<int>(getWidth()) || y >= kHexRows) return false;
     cell = hexCellUnder(state.ManualPage, x, y);
     return true;
 }
@@ -137,7 +136,7 @@ TVManDial::TVManDial(uint16_t editAddress, uint8_t value) : TModalDialog{"EDIT",
     addButton("~O~k", cmOK, Bounds{3, 6, 12, 8}, true);
     addButton("~C~ancel", cmCancel, Bounds{13, 6, 22, 8});
     // The kit's number line selects its text on focus, so typing replaces the old value.
-    valueLine = new IntInputLine{this, BYTE_LINE_LENGTH, ANY_CHARACTER};
+    valueLine = new IntInputLine{this, kByteLineLength, numinput::kAnyCharacter};
     place(*valueLine, Bounds{12, 2, 17, 3});
     valueLine->unsetShadow();
     valueLine->setText(FString{hexByteText(value)});
@@ -162,7 +161,7 @@ TVManual::TVManual(const uint8_t* image) : TModalDialog{"Manual Edit", Bounds{2,
     addButton("Save As", cmSaveImageAs, Bounds{57, 19, 67, 21});
     ManualEdList = new TManualEdList{this, state};
     place(*ManualEdList, Bounds{9, 2, 72, 18});
-    for (int row = 0; row < HEX_ROWS; ++row)
+    for (int row = 0; row < kHexRows; ++row)
         rowLabels[row] = addStaticText(this, "", Bounds{1, 2 + row, 7, 3 + row});
     DrawIt();
     ManualEdList->setFocus();
@@ -170,7 +169,7 @@ TVManual::TVManual(const uint8_t* image) : TModalDialog{"Manual Edit", Bounds{2,
 
 void TVManual::DrawIt() {
     labelledPage = state.ManualPage;
-    for (uint8_t row = 0; row < HEX_ROWS; ++row) {
+    for (uint8_t row = 0; row < kHexRows; ++row) {
         rowLabels[row]->setText(FString{hexRowLabel(state.ManualPage, row)});
         rowLabels[row]->redraw();
     }

@@ -78,7 +78,7 @@ private:
     HexEditState state{};
     uint8_t labelledPage = 0;
     TManualEdList* ManualEdList = nullptr;
-    std::array<finalcut::FLabel*, HEX_ROWS> rowLabels{};
+    std::array<finalcut::FLabel*, kHexRows> rowLabels{};
 };
 
 // The Manual Edit command: the editor over the loaded, saved file.

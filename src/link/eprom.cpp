@@ -29,18 +29,18 @@ namespace {
 
 // While an exchange runs the loop turns about every millisecond, so that replies are taken as
 // they arrive; afterwards the keyboard blocks for its usual time again.
-constexpr uint64_t FAST_READ_BLOCKING_US = 500;
-constexpr int PASS_WAIT_NS = 500'000;
+constexpr uint64_t kFastReadBlockingUs = 500;
+constexpr int kPassWaitNs = 500'000;
 // A lone ESC counts as the key once nothing followed it for this long.
-constexpr uint64_t FAST_ESC_TIMEOUT_US = 40'000;
+constexpr uint64_t kFastEscTimeoutUs = 40'000;
 
 class FastPasses {
 public:
     explicit FastPasses(std::function<void()> pass)
         : blocking{finalcut::FKeyboard::getReadBlockingTime()},
           escTimeout{escapeKeyTimeout()} {
-        finalcut::FKeyboard::setReadBlockingTime(FAST_READ_BLOCKING_US);
-        setEscapeKeyTimeout(FAST_ESC_TIMEOUT_US);
+        finalcut::FKeyboard::setReadBlockingTime(kFastReadBlockingUs);
+        setEscapeKeyTimeout(kFastEscTimeoutUs);
         setPassHook(std::move(pass));
     }
     ~FastPasses() {
@@ -61,7 +61,7 @@ std::string centred(const std::string& text, int width) {
     return std::string(std::size_t(pad), ' ') + text;
 }
 
-constexpr Bounds PROGRESS_BOUNDS{3, 2, 45, 3};
+constexpr Bounds kProgressBounds{3, 2, 45, 3};
 
 }  // namespace
 
@@ -73,7 +73,7 @@ TComms::TComms(const Bounds& bounds, int phase, const std::string& title)
     if (phaseLine(phase, line)) addStaticText(this, line.text, Bounds{line.left, 1, 45, 2});
     addStaticText(this, "Press ESC or CANCEL to Exit Communications", Bounds{3, 3, 45, 4});
     addButton("~C~ancel", cmCancel, Bounds{18, 4, 28, 6});
-    progressLine = addStaticText(this, "", PROGRESS_BOUNDS);
+    progressLine = addStaticText(this, "", kProgressBounds);
     openExchangeClock();
 }
 
@@ -98,7 +98,7 @@ void TComms::onShow(finalcut::FShowEvent* ev) {
 void TComms::pass() {
     if (finished) return;
     // Until a key or a received byte may be waiting, at most half a millisecond.
-    waitForLink(STDIN_FILENO, PASS_WAIT_NS);
+    waitForLink(STDIN_FILENO, kPassWaitNs);
     // A window opened over the dialog (help) must not end under it; the link is still served.
     if (outcome == PassOutcome::Running) {
         outcome = exchangePass();
@@ -123,7 +123,7 @@ void TComms::showProgress() {
     if (text.empty()) return;
     shownProgress = linkProgress;
     progressDrawn = true;
-    progressLine->setText(centred(text, PROGRESS_BOUNDS.width()));
+    progressLine->setText(centred(text, kProgressBounds.width()));
     progressLine->redraw();
 }
 
@@ -141,10 +141,10 @@ struct RadioDialogLayout {
 };
 
 // Title, bounds and help context; OK, Cancel, the radio buttons and their label; the items.
-const RadioDialogLayout TYPE_DIALOG{"EPROM TYPE", {20, 5, 60, 15}, hcEpromType,
+const RadioDialogLayout kTypeDialog{"EPROM TYPE", {20, 5, 60, 15}, hcEpromType,
                                     {4, 7, 14, 9}, {17, 7, 27, 9}, {4, 2, 36, 4}, {8, 1, 21, 2},
                                     {"Midland ~M~obile (Z-273)", "~A~WA Mobile (RT 85)"}, "~T~ype"};
-const RadioDialogLayout PORT_DIALOG{"Com Port", {25, 5, 55, 13}, hcPortDialog,
+const RadioDialogLayout kPortDialog{"Com Port", {25, 5, 55, 13}, hcPortDialog,
                                     {5, 5, 15, 7}, {18, 5, 28, 7}, {6, 2, 17, 4}, {10, 1, 21, 2},
                                     {"COM 1", "COM 2"}, "~P~ort"};
 
@@ -210,18 +210,18 @@ public:
     void closeLink() override { SE_Close(); }
     void newDialog(int phase) override {
         comms.reset();
-        comms = std::make_unique<TComms>(COMMS_BOUNDS, phase, COMMS_TITLE);
+        comms = std::make_unique<TComms>(kCommsBounds, phase, kCommsTitle);
     }
     ExchangeResult exchange(uint8_t option) override { return exchangeInto(option, FileBuffer); }
-    ExchangeResult readChip(uint8_t* image) override { return exchangeInto(OPTION_READ, image); }
+    ExchangeResult readChip(uint8_t* image) override { return exchangeInto(kOptionRead, image); }
     void pause(int milliseconds) override { sleepMilliseconds(milliseconds); }
     void logOperation(ProgrammerOperation operation, const std::string& file, bool withImage,
                       const std::string& result) override {
-        if (operationsLog.record(operation, file, withImage, result)) showWarning(LOG_PROBLEM);
+        if (operationsLog.record(operation, file, withImage, result)) showWarning(kLogProblem);
     }
 
-    bool runTypeDialog(uint16_t& record) override { return runRadioDialog(TYPE_DIALOG, record); }
-    bool runPortDialog(uint16_t& record) override { return runRadioDialog(PORT_DIALOG, record); }
+    bool runTypeDialog(uint16_t& record) override { return runRadioDialog(kTypeDialog, record); }
+    bool runPortDialog(uint16_t& record) override { return runRadioDialog(kPortDialog, record); }
 
     PrinterStatus printerState() override { return printerStatus(); }
     bool print(PrintKind kind) override {

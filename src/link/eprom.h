@@ -9,8 +9,8 @@
 #include "shell/dialogs.h"
 
 // Every operation places its dialog here.
-constexpr Bounds COMMS_BOUNDS{12, 4, 60, 11};
-constexpr const char* COMMS_TITLE = "Communications";
+constexpr Bounds kCommsBounds{12, 4, 60, 11};
+constexpr const char* kCommsTitle = "Communications";
 
 class TComms : public TModalDialog {
 public:

@@ -6,39 +6,39 @@
 
 #include <cstring>
 
-uint8_t timeoutSecs = EXCHANGE_TIMEOUT_SECS;
+uint8_t timeoutSecs = kExchangeTimeoutSecs;
 uint8_t timedOut = 0;
 
-const FileDialogRequest READ_TARGET_DIALOG{"*.dat", "Save Eprom Data To File", FileButton::OK, hcSaveAsDialog, 100};
-const FileDialogRequest PROGRAM_SOURCE_DIALOG{"*.dat", "Select File for Programming", FileButton::Open, hcOpenDialog, 100};
-const FileDialogRequest VERIFY_SOURCE_DIALOG{"*.dat", "Select File to Verify", FileButton::Open, hcOpenDialog, 100};
-const FileDialogRequest PRINT_SOURCE_DIALOG{"*.dat", "Print a File", FileButton::Open, hcOpenDialog, 100};
+const FileDialogRequest kReadTargetDialog{"*.dat", "Save Eprom Data To File", FileButton::OK, hcSaveAsDialog, 100};
+const FileDialogRequest kProgramSourceDialog{"*.dat", "Select File for Programming", FileButton::Open, hcOpenDialog, 100};
+const FileDialogRequest kVerifySourceDialog{"*.dat", "Select File to Verify", FileButton::Open, hcOpenDialog, 100};
+const FileDialogRequest kPrintSourceDialog{"*.dat", "Print a File", FileButton::Open, hcOpenDialog, 100};
 
 namespace {
 
-const char* const CONTINUE_SUFFIX = "\n\nPress OK to continue";
-const char* const TYPE_NOT_SET = "Unable to Set EPROM Type";
-const char* const NO_COMMUNICATION = "Communications Unavailable";
-const char* const OPEN_PROBLEM = "Problem opening file";
-const char* const DECODE_PROBLEM = "Problem reading file";
-const char* const SAVE_PROBLEM = "Problem saving file";
-const char* const READ_PROBLEM = "Problem Reading EPROM";
-const char* const OVERWRITE_QUESTION = "WARNING: Overwrite Existing File ?";
-const char* const READ_SAVE_QUESTION = "WARNING: Data Has Changed. Save?";
-const char* const PROGRAM_SAVE_QUESTION =
+const char* const kContinueSuffix = "\n\nPress OK to continue";
+const char* const kTypeNotSet = "Unable to Set EPROM Type";
+const char* const kNoCommunication = "Communications Unavailable";
+const char* const kOpenProblem = "Problem opening file";
+const char* const kDecodeProblem = "Problem reading file";
+const char* const kSaveProblem = "Problem saving file";
+const char* const kReadProblem = "Problem Reading EPROM";
+const char* const kOverwriteQuestion = "WARNING: Overwrite Existing File ?";
+const char* const kReadSaveQuestion = "WARNING: Data Has Changed. Save?";
+const char* const kProgramSaveQuestion =
     "WARNING: EPROM can only be programmed from a saved file. Save?";
-const char* const VERIFY_SAVE_QUESTION = "WARNING: EPROM can only be verified against a saved file. Save?";
-const char* const PRINT_SAVE_QUESTION = "WARNING: Data Has Changed. Save First?";
-const char* const LOSE_DATA_QUESTION = "You Will Lose Current Data. Continue?";
-const char* const PRINTER_IO_ERROR = "Printer I/O Error";
+const char* const kVerifySaveQuestion = "WARNING: EPROM can only be verified against a saved file. Save?";
+const char* const kPrintSaveQuestion = "WARNING: Data Has Changed. Save First?";
+const char* const kLoseDataQuestion = "You Will Lose Current Data. Continue?";
+const char* const kPrinterIoError = "Printer I/O Error";
 
-constexpr uint16_t TYPE_RECORD_Z273 = 0;
-constexpr uint16_t TYPE_RECORD_RT85 = 1;
-constexpr uint8_t RT85_BAND_NUMBER = 1;
+constexpr uint16_t kTypeRecordZ273 = 0;
+constexpr uint16_t kTypeRecordRt85 = 1;
+constexpr uint8_t kRt85BandNumber = 1;
 
 // What the log says of an exchange: "ok", "timeout", "cancelled" or the message shown.
 std::string logResult(const ExchangeResult& result, bool succeeded, const std::string& shown) {
-    if (succeeded) return LOGGED_OK;
+    if (succeeded) return kLoggedOk;
     if (result.timedOut) return "timeout";
     if (result.text.empty() && result.end == ReplyEnd::None) return "cancelled";
     return shown;
@@ -48,8 +48,8 @@ std::string logResult(const ExchangeResult& result, bool succeeded, const std::s
 std::string typeFailureReport(EpromHost& host, ExchangeResult result) {
     const ExchangeResult exchanged = result;
     if (result.timedOut) {
-        result.text = TYPE_NOT_SET;
-        host.information(TIMED_OUT_NOTE);
+        result.text = kTypeNotSet;
+        host.information(kTimedOutNote);
     }
     host.information(withContinueSuffix(result.text));
     return logResult(exchanged, false, result.text);
@@ -58,8 +58,8 @@ std::string typeFailureReport(EpromHost& host, ExchangeResult result) {
 std::string resultReport(EpromHost& host, ExchangeResult result, ReplyEnd success) {
     const ExchangeResult exchanged = result;
     if (result.text.empty()) {
-        if (result.timedOut) host.information(TIMED_OUT_NOTE);
-        result.text = NO_COMMUNICATION;
+        if (result.timedOut) host.information(kTimedOutNote);
+        result.text = kNoCommunication;
     }
     host.information(withContinueSuffix(result.text));
     return logResult(exchanged, result.end == success, result.text);
@@ -67,16 +67,16 @@ std::string resultReport(EpromHost& host, ExchangeResult result, ReplyEnd succes
 
 // A unit that closed a read with blocks missing gets the same message as one that fell silent.
 std::string readFailureText(const ExchangeResult& result) {
-    return !result.text.empty() && result.end != ReplyEnd::ReadComplete ? result.text : READ_PROBLEM;
+    return !result.text.empty() && result.end != ReplyEnd::ReadComplete ? result.text : kReadProblem;
 }
 
 std::string readFailureReport(EpromHost& host, const ExchangeResult& result) {
     const std::string text = readFailureText(result);
-    if (text != READ_PROBLEM) {
+    if (text != kReadProblem) {
         host.information(withContinueSuffix(text));
     } else {
-        if (result.timedOut) host.information(TIMED_OUT_NOTE);
-        host.warning(READ_PROBLEM);
+        if (result.timedOut) host.information(kTimedOutNote);
+        host.warning(kReadProblem);
     }
     return logResult(result, false, text);
 }
@@ -86,7 +86,7 @@ std::string readFailureReport(EpromHost& host, const ExchangeResult& result) {
 bool openAndSetType(EpromHost& host, int phase, ExchangeResult& type) {
     host.openLink();
     host.newDialog(phase);
-    type = host.exchange(OPTION_SET_TYPE);
+    type = host.exchange(kOptionSetType);
     return !typeExchangeFailed(type);
 }
 
@@ -130,7 +130,7 @@ struct Verification {
 };
 
 Verification readBack(EpromHost& host) {
-    uint8_t chip[IMAGE_SIZE];
+    uint8_t chip[kImageSize];
     std::memset(chip, 0xFF, sizeof chip);
     Verification v;
     v.read = host.readChip(chip);
@@ -142,7 +142,7 @@ Verification readBack(EpromHost& host) {
 std::string verifyReport(EpromHost& host, const Verification& v, bool afterProgramming) {
     if (!v.done) {
         const std::string failure = readFailureText(v.read);
-        if (v.read.timedOut) host.information(TIMED_OUT_NOTE);
+        if (v.read.timedOut) host.information(kTimedOutNote);
         host.information(withContinueSuffix(verifyNotDoneText(failure, afterProgramming)));
         return "verify not done: " + logResult(v.read, false, failure);
     }
@@ -162,10 +162,10 @@ struct ProgramRun {
 
 ProgramRun programAndReadBack(EpromHost& host, bool verify) {
     ProgramRun run;
-    run.program = host.exchange(OPTION_PROGRAM);
+    run.program = host.exchange(kOptionProgram);
     run.verified = verify;
     if (verify && run.program.end == ReplyEnd::ProgramComplete) {
-        host.newDialog(PHASE_VERIFY);
+        host.newDialog(kPhaseVerify);
         run.verify = readBack(host);
     }
     return run;
@@ -182,7 +182,7 @@ std::string programReport(EpromHost& host, const ProgramRun& run) {
 bool mayWriteReadTarget(EpromHost& host, const std::string& path) {
     const FileStamp target = host.fileStamp(path);
     if (!target.exists) return true;
-    return target.regular && host.askYesNoCancel(OVERWRITE_QUESTION) == Answer::Yes;
+    return target.regular && host.askYesNoCancel(kOverwriteQuestion) == Answer::Yes;
 }
 
 // The chosen file is written only now, once the chip came whole and decodes; until then
@@ -190,24 +190,24 @@ bool mayWriteReadTarget(EpromHost& host, const std::string& path) {
 // The log's result.
 std::string keepChipImage(EpromHost& host, const std::string& path, const uint8_t* chip) {
     if (!host.imageDecodes(chip)) {
-        host.warning(DECODE_PROBLEM);
-        return DECODE_PROBLEM;
+        host.warning(kDecodeProblem);
+        return kDecodeProblem;
     }
     const SaveResult saved = host.saveImage(path, chip);
     if (saved != SaveResult::Saved) {
-        const char* problem = saved == SaveResult::OpenFailed ? OPEN_PROBLEM : SAVE_PROBLEM;
+        const char* problem = saved == SaveResult::OpenFailed ? kOpenProblem : kSaveProblem;
         host.warning(problem);
         return problem;
     }
     host.adoptReadImage(path, chip);
-    return LOGGED_OK;
+    return kLoggedOk;
 }
 
 void programFromFile(EpromHost& host, bool verify) {
-    const std::string path = loadSourceFile(host, PROGRAM_SAVE_QUESTION, PROGRAM_SOURCE_DIALOG);
+    const std::string path = loadSourceFile(host, kProgramSaveQuestion, kProgramSourceDialog);
     if (path.empty()) return;
     ExchangeResult type;
-    if (!openAndSetType(host, PHASE_PROGRAM, type)) {
+    if (!openAndSetType(host, kPhaseProgram, type)) {
         host.closeLink();
         host.logOperation(ProgrammerOperation::Program, path, true, typeFailureReport(host, type));
         return;
@@ -219,16 +219,16 @@ void programFromFile(EpromHost& host, bool verify) {
 
 }  // namespace
 
-std::string withContinueSuffix(const std::string& text) { return text + CONTINUE_SUFFIX; }
+std::string withContinueSuffix(const std::string& text) { return text + kContinueSuffix; }
 
 std::string withoutContinueSuffix(const std::string& text) {
-    const std::size_t suffix = std::strlen(CONTINUE_SUFFIX);
-    const bool ends = text.size() >= suffix && text.compare(text.size() - suffix, suffix, CONTINUE_SUFFIX) == 0;
+    const std::size_t suffix = std::strlen(kContinueSuffix);
+    const bool ends = text.size() >= suffix && text.compare(text.size() - suffix, suffix, kContinueSuffix) == 0;
     return ends ? text.substr(0, text.size() - suffix) : text;
 }
 
 std::string readIntoText(const std::string& path) {
-    return "EPROM Read: " + std::to_string(IMAGE_SIZE) + " bytes into " + path;
+    return "EPROM Read: " + std::to_string(kImageSize) + " bytes into " + path;
 }
 
 bool typeExchangeFailed(const ExchangeResult& result) { return !result.text.empty() || result.timedOut; }
@@ -242,7 +242,7 @@ bool blankPassed(const ExchangeResult& result) { return result.end == ReplyEnd::
 const char* printerMessage(PrinterStatus state) {
     switch (state) {
         case PrinterStatus::NotResponding: return "Printer Not Responding";
-        case PrinterStatus::IoError: return PRINTER_IO_ERROR;
+        case PrinterStatus::IoError: return kPrinterIoError;
         case PrinterStatus::OutOfPaper: return "Printer out of Paper";
         case PrinterStatus::Ready: break;
     }
@@ -251,26 +251,26 @@ const char* printerMessage(PrinterStatus state) {
 
 void runEpromVersion(EpromHost& host) {
     host.openLink();
-    host.newDialog(PHASE_VERSION);
-    host.logOperation(ProgrammerOperation::Version, "", false, finalExchange(host, OPTION_VERSION, ReplyEnd::Version));
+    host.newDialog(kPhaseVersion);
+    host.logOperation(ProgrammerOperation::Version, "", false, finalExchange(host, kOptionVersion, ReplyEnd::Version));
 }
 
 void runEpromBlankCheck(EpromHost& host) {
-    typedOperation(host, ProgrammerOperation::Blank, PHASE_BLANK, OPTION_BLANK, ReplyEnd::BlankPass);
+    typedOperation(host, ProgrammerOperation::Blank, kPhaseBlank, kOptionBlank, ReplyEnd::BlankPass);
 }
 
 void runEpromRead(EpromHost& host) {
-    if (!host.offerToSaveFirst(READ_SAVE_QUESTION)) return;
-    std::string path = host.chooseFile(READ_TARGET_DIALOG);
+    if (!host.offerToSaveFirst(kReadSaveQuestion)) return;
+    std::string path = host.chooseFile(kReadTargetDialog);
     if (path.empty()) return;
     if (!mayWriteReadTarget(host, path)) {
-        host.warning(OPEN_PROBLEM);
+        host.warning(kOpenProblem);
         return;
     }
-    uint8_t chip[IMAGE_SIZE];
+    uint8_t chip[kImageSize];
     std::memset(chip, 0xFF, sizeof chip);
     ExchangeResult type;
-    if (!openAndSetType(host, PHASE_READ, type)) {
+    if (!openAndSetType(host, kPhaseRead, type)) {
         host.closeLink();
         host.logOperation(ProgrammerOperation::Read, path, false, typeFailureReport(host, type));
         return;
@@ -282,7 +282,7 @@ void runEpromRead(EpromHost& host) {
         return;
     }
     const std::string kept = keepChipImage(host, path, chip);
-    host.logOperation(ProgrammerOperation::Read, path, kept == LOGGED_OK, kept);
+    host.logOperation(ProgrammerOperation::Read, path, kept == kLoggedOk, kept);
 }
 
 void runEpromProgram(EpromHost& host) { programFromFile(host, true); }
@@ -290,18 +290,18 @@ void runEpromProgram(EpromHost& host) { programFromFile(host, true); }
 void runEpromProgramWithoutVerify(EpromHost& host) { programFromFile(host, false); }
 
 void runEpromAuto(EpromHost& host) {
-    const std::string path = loadSourceFile(host, PROGRAM_SAVE_QUESTION, PROGRAM_SOURCE_DIALOG);
+    const std::string path = loadSourceFile(host, kProgramSaveQuestion, kProgramSourceDialog);
     if (path.empty()) return;
     std::string result;
     ExchangeResult type;
-    if (!openAndSetType(host, PHASE_BLANK, type)) {
+    if (!openAndSetType(host, kPhaseBlank, type)) {
         result = typeFailureReport(host, type);
-    } else if (const ExchangeResult blank = host.exchange(OPTION_BLANK); !blankPassed(blank)) {
+    } else if (const ExchangeResult blank = host.exchange(kOptionBlank); !blankPassed(blank)) {
         // No reply, a used chip or an error reply: nothing is programmed.
         result = resultReport(host, blank, ReplyEnd::BlankPass);
     } else {
-        host.pause(AUTO_PAUSE_MS);
-        host.newDialog(PHASE_PROGRAM);
+        host.pause(kAutoPauseMs);
+        host.newDialog(kPhaseProgram);
         result = programReport(host, programAndReadBack(host, true));
     }
     host.closeLink();
@@ -309,10 +309,10 @@ void runEpromAuto(EpromHost& host) {
 }
 
 void runEpromVerify(EpromHost& host) {
-    const std::string path = loadSourceFile(host, VERIFY_SAVE_QUESTION, VERIFY_SOURCE_DIALOG);
+    const std::string path = loadSourceFile(host, kVerifySaveQuestion, kVerifySourceDialog);
     if (path.empty()) return;
     ExchangeResult type;
-    if (!openAndSetType(host, PHASE_VERIFY, type)) {
+    if (!openAndSetType(host, kPhaseVerify, type)) {
         host.closeLink();
         host.logOperation(ProgrammerOperation::Verify, path, true, typeFailureReport(host, type));
         return;
@@ -323,13 +323,13 @@ void runEpromVerify(EpromHost& host) {
 }
 
 void runEpromType(EpromHost& host) {
-    uint16_t record = currentEprom == RT85 ? TYPE_RECORD_RT85 : TYPE_RECORD_Z273;
+    uint16_t record = currentEprom == RT85 ? kTypeRecordRt85 : kTypeRecordZ273;
     if (!host.runTypeDialog(record)) return;
-    if (DataChanged && host.askYesNo(LOSE_DATA_QUESTION) != Answer::Yes) return;
+    if (DataChanged && host.askYesNo(kLoseDataQuestion) != Answer::Yes) return;
     host.resetModel();
-    if (record == TYPE_RECORD_RT85) {
+    if (record == kTypeRecordRt85) {
         currentEprom = RT85;
-        freqStorage[0] = RT85_BAND_NUMBER;
+        freqStorage[0] = kRt85BandNumber;
     } else {
         currentEprom = Z273;
     }
@@ -347,8 +347,8 @@ void runComPort(EpromHost& host, uint8_t& currentPort) {
 }
 
 void runPrint(EpromHost& host, PrintKind kind) {
-    if (!host.offerToSaveFirst(PRINT_SAVE_QUESTION)) return;
-    std::string path = host.chooseFile(PRINT_SOURCE_DIALOG);
+    if (!host.offerToSaveFirst(kPrintSaveQuestion)) return;
+    std::string path = host.chooseFile(kPrintSourceDialog);
     if (!path.empty() && !host.openImageFile(path)) return;
     PrinterStatus state = host.printerState();
     if (state != PrinterStatus::Ready) {
@@ -356,7 +356,7 @@ void runPrint(EpromHost& host, PrintKind kind) {
         return;
     }
     if (!host.print(kind)) {
-        host.error(PRINTER_IO_ERROR);
+        host.error(kPrinterIoError);
         return;
     }
     host.information("Printed to " + printerDestination());
@@ -369,21 +369,21 @@ PassOutcome commsPass(uint32_t now, uint32_t start, uint8_t limitSecs, const std
 
 bool phaseLine(int phase, PhaseLine& line) {
     switch (phase) {
-        case PHASE_BLANK: line = {13, "BLANK Test In Progress"}; return true;
-        case PHASE_READ: line = {15, "READ In Progress"}; return true;
-        case PHASE_PROGRAM: line = {13, "PROGRAMMING In Progress"}; return true;
-        case PHASE_VERSION: line = {12, "VERSION Read In Progress"}; return true;
-        case PHASE_VERIFY: line = {19, "Verifying"}; return true;
+        case kPhaseBlank: line = {13, "BLANK Test In Progress"}; return true;
+        case kPhaseRead: line = {15, "READ In Progress"}; return true;
+        case kPhaseProgram: line = {13, "PROGRAMMING In Progress"}; return true;
+        case kPhaseVersion: line = {12, "VERSION Read In Progress"}; return true;
+        case kPhaseVerify: line = {19, "Verifying"}; return true;
     }
     return false;
 }
 
 std::string progressText(int phase, unsigned bytes) {
-    const char* verb = phase == PHASE_READ      ? "read"
-                       : phase == PHASE_PROGRAM ? "programmed"
-                       : phase == PHASE_VERIFY  ? "verified"
+    const char* verb = phase == kPhaseRead      ? "read"
+                       : phase == kPhaseProgram ? "programmed"
+                       : phase == kPhaseVerify  ? "verified"
                                                 : nullptr;
     if (!verb) return "";
-    if (bytes > unsigned(IMAGE_SIZE)) bytes = IMAGE_SIZE;
-    return std::to_string(bytes) + " bytes " + verb + " of " + std::to_string(IMAGE_SIZE);
+    if (bytes > unsigned(kImageSize)) bytes = kImageSize;
+    return std::to_string(bytes) + " bytes " + verb + " of " + std::to_string(kImageSize);
 }

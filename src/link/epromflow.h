@@ -14,21 +14,21 @@
 #include "platform/printer.h"
 
 // Request options of callOption.
-constexpr uint8_t OPTION_BLANK = 1;
-constexpr uint8_t OPTION_READ = 2;
-constexpr uint8_t OPTION_PROGRAM = 3;
-constexpr uint8_t OPTION_VERSION = 4;
-constexpr uint8_t OPTION_SET_TYPE = 5;
+constexpr uint8_t kOptionBlank = 1;
+constexpr uint8_t kOptionRead = 2;
+constexpr uint8_t kOptionProgram = 3;
+constexpr uint8_t kOptionVersion = 4;
+constexpr uint8_t kOptionSetType = 5;
 
 // Phase numbers of the Communications dialog.
-constexpr int PHASE_BLANK = 1;
-constexpr int PHASE_READ = 2;
-constexpr int PHASE_PROGRAM = 3;
-constexpr int PHASE_VERSION = 4;
-constexpr int PHASE_VERIFY = 5;
+constexpr int kPhaseBlank = 1;
+constexpr int kPhaseRead = 2;
+constexpr int kPhaseProgram = 3;
+constexpr int kPhaseVersion = 4;
+constexpr int kPhaseVerify = 5;
 
-constexpr uint8_t EXCHANGE_TIMEOUT_SECS = 5;
-constexpr int AUTO_PAUSE_MS = 200;
+constexpr uint8_t kExchangeTimeoutSecs = 5;
+constexpr int kAutoPauseMs = 200;
 
 // Time-out of the exchange in progress, in seconds; set before every request.
 extern uint8_t timeoutSecs;
@@ -44,10 +44,10 @@ struct ExchangeResult {
 };
 
 // The file dialogs the commands open.
-extern const FileDialogRequest READ_TARGET_DIALOG;
-extern const FileDialogRequest PROGRAM_SOURCE_DIALOG;
-extern const FileDialogRequest VERIFY_SOURCE_DIALOG;
-extern const FileDialogRequest PRINT_SOURCE_DIALOG;
+extern const FileDialogRequest kReadTargetDialog;
+extern const FileDialogRequest kProgramSourceDialog;
+extern const FileDialogRequest kVerifySourceDialog;
+extern const FileDialogRequest kPrintSourceDialog;
 
 enum class PrintKind { Report, Hex };
 
@@ -107,9 +107,9 @@ public:
 };
 
 // The log's result of an operation that did what was asked.
-constexpr const char* LOGGED_OK = "ok";
+constexpr const char* kLoggedOk = "ok";
 // The note shown before the result of an exchange that ran out of time.
-constexpr const char* TIMED_OUT_NOTE = "OK";
+constexpr const char* kTimedOutNote = "OK";
 
 std::string withContinueSuffix(const std::string& text);
 // A result text as a box shows it, without the line that asks for OK.

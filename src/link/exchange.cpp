@@ -13,7 +13,7 @@ void openExchangeClock() {
 }
 
 void startExchange(uint8_t option, uint8_t* image) {
-    timeoutSecs = EXCHANGE_TIMEOUT_SECS;
+    timeoutSecs = kExchangeTimeoutSecs;
     beginExchange(option, image);
 }
 

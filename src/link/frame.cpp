@@ -2,15 +2,15 @@
 
 std::vector<uint8_t> SE_BuildFrame(const uint8_t* data, unsigned n)
 {
-    std::vector<uint8_t> frame{SYN, DLE, STX};
+    std::vector<uint8_t> frame{kSyn, kDle, kStx};
     frame.reserve(n * 2 + 6);
     for (unsigned i = 0; i < n; ++i) {
         frame.push_back(data[i]);
-        if (data[i] == DLE)
-            frame.push_back(DLE);
+        if (data[i] == kDle)
+            frame.push_back(kDle);
     }
-    frame.push_back(DLE);
-    frame.push_back(ETX);
+    frame.push_back(kDle);
+    frame.push_back(kEtx);
     uint8_t check = 0;
     for (uint8_t b : frame)
         check ^= b;
@@ -30,28 +30,28 @@ uint16_t advance(MsgReceiver& rx, uint8_t byte)
 {
     switch (rx.msgstate) {
     case 0:
-        if (byte != SYN)
+        if (byte != kSyn)
             return 0;
         rx.msgcheck = 0;
         return 1;
     case 1:
-        return byte == DLE ? 2 : 0;
+        return byte == kDle ? 2 : 0;
     case 2:
-        if (byte != STX)
+        if (byte != kStx)
             return 0;
         rx.msgcount = 0;
         return 3;
     case 3:
-        if (byte == DLE)
+        if (byte == kDle)
             return 4;
         store(rx, byte);
         return 3;
     case 4:
-        if (byte == DLE) {
+        if (byte == kDle) {
             store(rx, byte);
             return 3;
         }
-        return byte == ETX ? 5 : 0;
+        return byte == kEtx ? 5 : 0;
     default:
         return 0;
     }
@@ -69,7 +69,7 @@ const uint8_t* SE_ReceiveByte(MsgReceiver& rx, uint8_t byte)
     const bool inFrame = rx.msgstate >= 3;
     rx.msgstate = advance(rx, byte);
     rx.msgcheck ^= byte;
-    if (rx.msgcount == MSGBUF_SIZE) {
+    if (rx.msgcount == kMsgbufSize) {
         rx.msgstate = 0;
         rx.msgcount = 0;
     }

@@ -1,29 +1,29 @@
-// Framing of programmer-unit messages: SYN DLE STX, stuffed payload, DLE ETX, XOR checksum.
+// Framing of programmer-unit messages: kSyn kDle kStx, stuffed payload, kDle kEtx, XOR checksum.
 // Pure byte logic, shared by the program and the unit simulator.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-constexpr uint8_t SYN = 0x16;
-constexpr uint8_t DLE = 0x10;
-constexpr uint8_t STX = 0x02;
-constexpr uint8_t ETX = 0x03;
+constexpr uint8_t kSyn = 0x16;
+constexpr uint8_t kDle = 0x10;
+constexpr uint8_t kStx = 0x02;
+constexpr uint8_t kEtx = 0x03;
 
-constexpr unsigned MSGBUF_SIZE = 20;
-constexpr unsigned MAX_PAYLOAD = MSGBUF_SIZE - 1;  // a payload reaching MSGBUF_SIZE bytes is dropped
+constexpr unsigned kMsgbufSize = 20;
+constexpr unsigned kMaxPayload = kMsgbufSize - 1;  // a payload reaching kMsgbufSize bytes is dropped
 
 // The frame of an n-byte payload exactly as it goes on the line.
 std::vector<uint8_t> SE_BuildFrame(const uint8_t* data, unsigned n);
 
 // Receive state machine, fed one byte at a time.
 struct MsgReceiver {
-    uint16_t msgstate = 0;  // 0 hunting, 1 SYN, 2 DLE, 3 payload, 4 DLE in payload, 5 checksum due
+    uint16_t msgstate = 0;  // 0 hunting, 1 kSyn, 2 kDle, 3 payload, 4 kDle in payload, 5 checksum due
     uint8_t msgcheck = 0;   // XOR of the frame's bytes so far
     uint8_t msgcount = 0;   // payload bytes stored so far
-    uint8_t msgbuf[MSGBUF_SIZE] = {};
+    uint8_t msgbuf[kMsgbufSize] = {};
     uint8_t msglength = 0;  // payload length of the last complete frame
-    unsigned dropped = 0;   // frames begun (SYN DLE STX) and lost: broken, overlong or a bad checksum
+    unsigned dropped = 0;   // frames begun (kSyn kDle kStx) and lost: broken, overlong or a bad checksum
 };
 
 // Returns rx.msgbuf when this byte completed a frame with a correct checksum, otherwise null.

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const DEFAULT_LOG = "tarvo.log";
+const char* const kDefaultLog = "tarvo.log";
 
 // Line breaks become " / " and other control characters blanks, so an entry stays one line
 // and its fields stay apart.
@@ -63,8 +63,8 @@ const char* radioShortName(uint8_t radioType) { return radioType == RT85 ? "RT 8
 
 void describeImage(LogEntry& entry, const uint8_t* image, const HeadingRecord& heading) {
     entry.hasImage = true;
-    entry.crc = DT_Crc32(image, IMAGE_SIZE);
-    if (entry.radioType == RT85 || image[codec::HEADING_MARKER] != codec::HEADING_PRESENT) return;
+    entry.crc = DT_Crc32(image, kImageSize);
+    if (entry.radioType == RT85 || image[codec::kHeadingMarker] != codec::kHeadingPresent) return;
     entry.serial = heading.serialNo;
     entry.customer1 = heading.cust1No;
     entry.customer2 = heading.cust2No;
@@ -86,7 +86,7 @@ std::string logLine(const LogEntry& entry) {
     return line;
 }
 
-std::string operationsLogPath(const char* variable) { return variable ? variable : DEFAULT_LOG; }
+std::string operationsLogPath(const char* variable) { return variable ? variable : kDefaultLog; }
 
 bool OperationsLog::append(const std::string& path, const std::string& line) {
     if (path.empty()) return false;

@@ -42,7 +42,7 @@ std::string logLine(const LogEntry& entry);
 std::string operationsLogPath(const char* variable);
 
 // What the operator is told, once, when the log cannot be written.
-constexpr const char* LOG_PROBLEM = "Problem writing log";
+constexpr const char* kLogProblem = "Problem writing log";
 
 class OperationsLog {
 public:

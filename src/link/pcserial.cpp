@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int SEND_WAIT_MS = 1000;
-constexpr int CTS_RECHECK_MS = 1;
+constexpr int kSendWaitMs = 1000;
+constexpr int kCtsRecheckMs = 1;
 
 int deviceFd = -1;
 termios lineAtOpen{};  // the device's own settings, put back before it is closed
@@ -48,7 +48,7 @@ bool speedFor(int baud, speed_t& speed)
 bool formatValid(int parity, int dataBits, int stopBits)
 {
     return dataBits >= 5 && dataBits <= 8 && (stopBits == 1 || stopBits == 2) &&
-           (parity == PARITY_NONE || parity == PARITY_ODD || parity == PARITY_EVEN);
+           (parity == kParityNone || parity == kParityOdd || parity == kParityEven);
 }
 
 bool programLine(int fd, speed_t speed, int parity, int dataBits, int stopBits)
@@ -175,7 +175,7 @@ bool waitForCts(int fd, Clock::time_point deadline)
     while (!ctsAsserted(fd)) {
         if (msLeft(deadline) == 0)
             return false;
-        poll(nullptr, 0, CTS_RECHECK_MS);
+        poll(nullptr, 0, kCtsRecheckMs);
     }
     return true;
 }
@@ -204,9 +204,9 @@ unsigned long lineFormatFlags(int parity, int dataBits, int stopBits)
     tcflag_t flags = sizes[dataBits - 5];
     if (stopBits == 2)
         flags |= CSTOPB;
-    if (parity != PARITY_NONE)
+    if (parity != kParityNone)
         flags |= PARENB;
-    if (parity == PARITY_ODD)
+    if (parity == kParityOdd)
         flags |= PARODD;
     return flags;
 }
@@ -289,7 +289,7 @@ int serialOut(int byte)
 {
     if (deviceFd < 0)
         return -1;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(SEND_WAIT_MS);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kSendWaitMs);
     if (!waitForCts(deviceFd, deadline) || !writeByte(deviceFd, static_cast<uint8_t>(byte), deadline))
         return -1;
     ++sentCount;

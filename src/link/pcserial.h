@@ -6,9 +6,9 @@
 #include <string>
 
 // Parity arguments of setSerial.
-constexpr int PARITY_NONE = 0;
-constexpr int PARITY_ODD = 0x08;
-constexpr int PARITY_EVEN = 0x18;
+constexpr int kParityNone = 0;
+constexpr int kParityOdd = 0x08;
+constexpr int kParityEven = 0x18;
 
 // Opens and programs the port; -1 when the port does not exist or the format is refused,
 // which leaves the driver unconfigured.

@@ -22,7 +22,7 @@ unsigned word(const uint8_t* payload, unsigned at)
 
 bool withinImage(unsigned address, unsigned count)
 {
-    return address + count <= IMAGE_SIZE;
+    return address + count <= kImageSize;
 }
 
 ReplyEffect ending(ReplyEnd end, std::string text)
@@ -48,14 +48,14 @@ ReplyEffect invalid(uint8_t code)
 unsigned fieldsNeeded(uint8_t code)
 {
     switch (code) {
-    case REP_VERSION:
-    case REP_BLANK:
-    case REP_ERROR:
+    case kRepVersion:
+    case kRepBlank:
+    case kRepError:
         return 3;
-    case REP_BLOCK_REQUEST:
-    case REP_READ_BLOCK:
-        return BLOCK_HEADER;
-    case REP_SET_TYPE:
+    case kRepBlockRequest:
+    case kRepReadBlock:
+        return kBlockHeader;
+    case kRepSetType:
         return 2;
     default:
         return 0;
@@ -100,9 +100,9 @@ ReplyEffect readBlock(const uint8_t* p, unsigned length, uint8_t* image)
     const unsigned count = word(p, 3);
     if (count == 0)
         return ending(ReplyEnd::ReadComplete, "EPROM Read");
-    if (count > length - BLOCK_HEADER || !withinImage(address, count))
+    if (count > length - kBlockHeader || !withinImage(address, count))
         return errorAt(ReplyEnd::BadBlock, address);
-    std::memcpy(image + address, p + BLOCK_HEADER, count);
+    std::memcpy(image + address, p + kBlockHeader, count);
     ReplyEffect effect;
     effect.blockTraffic = true;
     effect.progress = count;
@@ -123,19 +123,19 @@ ReplyEffect setTypeReply(const uint8_t* p)
 
 void ReadCoverage::mark(unsigned address, unsigned count)
 {
-    for (unsigned a = address; a < address + count && a < unsigned(IMAGE_SIZE); ++a)
+    for (unsigned a = address; a < address + count && a < unsigned(kImageSize); ++a)
         arrived.set(a);
 }
 
 unsigned buildDataBlock(const uint8_t* image, unsigned address, unsigned count, const uint8_t* request,
                         uint8_t* out)
 {
-    if (!withinImage(address, count) || count > DATA_BLOCK_ROOM - BLOCK_HEADER)
+    if (!withinImage(address, count) || count > kDataBlockRoom - kBlockHeader)
         return 0;
-    out[0] = REQ_DATA_BLOCK;
-    std::memcpy(out + 1, request + 1, BLOCK_HEADER - 1);
-    std::memcpy(out + BLOCK_HEADER, image + address, count);
-    return BLOCK_HEADER + count;
+    out[0] = kReqDataBlock;
+    std::memcpy(out + 1, request + 1, kBlockHeader - 1);
+    std::memcpy(out + kBlockHeader, image + address, count);
+    return kBlockHeader + count;
 }
 
 ReplyEffect interpretReply(const uint8_t* payload, unsigned length, uint8_t* image)
@@ -147,15 +147,15 @@ ReplyEffect interpretReply(const uint8_t* payload, unsigned length, uint8_t* ima
     if (needed == 0 || length < needed)
         return invalid(code);
     switch (code) {
-    case REP_VERSION:
+    case kRepVersion:
         return versionReply(payload);
-    case REP_BLANK:
+    case kRepBlank:
         return blankReply(payload);
-    case REP_BLOCK_REQUEST:
+    case kRepBlockRequest:
         return blockRequest(payload);
-    case REP_READ_BLOCK:
+    case kRepReadBlock:
         return readBlock(payload, length, image);
-    case REP_ERROR:
+    case kRepError:
         return errorAt(ReplyEnd::UnitError, word(payload, 1));
     default:
         return setTypeReply(payload);

@@ -43,7 +43,7 @@ ReplyEffect interpretReply(const uint8_t* payload, unsigned length, uint8_t* ima
 // that arrived in good blocks, and the frames lost on the line meanwhile. A read-back is good
 // only when it is whole: every address arrived and no frame was lost.
 struct ReadCoverage {
-    std::bitset<IMAGE_SIZE> arrived;
+    std::bitset<kImageSize> arrived;
     unsigned droppedFrames = 0;
 
     void mark(unsigned address, unsigned count);
@@ -51,8 +51,8 @@ struct ReadCoverage {
     bool whole() const { return droppedFrames == 0 && arrived.all(); }
 };
 
-constexpr unsigned DATA_BLOCK_ROOM = 2048;  // the buffer buildDataBlock writes into
-// Builds the data block for a block request into out (DATA_BLOCK_ROOM bytes); its length,
+constexpr unsigned kDataBlockRoom = 2048;  // the buffer buildDataBlock writes into
+// Builds the data block for a block request into out (kDataBlockRoom bytes); its length,
 // or 0 when the block does not lie within the image.
 unsigned buildDataBlock(const uint8_t* image, unsigned address, unsigned count, const uint8_t* request,
                         uint8_t* out);

@@ -1,11 +1,11 @@
 #include "link/ring.h"
 
-static_assert((ByteRing::SIZE & (ByteRing::SIZE - 1)) == 0, "ring size must be a power of two");
+static_assert((ByteRing::kSize & (ByteRing::kSize - 1)) == 0, "ring size must be a power of two");
 
 bool ByteRing::push(uint8_t byte)
 {
     const unsigned end = endbuf.load(std::memory_order_relaxed);
-    const unsigned next = (end + 1) & MASK;
+    const unsigned next = (end + 1) & kMask;
     if (next == startbuf.load(std::memory_order_acquire)) {
         droppedCount.fetch_add(1, std::memory_order_relaxed);
         return false;
@@ -21,7 +21,7 @@ int ByteRing::pop()
     if (start == endbuf.load(std::memory_order_acquire))
         return -1;
     const int byte = slots[start];
-    startbuf.store((start + 1) & MASK, std::memory_order_release);
+    startbuf.store((start + 1) & kMask, std::memory_order_release);
     return byte;
 }
 
@@ -34,5 +34,5 @@ void ByteRing::clear()
 
 unsigned ByteRing::waiting() const
 {
-    return (endbuf.load(std::memory_order_acquire) - startbuf.load(std::memory_order_acquire)) & MASK;
+    return (endbuf.load(std::memory_order_acquire) - startbuf.load(std::memory_order_acquire)) & kMask;
 }

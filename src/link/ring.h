@@ -6,8 +6,8 @@
 
 class ByteRing {
 public:
-    static constexpr unsigned SIZE = 16384;
-    static constexpr unsigned CAPACITY = SIZE - 1;  // one slot stays free so full and empty differ
+    static constexpr unsigned kSize = 16384;
+    static constexpr unsigned kCapacity = kSize - 1;  // one slot stays free so full and empty differ
 
     // Producer side: stores the byte, or drops it when the ring is full and counts the loss.
     bool push(uint8_t byte);
@@ -20,8 +20,8 @@ public:
     unsigned long dropped() const { return droppedCount.load(std::memory_order_relaxed); }
 
 private:
-    static constexpr unsigned MASK = SIZE - 1;
-    uint8_t slots[SIZE] = {};
+    static constexpr unsigned kMask = kSize - 1;
+    uint8_t slots[kSize] = {};
     std::atomic<unsigned> startbuf{0};  // next byte to hand out; written by the consumer only
     std::atomic<unsigned> endbuf{0};    // next free slot; written by the producer only
     std::atomic<unsigned long> droppedCount{0};

@@ -46,7 +46,7 @@ void SE_InitDevice(const std::string& portName, const std::string& device)
 {
     receiverState = MsgReceiver{};
     openTrace(portName, device);
-    setSerialDevice(device, 9600, PARITY_NONE, 8, 1);  // a missing port shows as a time-out
+    setSerialDevice(device, 9600, kParityNone, 8, 1);  // a missing port shows as a time-out
     initSerial();
 }
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-uint8_t SerialData[DATA_BLOCK_ROOM];
+uint8_t SerialData[kDataBlockRoom];
 std::string stringbuffer;
 uint32_t Start = 0;
 uint8_t blankFailed = 0;
@@ -22,17 +22,17 @@ uint8_t* readTarget = FileBuffer;
 unsigned droppedBefore = 0;  // frames the receiver had lost when the exchange began
 
 struct Request {
-    uint8_t bytes[BLOCK_HEADER];
+    uint8_t bytes[kBlockHeader];
     unsigned length;
 };
 
 // Indexed by option - 1.
 const Request requests[] = {
-    {{REQ_BLANK}, 1},
-    {{REQ_READ, 0x00, 0x00, 0x08, 0x00}, BLOCK_HEADER},
-    {{REQ_PROGRAM, 0x00, 0x00, 0x08, 0x00}, BLOCK_HEADER},
-    {{REQ_VERSION}, 1},
-    {{REQ_SET_TYPE, EPROM_TYPE}, 2},
+    {{kReqBlank}, 1},
+    {{kReqRead, 0x00, 0x00, 0x08, 0x00}, kBlockHeader},
+    {{kReqProgram, 0x00, 0x00, 0x08, 0x00}, kBlockHeader},
+    {{kReqVersion}, 1},
+    {{kReqSetType, kEpromType}, 2},
 };
 
 void apply(const ReplyEffect& effect, const uint8_t* payload, uint32_t now)
@@ -43,7 +43,7 @@ void apply(const ReplyEffect& effect, const uint8_t* payload, uint32_t now)
         readCoverage.mark(effect.address, effect.count);
         linkProgress = readCoverage.bytes();
     } else {
-        linkProgress = std::min<unsigned>(linkProgress + effect.progress, IMAGE_SIZE);
+        linkProgress = std::min<unsigned>(linkProgress + effect.progress, kImageSize);
     }
     if (effect.sendBlock)
         ProgEprom(effect.address, effect.count, payload);

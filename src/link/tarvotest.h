@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-extern uint8_t SerialData[DATA_BLOCK_ROOM];  // outgoing messages are built here
+extern uint8_t SerialData[kDataBlockRoom];  // outgoing messages are built here
 extern std::string stringbuffer;  // result text, empty until a reply ends the exchange
 extern uint32_t Start;            // linkClock second of the last activity; the time-out counts from it
 extern uint8_t blankFailed;       // a blank check reported a failing address

@@ -30,11 +30,11 @@ std::string reply(uint8_t code, const std::string& what)
 std::string request(const uint8_t* p, const char* radioName)
 {
     switch (p[0]) {
-    case REQ_VERSION: return "version request";
-    case REQ_BLANK: return "blank check";
-    case REQ_PROGRAM: return block("program", p);
-    case REQ_READ: return block("read", p);
-    case REQ_DATA_BLOCK: return formatted("data block 0x%04X %u bytes", word(p, 1), p[4]);
+    case kReqVersion: return "version request";
+    case kReqBlank: return "blank check";
+    case kReqProgram: return block("program", p);
+    case kReqRead: return block("read", p);
+    case kReqDataBlock: return formatted("data block 0x%04X %u bytes", word(p, 1), p[4]);
     default: return radioName ? std::string("set type ") + radioName : formatted("set type 0x%02X", p[1]);
     }
 }
@@ -42,13 +42,13 @@ std::string request(const uint8_t* p, const char* radioName)
 std::string answer(const uint8_t* p)
 {
     switch (p[0]) {
-    case REP_VERSION: return reply(p[0], formatted("ok: version %u.%u", p[1], p[2]));
-    case REP_BLANK:
+    case kRepVersion: return reply(p[0], formatted("ok: version %u.%u", p[1], p[2]));
+    case kRepBlank:
         return reply(p[0], word(p, 1) == 0xFFFF ? std::string("blank") : formatted("not blank at 0x%04X", word(p, 1)));
-    case REP_BLOCK_REQUEST:
+    case kRepBlockRequest:
         return p[4] == 0 ? reply(p[0], "programming complete") : formatted("block request 0x%04X %u bytes", word(p, 1), p[4]);
-    case REP_READ_BLOCK: return word(p, 3) == 0 ? reply(p[0], "read complete") : block("read block", p);
-    case REP_ERROR: return reply(p[0], formatted("error at 0x%04X", word(p, 1)));
+    case kRepReadBlock: return word(p, 3) == 0 ? reply(p[0], "read complete") : block("read block", p);
+    case kRepError: return reply(p[0], formatted("error at 0x%04X", word(p, 1)));
     default: return reply(p[0], p[1] != 0 ? "ok: type set" : "type refused");
     }
 }
@@ -57,18 +57,18 @@ std::string answer(const uint8_t* p)
 unsigned fieldsNeeded(uint8_t code)
 {
     switch (code) {
-    case REQ_VERSION:
-    case REQ_BLANK: return 1;
-    case REQ_SET_TYPE:
-    case REP_SET_TYPE: return 2;
-    case REP_VERSION:
-    case REP_BLANK:
-    case REP_ERROR: return 3;
-    case REQ_PROGRAM:
-    case REQ_READ:
-    case REQ_DATA_BLOCK:
-    case REP_BLOCK_REQUEST:
-    case REP_READ_BLOCK: return BLOCK_HEADER;
+    case kReqVersion:
+    case kReqBlank: return 1;
+    case kReqSetType:
+    case kRepSetType: return 2;
+    case kRepVersion:
+    case kRepBlank:
+    case kRepError: return 3;
+    case kReqProgram:
+    case kReqRead:
+    case kReqDataBlock:
+    case kRepBlockRequest:
+    case kRepReadBlock: return kBlockHeader;
     default: return 0;
     }
 }
@@ -139,14 +139,14 @@ bool FrameSplitter::take(uint8_t byte, Piece& piece)
 {
     const uint16_t before = rx.msgstate;
     const uint8_t check = rx.msgcheck;
-    if (before == 0 && byte == SYN && !noise.empty()) {
+    if (before == 0 && byte == kSyn && !noise.empty()) {
         // The frame's first byte stays for the frame; what came before it is one piece.
         cut(noise, piece, "noise");
         SE_ReceiveByte(rx, byte);
         pending.push_back(byte);
         return true;
     }
-    (before == 0 && byte != SYN ? noise : pending).push_back(byte);
+    (before == 0 && byte != kSyn ? noise : pending).push_back(byte);
     if (SE_ReceiveByte(rx, byte)) {
         cut(pending, piece, describeFrame(rx.msgbuf, rx.msglength, radioName));
         return true;
@@ -156,7 +156,7 @@ bool FrameSplitter::take(uint8_t byte, Piece& piece)
     if (before == 5) {
         cut(pending, piece, formatted("checksum bad: got %02X want %02X", byte, check));
     } else {
-        const bool stored = (before == 3 && byte != DLE) || (before == 4 && byte == DLE);
+        const bool stored = (before == 3 && byte != kDle) || (before == 4 && byte == kDle);
         cut(pending, piece, stored ? "dropped: frame too long" : "dropped: broken frame");
     }
     return true;

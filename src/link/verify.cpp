@@ -7,9 +7,9 @@
 
 namespace {
 
-const char* const PROGRAMMED = "Programming Complete!\n";
-const char* const NOT_PROGRAMMED_HINT = "not programmed: the chip may be weak; program it again or use another chip";
-const char* const NOT_BLANK_HINT = "the chip was not blank: erase it first";
+const char* const kProgrammed = "Programming Complete!\n";
+const char* const kNotProgrammedHint = "not programmed: the chip may be weak; program it again or use another chip";
+const char* const kNotBlankHint = "the chip was not blank: erase it first";
 
 std::string hex4(unsigned address) {
     char text[8];
@@ -33,7 +33,7 @@ std::string countLine(const VerifyResult& r) {
 VerifyResult compareImages(const uint8_t* expected, const uint8_t* found) {
     VerifyResult r;
     bool zeroWanted = false;  // some bit is 0 on the chip where the file has 1
-    for (unsigned a = 0; a < unsigned(IMAGE_SIZE); ++a) {
+    for (unsigned a = 0; a < unsigned(kImageSize); ++a) {
         if (expected[a] == found[a]) continue;
         if (r.equal) {
             r.equal = false;
@@ -50,20 +50,20 @@ VerifyResult compareImages(const uint8_t* expected, const uint8_t* found) {
 }
 
 std::string verifyText(const VerifyResult& r, uint8_t radioType) {
-    if (r.equal) return "Verify OK: " + std::to_string(IMAGE_SIZE) + " bytes";
+    if (r.equal) return "Verify OK: " + std::to_string(kImageSize) + " bytes";
     return "Verify FAILED at " + hex4(r.first) + ": file " + hex2(r.expected) + ", chip " + hex2(r.found) + "\n" +
            countLine(r) + "\n" + DT_ImageFieldName(int(r.first), radioType) + "\n" +
-           (r.hint == VerifyHint::NotBlank ? NOT_BLANK_HINT : NOT_PROGRAMMED_HINT);
+           (r.hint == VerifyHint::NotBlank ? kNotBlankHint : kNotProgrammedHint);
 }
 
 std::string programVerifyText(const VerifyResult& r, uint8_t radioType) {
-    return (r.equal ? PROGRAMMED : "") + verifyText(r, radioType);
+    return (r.equal ? kProgrammed : "") + verifyText(r, radioType);
 }
 
 std::string verifyNotDoneText(const std::string& readFailure, bool afterProgramming) {
-    return (afterProgramming ? PROGRAMMED : "") + std::string("Verify not done: ") + readFailure;
+    return (afterProgramming ? kProgrammed : "") + std::string("Verify not done: ") + readFailure;
 }
 
 std::string verifyLogResult(const VerifyResult& r) {
-    return r.equal ? VERIFY_OK_RESULT : VERIFY_FAILED_RESULT + hex4(r.first);
+    return r.equal ? kVerifyOkResult : kVerifyFailedResult + hex4(r.first);
 }

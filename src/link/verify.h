@@ -32,7 +32,7 @@ std::string verifyText(const VerifyResult& result, uint8_t radioType);
 std::string programVerifyText(const VerifyResult& result, uint8_t radioType);
 // The read-back did not finish: its failure text, never a success.
 std::string verifyNotDoneText(const std::string& readFailure, bool afterProgramming);
-constexpr const char* VERIFY_OK_RESULT = "verify ok";
-constexpr const char* VERIFY_FAILED_RESULT = "verify failed at ";
+constexpr const char* kVerifyOkResult = "verify ok";
+constexpr const char* kVerifyFailedResult = "verify failed at ";
 // The result column of the operations log: "verify ok" or "verify failed at 0x01A4".
 std::string verifyLogResult(const VerifyResult& result);

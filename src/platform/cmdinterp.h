@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-// The interpreter to run: COMSPEC, or where that is unset or empty the platform's SHELL;
+// The interpreter to run: COMSPEC, or where that is unset or empty the platform's kShell;
 // empty when neither names one.
 std::string interpreterPath(const char* comspec, const char* shell);
 std::string interpreterFromEnvironment();

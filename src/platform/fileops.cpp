@@ -28,7 +28,7 @@ bool FL_LoadFileData(FILE* file) {
 }
 
 static bool writeImage(const uint8_t* image, FILE* file) {
-    for (int i = 0; i < IMAGE_SIZE; ++i) FL_WriteByte(image[i], file);
+    for (int i = 0; i < kImageSize; ++i) FL_WriteByte(image[i], file);
     return std::fflush(file) == 0 && !std::ferror(file);
 }
 
@@ -78,13 +78,13 @@ bool FL_LoadImageFile(const std::string& path, FileStamp* stamp, ImageSize rule)
     const int fd = FL_OpenRegularFile(path, O_RDONLY);
     if (fd < 0) return false;
     struct stat info;
-    const bool fits = fstat(fd, &info) == 0 && (rule == ImageSize::Any || info.st_size == IMAGE_SIZE);
+    const bool fits = fstat(fd, &info) == 0 && (rule == ImageSize::Any || info.st_size == kImageSize);
     FILE* file = fits ? fdopen(fd, "rb") : nullptr;
     if (!file) {
         close(fd);
         return false;
     }
-    uint8_t before[IMAGE_SIZE];
+    uint8_t before[kImageSize];
     std::memcpy(before, FileBuffer, sizeof before);
     const bool loaded = FL_LoadFileData(file);
     std::fclose(file);
@@ -95,14 +95,14 @@ bool FL_LoadImageFile(const std::string& path, FileStamp* stamp, ImageSize rule)
 
 namespace {
 
-constexpr int MAX_LINK_HOPS = 40;
-constexpr int MAX_NAME_TRIES = 100;
+constexpr int kMaxLinkHops = 40;
+constexpr int kMaxNameTries = 100;
 
 // The file a chain of links finally names, relative links taken from their own folder, so
 // that a save replaces that file and keeps the links.
 std::string followLinks(const std::string& path) {
     std::string target = path;
-    for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         char named[PATH_MAX];
         const ssize_t length = readlink(target.c_str(), named, sizeof named);
         if (length <= 0) break;
@@ -164,7 +164,7 @@ bool linkIntoPlace(int fd, const std::string& target, bool targetExists) {
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &previous);
     bool placed = false;
-    for (int attempt = 0; attempt < MAX_NAME_TRIES && !placed; ++attempt) {
+    for (int attempt = 0; attempt < kMaxNameTries && !placed; ++attempt) {
         const std::string spare = spareName(FL_FolderOf(target), attempt);
         if (!linkUnnamed(fd, spare)) {
             if (errno == EEXIST) continue;
@@ -223,7 +223,7 @@ SaveResult saveBytes(const std::string& path, const uint8_t* data, size_t size) 
 }  // namespace
 
 SaveResult FL_SaveImageFile(const std::string& path, const uint8_t* image) {
-    return saveBytes(path, image, IMAGE_SIZE);
+    return saveBytes(path, image, kImageSize);
 }
 
 SaveResult FL_SaveFile(const std::string& path, const void* data, std::size_t size) {
@@ -231,7 +231,7 @@ SaveResult FL_SaveFile(const std::string& path, const void* data, std::size_t si
 }
 
 SaveResult FL_SaveModelFile(const std::string& path) {
-    uint8_t image[IMAGE_SIZE];
+    uint8_t image[kImageSize];
     if (!DT_EncodeImage(image)) return SaveResult::EncodeFailed;
     const SaveResult result = FL_SaveImageFile(path, image);
     if (result == SaveResult::Saved) std::memcpy(FileBuffer, image, sizeof image);

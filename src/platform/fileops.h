@@ -11,7 +11,7 @@
 // COM port of the programmer unit (1 or 2 when valid); 0 until the configuration file was read.
 extern uint8_t currentPort;
 
-constexpr const char* CONFIG_FILE_NAME = "tarvo.opt";
+constexpr const char* kConfigFileName = "tarvo.opt";
 
 // Writes one byte; the outcome is not examined (use ferror on the stream).
 void FL_WriteByte(unsigned char value, FILE* file);
@@ -92,7 +92,7 @@ FileRead FL_ReadWholeFile(const std::string& path, std::string& bytes, std::size
 
 // Sets currentPort from the first byte of the configuration file; a file that cannot be read
 // as a port number (missing, empty, a folder, unreadable, not a regular file) gives 1.
-void FL_ReadConfigFile(const char* path = CONFIG_FILE_NAME);
+void FL_ReadConfigFile(const char* path = kConfigFileName);
 // Replaces the configuration file with currentPort as its one byte, as images are saved;
 // false when it was not written.
-bool FL_WriteConfigFile(const char* path = CONFIG_FILE_NAME);
+bool FL_WriteConfigFile(const char* path = kConfigFileName);

@@ -18,8 +18,8 @@ extern char** environ;
 
 namespace {
 
-const char* const DEFAULT_DESTINATION = "|lp";
-const char* const SHELL = "/bin/sh";
+const char* const kDefaultDestination = "|lp";
+const char* const kShell = "/bin/sh";
 
 bool isCommand(const std::string& destination)
 {
@@ -69,7 +69,7 @@ bool spawnShell(const char* const* args, int inFd, pid_t& pid)
         posix_spawn_file_actions_adddup2(&actions, inFd, STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const int result = posix_spawn(&pid, SHELL, &actions, nullptr, const_cast<char* const*>(args), environ);
+    const int result = posix_spawn(&pid, kShell, &actions, nullptr, const_cast<char* const*>(args), environ);
     posix_spawn_file_actions_destroy(&actions);
     return result == 0;
 }
@@ -89,7 +89,7 @@ bool commandExists(const std::string& name)
 {
     if (name.empty())
         return false;
-    const char* const args[] = {SHELL, "-c", "command -v -- \"$1\"", "sh", name.c_str(), nullptr};
+    const char* const args[] = {kShell, "-c", "command -v -- \"$1\"", "sh", name.c_str(), nullptr};
     pid_t pid;
     return spawnShell(args, -1, pid) && waitSucceeded(pid);
 }
@@ -99,7 +99,7 @@ bool commandExists(const std::string& name)
 std::string printerDestination()
 {
     const char* value = std::getenv("TARVO_PRN");
-    return value && *value ? value : DEFAULT_DESTINATION;
+    return value && *value ? value : kDefaultDestination;
 }
 
 PrinterStatus statusFromLpBits(int bits)
@@ -153,7 +153,7 @@ bool PrinterJob::startCommand(const std::string& command)
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
         return false;
-    const char* const args[] = {SHELL, "-c", command.c_str(), nullptr};
+    const char* const args[] = {kShell, "-c", command.c_str(), nullptr};
     const bool started = spawnShell(args, ends[0], child);
     ::close(ends[0]);
     if (!started) {

@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr int STOP_SIGNALS[] = {SIGTERM, SIGINT, SIGQUIT, SIGHUP};
-constexpr const char* RECOVERY_SUFFIX = ".save";
-constexpr const char* RECOVERY_FALLBACK = "tarvo.save";
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGQUIT, SIGHUP};
+constexpr const char* kRecoverySuffix = ".save";
+constexpr const char* kRecoveryFallback = "tarvo.save";
 
 std::atomic<int> caught{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the handler may only touch lock-free data");
@@ -29,9 +29,9 @@ void catchStopSignals()
     // File writes in progress go on; the event loop's waits end on the signal anyway.
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    for (int signal : STOP_SIGNALS)
+    for (int signal : kStopSignals)
         sigaddset(&action.sa_mask, signal);
-    for (int signal : STOP_SIGNALS)
+    for (int signal : kStopSignals)
         sigaction(signal, &action, nullptr);
 }
 
@@ -49,9 +49,9 @@ std::vector<std::string> recoveryFileNames(const std::string& currentFile)
 {
     std::vector<std::string> names;
     if (!currentFile.empty())
-        names.push_back(currentFile + RECOVERY_SUFFIX);
-    if (names.empty() || names.front() != RECOVERY_FALLBACK)
-        names.push_back(RECOVERY_FALLBACK);
+        names.push_back(currentFile + kRecoverySuffix);
+    if (names.empty() || names.front() != kRecoveryFallback)
+        names.push_back(kRecoveryFallback);
     return names;
 }
 

@@ -12,7 +12,7 @@ bool isPortOption(const char* arg)
     return (arg[1] == 'C' || arg[1] == 'c') && (arg[2] == '1' || arg[2] == '2');
 }
 
-constexpr const char* USAGE =
+constexpr const char* kUsage =
     "Usage: tarvo [-C1 | -C2] [FILE]\n"
     "Prepares and programs the EPROMs of Midland Z-273 and AWA RT 85 radios.\n"
     "\n"
@@ -56,9 +56,9 @@ std::string requestText(LineRequest request)
 {
     switch (request) {
     case LineRequest::Help:
-        return USAGE;
+        return kUsage;
     case LineRequest::Version:
-        return std::string{"tarvo "} + TARVO_VERSION + "\n";
+        return std::string{"tarvo "} + kTarvoVersion + "\n";
     case LineRequest::Run:
         break;
     }

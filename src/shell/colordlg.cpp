@@ -10,8 +10,8 @@ using finalcut::FSize;
 
 namespace {
 
-constexpr int CELL_WIDTH = 3;
-constexpr int GRID_ROWS = colordlg::COLORS / colordlg::GRID_COLUMNS;
+constexpr int kCellWidth = 3;
+constexpr int kGridRows = colordlg::kColors / colordlg::kGridColumns;
 
 finalcut::FColor pcColor(int color) { return static_cast<finalcut::FColor>(color); }
 
@@ -87,15 +87,15 @@ int moveInGrid(int color, FKey key) {
         step = 1;
         break;
     case FKey::Up:
-        step = -GRID_COLUMNS;
+        step = -kGridColumns;
         break;
     case FKey::Down:
-        step = GRID_COLUMNS;
+        step = kGridColumns;
         break;
     default:
         return color;
     }
-    return ((color + step) % COLORS + COLORS) % COLORS;
+    return ((color + step) % kColors + kColors) % kColors;
 }
 
 }  // namespace colordlg
@@ -131,12 +131,12 @@ void TColorSelector::onKeyPress(finalcut::FKeyEvent* ev) {
 
 void TColorSelector::onMouseDown(finalcut::FMouseEvent* ev) {
     passLeftButton(ev, [this](finalcut::FMouseEvent* e) {
-        const int column = (e->getX() - 1) / CELL_WIDTH;
+        const int column = (e->getX() - 1) / kCellWidth;
         const int row = e->getY() - 1;
-        if (column < 0 || column >= colordlg::GRID_COLUMNS || row < 0 || row >= GRID_ROWS)
+        if (column < 0 || column >= colordlg::kGridColumns || row < 0 || row >= kGridRows)
             return;
         setFocus();
-        choose(row * colordlg::GRID_COLUMNS + column);
+        choose(row * colordlg::kGridColumns + column);
     });
 }
 
@@ -151,10 +151,10 @@ void TColorSelector::onFocusOut(finalcut::FFocusEvent* ev) {
 }
 
 void TColorSelector::draw() {
-    for (int color = 0; color < colordlg::COLORS; ++color) {
-        const int column = color % colordlg::GRID_COLUMNS;
-        const int row = color / colordlg::GRID_COLUMNS;
-        print() << FPoint{1 + column * CELL_WIDTH, 1 + row};
+    for (int color = 0; color < colordlg::kColors; ++color) {
+        const int column = color % colordlg::kGridColumns;
+        const int row = color / colordlg::kGridColumns;
+        print() << FPoint{1 + column * kCellWidth, 1 + row};
         setColor(markColor(color), pcColor(color));
         if (color != chosen)
             print("   ");

@@ -27,8 +27,8 @@ const std::vector<ColorGroup>& colorGroups();
 // ---- Rules of the dialog, without a screen ----
 namespace colordlg {
 
-constexpr int COLORS = 16;
-constexpr int GRID_COLUMNS = 4;
+constexpr int kColors = 16;
+constexpr int kGridColumns = 4;
 
 uint8_t withForeground(uint8_t attribute, int color);
 uint8_t withBackground(uint8_t attribute, int color);

@@ -7,7 +7,7 @@ using finalcut::FKeyboard;
 namespace {
 
 // Long enough that the framework never times out a waiting byte by itself.
-constexpr uint64_t HELD_TIMEOUT_US = 3'600'000'000ULL;
+constexpr uint64_t kHeldTimeoutUs = 3'600'000'000ULL;
 
 struct KeyTimeout {
     uint64_t wanted = FKeyboard::getKeypressTimeout();
@@ -24,7 +24,7 @@ void holdFrameworkTimeout(bool hold)
 {
     KeyTimeout& timeout = keyTimeout();
     timeout.held = hold;
-    FKeyboard::setKeypressTimeout(hold ? HELD_TIMEOUT_US : timeout.wanted);
+    FKeyboard::setKeypressTimeout(hold ? kHeldTimeoutUs : timeout.wanted);
 }
 
 bool bytesWaiting(FKeyboard& keyboard)

@@ -169,12 +169,12 @@ private:
     finalcut::FLabel* folderText;
 };
 
-constexpr int DIALOG_WIDTH = 52;
-constexpr int DIALOG_HEIGHT = 18;
-constexpr std::size_t FOLDER_TEXT_WIDTH = 46;
+constexpr int kDialogWidth = 52;
+constexpr int kDialogHeight = 18;
+constexpr std::size_t kFolderTextWidth = 46;
 
 TFileDialog::TFileDialog(const FileDialogRequest& request)
-    : TModalDialog{request.title, DIALOG_WIDTH, DIALOG_HEIGHT},
+    : TModalDialog{request.title, kDialogWidth, kDialogHeight},
       folder{filedlg::startFolder(request.proposed.empty() ? currentFileName : request.proposed,
                                   filedlg::workingFolder())},
       pattern{request.pattern}
@@ -227,7 +227,7 @@ void TFileDialog::showFolder(const std::string& newFolder)
     list->clear();
     for (const auto& e : entries)
         list->insert(finalcut::FString{e.folder ? e.name + "/" : e.name});
-    folderText->setText(finalcut::FString{fitted(filedlg::joinPath(folder, pattern), FOLDER_TEXT_WIDTH)});
+    folderText->setText(finalcut::FString{fitted(filedlg::joinPath(folder, pattern), kFolderTextWidth)});
     redraw();
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* IMAGE_PATTERN = "*.dat";
+constexpr const char* kImagePattern = "*.dat";
 
 // What the current file was on disk when it became current.
 FileStamp currentFileStamp;
@@ -42,7 +42,7 @@ bool loadImage(const std::string& path, ImageSize rule)
         showWarning("Problem opening file");
         return false;
     }
-    if (stamp.size != IMAGE_SIZE)
+    if (stamp.size != kImageSize)
         showWarning(imageSizeWarning(stamp.size));
     if (DT_ReadFileKeepingModel() == 0) {
         showWarning("Problem reading file");
@@ -101,7 +101,7 @@ bool mayOverwriteCurrentFile()
 
 std::string imageSizeWarning(long long size)
 {
-    return "File is " + std::to_string(size) + " bytes, an image is " + std::to_string(IMAGE_SIZE);
+    return "File is " + std::to_string(size) + " bytes, an image is " + std::to_string(kImageSize);
 }
 
 void showSaveFailure(SaveResult result)
@@ -140,7 +140,7 @@ bool chooseFileToWrite(const FileDialogRequest& request, std::string& path)
 bool chooseSaveAsPath(std::string& path, const std::string& proposed)
 {
     return chooseFileToWrite(
-        {IMAGE_PATTERN, "Save File As", FileButton::OK, hcSaveAsDialog, kImageFileHistory, proposed}, path);
+        {kImagePattern, "Save File As", FileButton::OK, hcSaveAsDialog, kImageFileHistory, proposed}, path);
 }
 
 bool saveImageAsCommand(const std::string& proposed)

@@ -11,8 +11,8 @@ using finalcut::FSize;
 
 namespace {
 
-constexpr std::size_t FILE_VIEW_WIDTH = 20;
-constexpr std::size_t SHORTENED_TAIL = 15;  // after the five dots
+constexpr std::size_t kFileViewWidth = 20;
+constexpr std::size_t kShortenedTail = 15;  // after the five dots
 
 // One character of a name as the screen shows it: its bytes and the columns it takes. A byte
 // that starts no valid UTF-8 sequence shows as '?'.
@@ -137,11 +137,11 @@ std::string changeMarkerText(uint8_t dataChanged)
 std::string fileNameText(const std::string& fileName)
 {
     const std::vector<Glyph> glyphs = glyphsOf(fileName);
-    if (widthOf(glyphs) < FILE_VIEW_WIDTH)
+    if (widthOf(glyphs) < kFileViewWidth)
         return joined(glyphs, 0);
     std::size_t from = lastSlash(glyphs);
-    if (widthOf(glyphs, from) > SHORTENED_TAIL)
-        from = tailFitting(glyphs, SHORTENED_TAIL);
+    if (widthOf(glyphs, from) > kShortenedTail)
+        from = tailFitting(glyphs, kShortenedTail);
     return "....." + joined(glyphs, from);
 }
 

@@ -5,7 +5,7 @@
 namespace {
 
 const std::string topicMark = ".topic";
-constexpr std::size_t TAB_WIDTH = 8;
+constexpr std::size_t kTabWidth = 8;
 
 bool isTopicLine(const std::string& line) {
     return line.compare(0, topicMark.size(), topicMark) == 0 &&
@@ -34,7 +34,7 @@ std::string expandTabs(const std::string& line) {
     std::string out;
     for (char ch : line) {
         if (ch == '\t')
-            out.append(TAB_WIDTH - out.size() % TAB_WIDTH, ' ');
+            out.append(kTabWidth - out.size() % kTabWidth, ' ');
         else
             out.push_back(ch);
     }

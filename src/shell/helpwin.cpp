@@ -17,8 +17,8 @@ using finalcut::FSize;
 namespace {
 
 // The frame on both sides and a column of margin.
-constexpr int HELP_WIDTH = HELP_TEXT_WIDTH + 3;
-constexpr int HELP_HEIGHT = 19;
+constexpr int kHelpWidth = kHelpTextWidth + 3;
+constexpr int kHelpHeight = 19;
 
 bool helpOpen = false;
 
@@ -71,8 +71,8 @@ private:
 class THelpWindow final : public TModalDialog {
 public:
     explicit THelpWindow(const std::vector<std::string>& lines)
-        : TModalDialog("Help", HELP_WIDTH, HELP_HEIGHT) {
-        text.setGeometry(FPoint{1, 1}, FSize{HELP_WIDTH, HELP_HEIGHT});
+        : TModalDialog("Help", kHelpWidth, kHelpHeight) {
+        text.setGeometry(FPoint{1, 1}, FSize{kHelpWidth, kHelpHeight});
         // An empty line handed over on its own would show twice.
         for (const std::string& line : lines)
             text.append(finalcut::FString{line.empty() ? " " : line});
@@ -87,11 +87,11 @@ private:
 }  // namespace
 
 std::string locateHelpFile(const std::string& exeDir) {
-    if (isReadable(HELP_FILE_NAME))
-        return HELP_FILE_NAME;
+    if (isReadable(kHelpFileName))
+        return kHelpFileName;
     if (exeDir.empty())
         return {};
-    const std::string besideProgram = exeDir + "/" + HELP_FILE_NAME;
+    const std::string besideProgram = exeDir + "/" + kHelpFileName;
     return isReadable(besideProgram) ? besideProgram : std::string{};
 }
 

@@ -5,9 +5,9 @@
 
 #include "shell/helpfile.h"
 
-constexpr const char* HELP_FILE_NAME = "TARVOHELP.HLP";
+constexpr const char* kHelpFileName = "TARVOHELP.HLP";
 // Columns of topic text the help window shows without scrolling sideways.
-constexpr int HELP_TEXT_WIDTH = 62;
+constexpr int kHelpTextWidth = 62;
 
 // The help file in the current directory, else the one in exeDir; empty when neither can be
 // read.

@@ -42,7 +42,7 @@ bool isBlank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }
 
-constexpr std::size_t LIST_ROWS = 6;
+constexpr std::size_t kListRows = 6;
 
 // The list box keeps Escape for its incremental search; here Escape closes the list.
 class THistoryList final : public TListBox {
@@ -103,7 +103,7 @@ private:
 // Terminal position and size: below the line when there is room, else above it; within the
 // screen's width.
 finalcut::FRect historyBounds(const finalcut::FWidget& line, std::size_t entryCount) {
-    const auto rows = std::min(entryCount, LIST_ROWS) + 2;
+    const auto rows = std::min(entryCount, kListRows) + 2;
     const auto width = std::max<std::size_t>(line.getWidth() + 2, 12);
     const auto screenWidth = static_cast<int>(finalcut::FVTerm::getFOutput()->getColumnNumber());
     const auto screenHeight = static_cast<int>(finalcut::FVTerm::getFOutput()->getLineNumber());
@@ -124,7 +124,7 @@ void historyAdd(int historyId, const std::string& text) {
     auto& entries = store()[historyId];
     entries.erase(std::remove(entries.begin(), entries.end(), text), entries.end());
     entries.push_front(text);
-    if (entries.size() > HISTORY_DEPTH)
+    if (entries.size() > kHistoryDepth)
         entries.pop_back();
 }
 

@@ -9,7 +9,7 @@
 #include <final/final.h>
 
 // At most this many entries are kept per history id; the oldest go first.
-constexpr std::size_t HISTORY_DEPTH = 20;
+constexpr std::size_t kHistoryDepth = 20;
 
 // Adds text as the newest entry of the id; an earlier equal entry moves up instead of being
 // kept twice, and empty or blank text is not remembered.

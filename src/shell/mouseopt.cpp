@@ -19,15 +19,15 @@ bool mouseButtonsReversed = false;
 namespace {
 
 // FINAL CUT's own double-click delay until the dialog changes it.
-constexpr uint64_t FRAMEWORK_DBLCLICK_US = 500000;
+constexpr uint64_t kFrameworkDblclickUs = 500000;
 // The PC timer ticks 18.2 times a second.
-constexpr uint64_t TICKS_PER_10_SECONDS = 182;
-constexpr uint64_t MICROSECONDS_PER_10_SECONDS = 10000000;
+constexpr uint64_t kTicksPer10Seconds = 182;
+constexpr uint64_t kMicrosecondsPer10Seconds = 10000000;
 
-constexpr int SPEED_PAGE_STEP = 20;
+constexpr int kSpeedPageStep = 20;
 
 int& recordedTicks() {
-    static int ticks = microsecondsToTicks(FRAMEWORK_DBLCLICK_US);
+    static int ticks = microsecondsToTicks(kFrameworkDblclickUs);
     return ticks;
 }
 
@@ -49,19 +49,19 @@ MouseButton effectiveButton(MouseButton physical) {
 }
 
 uint64_t ticksToMicroseconds(int ticks) {
-    return static_cast<uint64_t>(std::max(ticks, 0)) * MICROSECONDS_PER_10_SECONDS / TICKS_PER_10_SECONDS;
+    return static_cast<uint64_t>(std::max(ticks, 0)) * kMicrosecondsPer10Seconds / kTicksPer10Seconds;
 }
 
 int microsecondsToTicks(uint64_t microseconds) {
     const uint64_t ticks =
-        (microseconds * TICKS_PER_10_SECONDS + MICROSECONDS_PER_10_SECONDS / 2) / MICROSECONDS_PER_10_SECONDS;
-    return static_cast<int>(std::clamp<uint64_t>(ticks, DBLCLICK_TICKS_MIN, DBLCLICK_TICKS_MAX));
+        (microseconds * kTicksPer10Seconds + kMicrosecondsPer10Seconds / 2) / kMicrosecondsPer10Seconds;
+    return static_cast<int>(std::clamp<uint64_t>(ticks, kDblclickTicksMin, kDblclickTicksMax));
 }
 
 int doubleClickTicks() { return recordedTicks(); }
 
 void setDoubleClickTicks(int ticks) {
-    recordedTicks() = std::clamp(ticks, DBLCLICK_TICKS_MIN, DBLCLICK_TICKS_MAX);
+    recordedTicks() = std::clamp(ticks, kDblclickTicksMin, kDblclickTicksMax);
     finalcut::FMouseControl::getInstance().setDblclickInterval(ticksToMicroseconds(recordedTicks()));
 }
 
@@ -104,22 +104,22 @@ void TClickTester::draw() {
 
 int speedBarThumbColumn(int value, int width) {
     const int track = std::max(width - 2, 1);
-    const int clamped = std::clamp(value, DBLCLICK_TICKS_MIN, DBLCLICK_TICKS_MAX);
-    const int span = DBLCLICK_TICKS_MAX - DBLCLICK_TICKS_MIN;
-    return 2 + ((clamped - DBLCLICK_TICKS_MIN) * (track - 1) + span / 2) / span;
+    const int clamped = std::clamp(value, kDblclickTicksMin, kDblclickTicksMax);
+    const int span = kDblclickTicksMax - kDblclickTicksMin;
+    return 2 + ((clamped - kDblclickTicksMin) * (track - 1) + span / 2) / span;
 }
 
 int speedBarValueAtColumn(int column, int width) {
     const int track = std::max(width - 2, 2);
     const int position = std::clamp(column - 2, 0, track - 1);
-    const int span = DBLCLICK_TICKS_MAX - DBLCLICK_TICKS_MIN;
-    return DBLCLICK_TICKS_MIN + (position * span + (track - 1) / 2) / (track - 1);
+    const int span = kDblclickTicksMax - kDblclickTicksMin;
+    return kDblclickTicksMin + (position * span + (track - 1) / 2) / (track - 1);
 }
 
 TSpeedBar::TSpeedBar(finalcut::FWidget* parent) : FWidget(parent) { setFocusable(); }
 
 void TSpeedBar::setValue(int value) {
-    current = std::clamp(value, DBLCLICK_TICKS_MIN, DBLCLICK_TICKS_MAX);
+    current = std::clamp(value, kDblclickTicksMin, kDblclickTicksMax);
     if (isShown())
         redraw();
 }
@@ -139,11 +139,11 @@ void TSpeedBar::onKeyPress(finalcut::FKeyEvent* ev) {
         break;
     case FKey::Page_up:
     case FKey::Home:
-        moveTo(DBLCLICK_TICKS_MIN);
+        moveTo(kDblclickTicksMin);
         break;
     case FKey::Page_down:
     case FKey::End:
-        moveTo(DBLCLICK_TICKS_MAX);
+        moveTo(kDblclickTicksMax);
         break;
     default:
         FWidget::onKeyPress(ev);
@@ -163,9 +163,9 @@ void TSpeedBar::pressedAt(int column) {
     else if (column >= width)
         moveTo(current + 1);
     else if (column < thumb)
-        moveTo(current - SPEED_PAGE_STEP);
+        moveTo(current - kSpeedPageStep);
     else if (column > thumb)
-        moveTo(current + SPEED_PAGE_STEP);
+        moveTo(current + kSpeedPageStep);
 }
 
 void TSpeedBar::onMouseDown(finalcut::FMouseEvent* ev) {

@@ -19,8 +19,8 @@ finalcut::MouseButton effectiveButton(finalcut::MouseButton physical);
 
 // The double-click delay in clock ticks of the PC timer (18.2 a second), as the speed bar
 // shows it (1 fast .. 20 slow).
-constexpr int DBLCLICK_TICKS_MIN = 1;
-constexpr int DBLCLICK_TICKS_MAX = 20;
+constexpr int kDblclickTicksMin = 1;
+constexpr int kDblclickTicksMax = 20;
 uint64_t ticksToMicroseconds(int ticks);
 int microsecondsToTicks(uint64_t microseconds);
 int doubleClickTicks();
@@ -81,7 +81,7 @@ private:
     void moveTo(int value);
     void pressedAt(int column);
 
-    int current = DBLCLICK_TICKS_MIN;
+    int current = kDblclickTicksMin;
     bool dragging = false;
 };
 

@@ -28,7 +28,7 @@ bool pointAllowed(const EditState& state) {
 }
 
 // Digits that give every double back exactly.
-constexpr int EXACT_DIGITS = 17;
+constexpr int kExactDigits = 17;
 
 std::string gcvtText(double value, int digits) {
     char buffer[330];  // room for any double in %g form
@@ -69,7 +69,7 @@ std::string doubleToText(double value, int lengthArg) {
     const auto readsBack = [value](const std::string& text) {
         return !std::isfinite(value) || std::isfinite(textToDouble(text));
     };
-    std::string shortest = gcvtText(value, EXACT_DIGITS);
+    std::string shortest = gcvtText(value, kExactDigits);
     for (int digits = std::max(lengthArg - 3, 1); digits >= 1; --digits) {
         const std::string text = gcvtText(value, digits);
         if (!readsBack(text))

@@ -17,7 +17,8 @@ struct EditState {
 };
 
 // Character classes: 'f' signed decimal with one point, 'd' signed integer, 'u' unsigned
-// integer; any other letter lets every character through.
+// integer; any other letter, such as kAnyCharacter, lets every character through.
+constexpr char kAnyCharacter = 't';
 bool isValidChar(char charClass, char32_t ch, const EditState& state);
 
 // A line's length argument L counts the terminating zero of a text buffer, so the line holds

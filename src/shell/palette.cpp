@@ -73,7 +73,7 @@ constexpr ThemeLink themeLinks[] = {
     {61, &FWidgetColors::label_fg, &FWidgetColors::dialog_bg, Writes::Nothing},
 };
 
-constexpr int HELP_FIRST_ENTRY = PAL_HELP_FRAME;
+constexpr int kHelpFirstEntry = PAL_HELP_FRAME;
 constexpr std::array<uint8_t, 8> helpColor = {0x37, 0x3F, 0x3A, 0x13, 0x13, 0x30, 0x3E, 0x1E};
 constexpr std::array<uint8_t, 8> helpPlain = {0x07, 0x0F, 0x07, 0x70, 0x70, 0x07, 0x0F, 0x70};
 
@@ -109,7 +109,7 @@ PaletteMode paletteModeFor(int maxColors, bool monochrome) {
 
 Palette paletteFromTheme(const FWidgetColors& theme, PaletteMode mode) {
     Palette palette;
-    std::array<bool, PALETTE_ENTRIES + 1> taken{};
+    std::array<bool, kPaletteEntries + 1> taken{};
     for (const ThemeLink& link : themeLinks) {
         if (taken[static_cast<std::size_t>(link.entry)])
             continue;
@@ -118,7 +118,7 @@ Palette paletteFromTheme(const FWidgetColors& theme, PaletteMode mode) {
     }
     const auto& help = mode == PaletteMode::Color ? helpColor : helpPlain;
     for (std::size_t i = 0; i < help.size(); ++i)
-        palette.at(HELP_FIRST_ENTRY + static_cast<int>(i)) = help[i];
+        palette.at(kHelpFirstEntry + static_cast<int>(i)) = help[i];
     return palette;
 }
 

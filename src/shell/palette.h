@@ -9,7 +9,7 @@
 
 #include <final/final.h>
 
-constexpr int PALETTE_ENTRIES = 71;
+constexpr int kPaletteEntries = 71;
 
 // Entries the program's own views draw with.
 enum PaletteEntry : int {
@@ -51,7 +51,7 @@ public:
     bool operator==(const Palette& other) const { return bytes == other.bytes; }
 
 private:
-    std::array<uint8_t, PALETTE_ENTRIES> bytes;
+    std::array<uint8_t, kPaletteEntries> bytes;
 };
 
 PaletteMode paletteModeFor(int maxColors, bool monochrome);

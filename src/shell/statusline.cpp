@@ -43,7 +43,7 @@ const std::vector<StatusItem>& statusItems()
 
 const std::vector<ShortcutKey>& menuShortcutKeys()
 {
-    static const std::vector<ShortcutKey> keys{{KEY_ALT_BACKSPACE, cmUndo}, {FKey::Ctrl_y, cmRedo}};
+    static const std::vector<ShortcutKey> keys{{kKeyAltBackspace, cmUndo}, {FKey::Ctrl_y, cmRedo}};
     return keys;
 }
 

@@ -21,7 +21,7 @@ const std::vector<TerminalKey>& commonTerminalKeys()
         {FKey::F4, "\033OS"},         {FKey::F4, "\033[14~"},       {FKey::F4, "\033[[D"},
         {FKey::F5, "\033[15~"},       {FKey::F5, "\033[[E"},        {FKey::F6, "\033[17~"},
         {FKey::F7, "\033[18~"},       {FKey::F8, "\033[19~"},       {FKey::F9, "\033[20~"},
-        {FKey::F10, "\033[21~"},      {KEY_ALT_BACKSPACE, "\033\177"},
+        {FKey::F10, "\033[21~"},      {kKeyAltBackspace, "\033\177"},
     };
     return keys;
 }

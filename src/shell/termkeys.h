@@ -18,7 +18,7 @@ struct TerminalKey {
 };
 
 // Alt-Backspace: terminals send ESC DEL for it, which FINAL CUT has no key for.
-constexpr finalcut::FKey KEY_ALT_BACKSPACE = static_cast<finalcut::FKey>(0x01700000);
+constexpr finalcut::FKey kKeyAltBackspace = static_cast<finalcut::FKey>(0x01700000);
 
 // Home, End, PgUp, PgDn, the arrows, F1 to F10 and Alt-Backspace as xterm, the Linux console,
 // screen and tmux send them.

@@ -39,7 +39,7 @@ const StepNameRow stepNames[] = {
 };
 
 // Any other command that changes the data.
-constexpr const char* OTHER_CHANGE = "Change";
+constexpr const char* kOtherChange = "Change";
 
 template <typename T, std::size_t N>
 int firstDifference(const T (&a)[N], const T (&b)[N])
@@ -139,7 +139,7 @@ std::string undoStepName(int cmd, const ModelSnapshot& before, const ModelSnapsh
     for (const StepNameRow& row : stepNames)
         if (row.cmd == cmd)
             return row.name;
-    return OTHER_CHANGE;
+    return kOtherChange;
 }
 
 void runAsUndoStep(int cmd, const std::function<void()>& run)

@@ -23,8 +23,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr unsigned LINE_BAUD = 9600;
-constexpr unsigned BITS_PER_BYTE = 10;
+constexpr unsigned kLineBaud = 9600;
+constexpr unsigned kBitsPerByte = 10;
 
 struct Options {
     UnitConfig unit;
@@ -113,7 +113,7 @@ int parseOptions(int argc, char** argv, Options& options)
         else if (arg == "--unit-version")
             good = parseVersion(value, options.unit);
         else if (arg == "--block")
-            good = parseNumber(value, 1, READ_BLOCK, options.unit.programBlock);
+            good = parseNumber(value, 1, kReadBlock, options.unit.programBlock);
         else
             good = false;
         if (!good) {
@@ -124,19 +124,19 @@ int parseOptions(int argc, char** argv, Options& options)
     return 0;
 }
 
-bool loadChip(const std::string& path, std::array<uint8_t, CHIP_SIZE>& chip)
+bool loadChip(const std::string& path, std::array<uint8_t, kChipSize>& chip)
 {
     std::ifstream in(path, std::ios::binary);
-    char bytes[CHIP_SIZE + 1];
+    char bytes[kChipSize + 1];
     in.read(bytes, sizeof bytes);  // one byte more shows a file that is too long
-    if (in.bad() || in.gcount() != CHIP_SIZE)
+    if (in.bad() || in.gcount() != kChipSize)
         return false;
-    std::copy(bytes, bytes + CHIP_SIZE, chip.begin());
+    std::copy(bytes, bytes + kChipSize, chip.begin());
     return true;
 }
 
 // Written beside the target and renamed over it, so a reader never sees half a chip.
-bool saveChip(const std::string& path, const std::array<uint8_t, CHIP_SIZE>& chip)
+bool saveChip(const std::string& path, const std::array<uint8_t, kChipSize>& chip)
 {
     const std::string temp = path + ".tmp";
     FILE* out = std::fopen(temp.c_str(), "wb");
@@ -151,7 +151,7 @@ bool saveChip(const std::string& path, const std::array<uint8_t, CHIP_SIZE>& chi
     return true;
 }
 
-void saveIfWanted(const Options& options, const std::array<uint8_t, CHIP_SIZE>& chip)
+void saveIfWanted(const Options& options, const std::array<uint8_t, kChipSize>& chip)
 {
     if (!options.savePath.empty() && !saveChip(options.savePath, chip))
         std::cerr << "tarvo-unit: cannot write " << options.savePath << ": " << std::strerror(errno) << "\n";
@@ -210,7 +210,7 @@ struct Timed {
 class PacedLine {
 public:
     PacedLine(ProgrammerUnit& unit, bool pacing)
-        : unit(unit), byteTime(pacing ? std::chrono::nanoseconds(1000000000ull * BITS_PER_BYTE / LINE_BAUD)
+        : unit(unit), byteTime(pacing ? std::chrono::nanoseconds(1000000000ull * kBitsPerByte / kLineBaud)
                                       : Clock::duration::zero())
     {
     }

@@ -12,15 +12,15 @@ extern char** environ;
 
 namespace {
 
-constexpr int LINK_PATIENCE_MS = 10000;  // a bound on the wait, never a measured time
-constexpr int LINK_RECHECK_MS = 5;
+constexpr int kLinkPatienceMs = 10000;  // a bound on the wait, never a measured time
+constexpr int kLinkRecheckMs = 5;
 
 bool waitForPath(const std::string& path)
 {
-    for (int waited = 0; waited < LINK_PATIENCE_MS; waited += LINK_RECHECK_MS) {
+    for (int waited = 0; waited < kLinkPatienceMs; waited += kLinkRecheckMs) {
         if (access(path.c_str(), F_OK) == 0)
             return true;
-        poll(nullptr, 0, LINK_RECHECK_MS);
+        poll(nullptr, 0, kLinkRecheckMs);
     }
     return false;
 }

@@ -9,9 +9,9 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // The block of a read or a programming run that a behaviour fault replaces: three good ones first.
-constexpr unsigned FAULT_BLOCK = 3;
-constexpr uint8_t UNKNOWN_CODE = 0x87;
-constexpr uint8_t CORRUPTION = 0x01;  // one bit flipped, the commonest line error
+constexpr unsigned kFaultBlock = 3;
+constexpr uint8_t kUnknownCode = 0x87;
+constexpr uint8_t kCorruption = 0x01;  // one bit flipped, the commonest line error
 
 const struct {
     const char* name;
@@ -57,14 +57,14 @@ Bytes faulty(Fault fault, Bytes reply)
     const unsigned address = word(reply.data(), 1);
     switch (fault) {
     case Fault::ErrorReply:
-        return addressed(REP_ERROR, address);
+        return addressed(kRepError, address);
     case Fault::UnknownReply:
-        return addressed(UNKNOWN_CODE, address);
+        return addressed(kUnknownCode, address);
     case Fault::BadAddress:
-        reply[1] = uint8_t((address + CHIP_SIZE) >> 8);
+        reply[1] = uint8_t((address + kChipSize) >> 8);
         return reply;
     case Fault::BadCount:
-        if (reply[0] == REP_READ_BLOCK)
+        if (reply[0] == kRepReadBlock)
             reply[4] = uint8_t(reply[4] + 1);  // claims a byte more than it carries
         return reply;
     default:
@@ -107,7 +107,7 @@ std::vector<std::pair<std::string, std::string>> faultHelp()
 ProgrammerUnit::ProgrammerUnit(const UnitConfig& config) : config(config)
 {
     memory.fill(0xFF);
-    this->config.programBlock = std::clamp(config.programBlock, 1u, READ_BLOCK);
+    this->config.programBlock = std::clamp(config.programBlock, 1u, kReadBlock);
 }
 
 std::vector<uint8_t> ProgrammerUnit::receive(uint8_t byte)
@@ -129,21 +129,21 @@ std::vector<uint8_t> ProgrammerUnit::answer(const uint8_t* p, unsigned length)
 {
     const uint8_t code = p[0];
     const bool mainFails = config.fault == Fault::ErrorReply || config.fault == Fault::UnknownReply;
-    const uint8_t failCode = config.fault == Fault::ErrorReply ? REP_ERROR : UNKNOWN_CODE;
-    if (code != REQ_DATA_BLOCK)
+    const uint8_t failCode = config.fault == Fault::ErrorReply ? kRepError : kUnknownCode;
+    if (code != kReqDataBlock)
         programming = false;  // a new request ends a run left unfinished
     switch (code) {
-    case REQ_VERSION:
-        return send(mainFails ? addressed(failCode, 0) : Bytes{REP_VERSION, config.versionMajor, config.versionMinor});
-    case REQ_BLANK:
+    case kReqVersion:
+        return send(mainFails ? addressed(failCode, 0) : Bytes{kRepVersion, config.versionMajor, config.versionMinor});
+    case kReqBlank:
         return send(mainFails ? addressed(failCode, 0) : blankResult());
-    case REQ_SET_TYPE:
-        return send({REP_SET_TYPE, uint8_t(config.fault == Fault::RefuseType ? 0 : 1)});
-    case REQ_READ:
-        return length >= BLOCK_HEADER ? startRead(word(p, 1), word(p, 3)) : Bytes{};
-    case REQ_PROGRAM:
-        return length >= BLOCK_HEADER ? startProgram(word(p, 1), word(p, 3)) : Bytes{};
-    case REQ_DATA_BLOCK:
+    case kReqSetType:
+        return send({kRepSetType, uint8_t(config.fault == Fault::RefuseType ? 0 : 1)});
+    case kReqRead:
+        return length >= kBlockHeader ? startRead(word(p, 1), word(p, 3)) : Bytes{};
+    case kReqProgram:
+        return length >= kBlockHeader ? startProgram(word(p, 1), word(p, 3)) : Bytes{};
+    case kReqDataBlock:
         return programBlock(p, length);
     default:
         return {};  // the unit does not answer what it does not know
@@ -154,37 +154,37 @@ std::vector<uint8_t> ProgrammerUnit::blankResult() const
 {
     const auto used = std::find_if(memory.begin(), memory.end(), [](uint8_t b) { return b != 0xFF; });
     const unsigned address = used == memory.end() ? 0xFFFF : unsigned(used - memory.begin());
-    return addressed(REP_BLANK, address);
+    return addressed(kRepBlank, address);
 }
 
 std::vector<uint8_t> ProgrammerUnit::startRead(unsigned start, unsigned count)
 {
-    const unsigned end = std::min(start + count, CHIP_SIZE);
+    const unsigned end = std::min(start + count, kChipSize);
     Bytes line;
     unsigned block = 0;
-    for (unsigned address = std::min(start, CHIP_SIZE); address < end; address += READ_BLOCK) {
-        const unsigned n = std::min(READ_BLOCK, end - address);
-        Bytes reply = blockHeader(REP_READ_BLOCK, address, n);
+    for (unsigned address = std::min(start, kChipSize); address < end; address += kReadBlock) {
+        const unsigned n = std::min(kReadBlock, end - address);
+        Bytes reply = blockHeader(kRepReadBlock, address, n);
         reply.insert(reply.end(), memory.begin() + address, memory.begin() + address + n);
-        if (block++ == FAULT_BLOCK)
+        if (block++ == kFaultBlock)
             reply = faulty(config.fault, reply);
         const Bytes framed = send(reply);
         line.insert(line.end(), framed.begin(), framed.end());
-        if (reply[0] != REP_READ_BLOCK)
+        if (reply[0] != kRepReadBlock)
             return line;  // an error or unknown reply ends the read
     }
-    const Bytes last = send(blockHeader(REP_READ_BLOCK, end, 0));
+    const Bytes last = send(blockHeader(kRepReadBlock, end, 0));
     line.insert(line.end(), last.begin(), last.end());
     if (config.fault == Fault::CorruptRead && config.corruptAt < line.size())
-        line[config.corruptAt] ^= CORRUPTION;
+        line[config.corruptAt] ^= kCorruption;
     return line;
 }
 
 std::vector<uint8_t> ProgrammerUnit::startProgram(unsigned start, unsigned count)
 {
     programming = true;
-    programNext = std::min(start, CHIP_SIZE);
-    programEnd = std::min(start + count, CHIP_SIZE);
+    programNext = std::min(start, kChipSize);
+    programEnd = std::min(start + count, kChipSize);
     blockNumber = 0;
     weakLeft = config.fault == Fault::WeakBits ? config.weakBytes : 0;
     return nextBlockRequest();
@@ -194,14 +194,14 @@ std::vector<uint8_t> ProgrammerUnit::nextBlockRequest()
 {
     const unsigned left = programEnd - programNext;
     if (left == 0)
-        return endProgramRun(blockHeader(REP_BLOCK_REQUEST, programNext, 0));
+        return endProgramRun(blockHeader(kRepBlockRequest, programNext, 0));
     unsigned n = std::min(config.programBlock, left);
     if (config.fault == Fault::BadCount && n == left)
         ++n;  // the last block reaches past the chip
-    Bytes request = blockHeader(REP_BLOCK_REQUEST, programNext, n);
-    if (blockNumber++ == FAULT_BLOCK)
+    Bytes request = blockHeader(kRepBlockRequest, programNext, n);
+    if (blockNumber++ == kFaultBlock)
         request = faulty(config.fault, request);
-    if (request[0] != REP_BLOCK_REQUEST)
+    if (request[0] != kRepBlockRequest)
         return endProgramRun(request);
     std::copy(request.begin(), request.end(), pendingRequest);
     return send(request);
@@ -210,17 +210,17 @@ std::vector<uint8_t> ProgrammerUnit::nextBlockRequest()
 std::vector<uint8_t> ProgrammerUnit::programBlock(const uint8_t* p, unsigned length)
 {
     if (!programming)
-        return length >= 3 ? send(addressed(REP_ERROR, word(p, 1))) : Bytes{};
+        return length >= 3 ? send(addressed(kRepError, word(p, 1))) : Bytes{};
     const unsigned address = word(pendingRequest, 1);
     const unsigned count = pendingRequest[4];
-    const bool matches = length == BLOCK_HEADER + count && std::equal(p + 1, p + BLOCK_HEADER, pendingRequest + 1);
-    if (!matches || address + count > CHIP_SIZE)
-        return endProgramRun(addressed(REP_ERROR, address));
+    const bool matches = length == kBlockHeader + count && std::equal(p + 1, p + kBlockHeader, pendingRequest + 1);
+    if (!matches || address + count > kChipSize)
+        return endProgramRun(addressed(kRepError, address));
     for (unsigned i = 0; i < count && config.fault != Fault::WriteLie; ++i) {
-        const uint8_t wanted = p[BLOCK_HEADER + i];
+        const uint8_t wanted = p[kBlockHeader + i];
         uint8_t& cell = memory[address + i];
         if (wanted & ~cell)
-            return endProgramRun(addressed(REP_ERROR, address + i));  // a 0 bit cannot become 1
+            return endProgramRun(addressed(kRepError, address + i));  // a 0 bit cannot become 1
         cell = burnt(wanted, cell);
     }
     programNext = address + count;
@@ -259,7 +259,7 @@ std::vector<uint8_t> ProgrammerUnit::send(const std::vector<uint8_t>& payload)
         for (unsigned i = 0; i < n; ++i) {
             noiseSeed = noiseSeed * 1103515245u + 12345u;
             const uint8_t b = uint8_t(noiseSeed >> 16);
-            noise.push_back(b == SYN ? uint8_t(0x00) : b);
+            noise.push_back(b == kSyn ? uint8_t(0x00) : b);
         }
         frame.insert(frame.begin(), noise.begin(), noise.end());
         break;

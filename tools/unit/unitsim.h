@@ -10,15 +10,15 @@
 #include <utility>
 #include <vector>
 
-constexpr unsigned CHIP_SIZE = 2048;
-constexpr unsigned READ_BLOCK = 14;  // data bytes a read block carries at most
+constexpr unsigned kChipSize = 2048;
+constexpr unsigned kReadBlock = 14;  // data bytes a read block carries at most
 
 enum class Fault {
     None,
     Silence,       // never answers
-    Noise,         // noise bytes (never SYN) ahead of every reply
+    Noise,         // noise bytes (never kSyn) ahead of every reply
     BadChecksum,   // every reply with a wrong checksum
-    BrokenFrame,   // every reply without its DLE ETX and checksum
+    BrokenFrame,   // every reply without its kDle kEtx and checksum
     ErrorReply,    // the main request fails with an error reply
     UnknownReply,  // the main request gets a reply with an unknown code
     RefuseType,    // the set-type request is refused
@@ -37,7 +37,7 @@ struct UnitConfig {
     unsigned corruptAt = 0;  // with CorruptRead: offset of the changed byte in the bytes a read sends
     uint8_t versionMajor = 1;
     uint8_t versionMinor = 2;
-    unsigned programBlock = READ_BLOCK;  // bytes asked for by each block request, 1..14
+    unsigned programBlock = kReadBlock;  // bytes asked for by each block request, 1..14
 };
 
 // Parses a fault name as given on the command line ("bad-checksum", "stop-after=40",
@@ -50,7 +50,7 @@ class ProgrammerUnit {
 public:
     explicit ProgrammerUnit(const UnitConfig& config);
 
-    std::array<uint8_t, CHIP_SIZE>& chip() { return memory; }
+    std::array<uint8_t, kChipSize>& chip() { return memory; }
 
     // Takes one byte from the line; the bytes the unit sends in answer.
     std::vector<uint8_t> receive(uint8_t byte);
@@ -71,7 +71,7 @@ private:
     std::vector<uint8_t> limitOutput(std::vector<uint8_t> bytes);
 
     UnitConfig config;
-    std::array<uint8_t, CHIP_SIZE> memory;
+    std::array<uint8_t, kChipSize> memory;
     MsgReceiver receiver;
     bool programming = false;
     unsigned programNext = 0;

@@ -261,15 +261,15 @@ protected:
         });
         const bool rt85 = c.radio == RT85;
         std::vector<int> programmed;
-        for (int i = 0; i < NUM_CHANNELS; ++i) {
+        for (int i = 0; i < kNumChannels; ++i) {
             if (g.below(3) == 0) continue;
             const double rx = g.frequency(row);
             setChannel(i, rx, g.aux(rt85), g.below(4) ? g.frequency(row) : g.below(2) ? rx : 0, g.aux(rt85));
             if (!firstChannelOk(i)) channelData[i] = ChannelRecord{};
             else programmed.push_back(i);
         }
-        fillScanList(g, scanArrayA, programmed, rt85 ? 31 : SCAN_SLOTS);
-        if (!rt85) fillScanList(g, scanArrayB, programmed, SCAN_SLOTS);
+        fillScanList(g, scanArrayA, programmed, rt85 ? 31 : kScanSlots);
+        if (!rt85) fillScanList(g, scanArrayB, programmed, kScanSlots);
         std::vector<uint8_t> image = encodedAndDecoded();
         if (!validOnly) return image;
         // Encoding may move a value to a raster point the editor refuses: such channels go.
@@ -286,10 +286,10 @@ protected:
     // Twice: the first pass may truncate a divider one raster step down and drops what the
     // image does not read back; the second image then decodes to itself.
     static std::vector<uint8_t> encodedAndDecoded() {
-        std::vector<uint8_t> image(IMAGE_SIZE);
+        std::vector<uint8_t> image(kImageSize);
         for (int pass = 0; pass < 2; ++pass) {
             EXPECT_TRUE(DT_EncodeImage(image.data()));
-            std::memcpy(FileBuffer, image.data(), IMAGE_SIZE);
+            std::memcpy(FileBuffer, image.data(), kImageSize);
             EXPECT_TRUE(DT_ReadFile());
         }
         return image;
@@ -297,10 +297,10 @@ protected:
 
     // The list without the channels that went, still filled from its first slot.
     static void keepChannels(uint8_t* list, const std::vector<int>& channels) {
-        uint8_t* end = std::remove_if(list, list + SCAN_SLOTS, [&](uint8_t c) {
+        uint8_t* end = std::remove_if(list, list + kScanSlots, [&](uint8_t c) {
             return c != SCAN_EMPTY && std::find(channels.begin(), channels.end(), c) == channels.end();
         });
-        std::fill(end, list + SCAN_SLOTS, SCAN_EMPTY);
+        std::fill(end, list + kScanSlots, SCAN_EMPTY);
     }
 
     static bool firstChannelOk(int i) { return channelProblems(channelData[i]).empty(); }
@@ -319,12 +319,12 @@ TEST_P(CsvRoundTrip, ExportThenImportOntoTheSameImageGivesItsBytes) {
         const DecodedModel before = DT_ModelOf();
         // Compared with the model's own image: decoding and encoding alone need not give the
         // bytes back on every band row (dividers just below a whole number lose a step).
-        std::vector<uint8_t> image(IMAGE_SIZE);
+        std::vector<uint8_t> image(kImageSize);
         ASSERT_TRUE(DT_EncodeImage(image.data()));
         for (bool tarvo : {false, true}) {
             ASSERT_EQ(joined(importPlan(DT_ExportCsv(tarvo)).errors), "");
             EXPECT_EQ(joined(DT_ModelDifferences(before, DT_ModelOf())), "");
-            std::vector<uint8_t> again(IMAGE_SIZE);
+            std::vector<uint8_t> again(kImageSize);
             ASSERT_TRUE(DT_EncodeImage(again.data()));
             EXPECT_EQ(DT_RawSummary(DT_RawDifferences(again.data(), image.data())), "");
         }
@@ -341,7 +341,7 @@ TEST_P(CsvRoundTrip, ReplacingGivesTheSameChannelsAndScanLists) {
         ASSERT_EQ(joined(importPlan(plan, true).errors), "");
         EXPECT_EQ(DT_ExportCsv(true), plan);
         const ModelSnapshot after = DT_CaptureModel();
-        for (int i = 0; i < NUM_CHANNELS; ++i) {
+        for (int i = 0; i < kNumChannels; ++i) {
             EXPECT_EQ(after.channels[i].rxAux, before.channels[i].rxAux) << i;
             EXPECT_EQ(after.channels[i].txAux, before.channels[i].txAux) << i;
         }

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DiffCase>& info) { return std::string(info.param.name); });
 
 TEST(RawDiff, CountsBytesAndNamesTheFirst) {
-    std::vector<uint8_t> a(IMAGE_SIZE, 0xFF), b = a;
+    std::vector<uint8_t> a(kImageSize, 0xFF), b = a;
     EXPECT_EQ(DT_RawSummary(DT_RawDifferences(a.data(), b.data())), "");
     b[0x40] = 0x12;
     EXPECT_EQ(DT_RawSummary(DT_RawDifferences(a.data(), b.data())), "raw: 1 byte differs, first 0x0040");
@@ -67,7 +67,7 @@ TEST(RawDiff, CountsBytesAndNamesTheFirst) {
 TEST(DecodeImage, LeavesTheModelAndBufferAsTheyWere) {
     DT_InitAllData();
     channelData[3].rxFreq = 150.0;
-    std::vector<uint8_t> image(IMAGE_SIZE, 0xFF);
+    std::vector<uint8_t> image(kImageSize, 0xFF);
     image[0x410] = 0x61;  // an RT 85 band code
     FileBuffer[5] = 0x55;
     const ModelSnapshot model = DT_CaptureModel();

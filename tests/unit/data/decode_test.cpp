@@ -29,7 +29,7 @@ TEST_F(Decode, BlankZ273ImageGivesEmptyModelWithRawOptionIndices) {
     EXPECT_EQ(freqStorage[0], 0);
     EXPECT_EQ(freqStorage[1], 0);
     for (const ChannelRecord& c : channelData) EXPECT_EQ(c.rxFreq, 0);
-    for (int j = 0; j < SCAN_SLOTS; ++j) {
+    for (int j = 0; j < kScanSlots; ++j) {
         EXPECT_EQ(scanArrayA[j], SCAN_EMPTY);
         EXPECT_EQ(scanArrayB[j], SCAN_EMPTY);
     }
@@ -58,9 +58,9 @@ TEST_F(Decode, BlankImageFailsOnTheRt85AndLeavesTheModelReset) {
 }
 
 TEST_F(Decode, ReadingNeverChangesTheImage) {
-    for (int i = 0; i < IMAGE_SIZE; ++i) FileBuffer[i] = static_cast<uint8_t>(i * 7);
+    for (int i = 0; i < kImageSize; ++i) FileBuffer[i] = static_cast<uint8_t>(i * 7);
     FileBuffer[0x410] = 0x12;
-    uint8_t before[IMAGE_SIZE];
+    uint8_t before[kImageSize];
     std::memcpy(before, FileBuffer, sizeof before);
     DT_ReadFile();
     EXPECT_EQ(0, std::memcmp(before, FileBuffer, sizeof before));
@@ -222,15 +222,15 @@ TEST_P(DecodeAuxByte, GivesToneOrSignedCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Decode, DecodeAuxByte,
-    ::testing::Values(AuxByteCase{0x4E, DIR_RECEIVE, 0, 23}, AuxByteCase{0x4F, DIR_RECEIVE, 0, -23},
-                      AuxByteCase{0x4E, DIR_TRANSMIT, 0, -23}, AuxByteCase{0x4F, DIR_TRANSMIT, 0, 23},
-                      AuxByteCase{0x4E, DIR_RECEIVE, 1, -23}, AuxByteCase{0x4E, DIR_TRANSMIT, 1, 23},
-                      AuxByteCase{0x4F, DIR_TRANSMIT, 1, -23}, AuxByteCase{0xF2, DIR_RECEIVE, 0, 754},
-                      AuxByteCase{0xF3, DIR_RECEIVE, 0, -754}, AuxByteCase{0x4D, DIR_RECEIVE, 0, 0},
-                      AuxByteCase{0x00, DIR_RECEIVE, 0, 0}, AuxByteCase{0x3E, DIR_TRANSMIT, 1, 71.9},
-                      AuxByteCase{0x40, DIR_RECEIVE, 0, 250.3}, AuxByteCase{0x4C, DIR_RECEIVE, 0, 67.0},
-                      AuxByteCase{0x01, DIR_RECEIVE, 0, 0}, AuxByteCase{0x35, DIR_RECEIVE, 0, 0},
-                      AuxByteCase{0xF4, DIR_RECEIVE, 0, 0}, AuxByteCase{0xFF, DIR_TRANSMIT, 0, 0}));
+    ::testing::Values(AuxByteCase{0x4E, kDirReceive, 0, 23}, AuxByteCase{0x4F, kDirReceive, 0, -23},
+                      AuxByteCase{0x4E, kDirTransmit, 0, -23}, AuxByteCase{0x4F, kDirTransmit, 0, 23},
+                      AuxByteCase{0x4E, kDirReceive, 1, -23}, AuxByteCase{0x4E, kDirTransmit, 1, 23},
+                      AuxByteCase{0x4F, kDirTransmit, 1, -23}, AuxByteCase{0xF2, kDirReceive, 0, 754},
+                      AuxByteCase{0xF3, kDirReceive, 0, -754}, AuxByteCase{0x4D, kDirReceive, 0, 0},
+                      AuxByteCase{0x00, kDirReceive, 0, 0}, AuxByteCase{0x3E, kDirTransmit, 1, 71.9},
+                      AuxByteCase{0x40, kDirReceive, 0, 250.3}, AuxByteCase{0x4C, kDirReceive, 0, 67.0},
+                      AuxByteCase{0x01, kDirReceive, 0, 0}, AuxByteCase{0x35, kDirReceive, 0, 0},
+                      AuxByteCase{0xF4, kDirReceive, 0, 0}, AuxByteCase{0xFF, kDirTransmit, 0, 0}));
 
 TEST_F(Decode, NumbersAndCharacters) {
     const std::pair<uint8_t, uint8_t> bcd[] = {{0x00, 0}, {0x07, 7}, {0x79, 79}, {0x80, 80}, {0xA5, 105}, {0xFF, 165}};

@@ -15,7 +15,7 @@ protected:
     // Bytes that differ from 0xFF, keyed by offset.
     static std::map<int, uint8_t> nonBlankBytes() {
         std::map<int, uint8_t> bytes;
-        for (int i = 0; i < IMAGE_SIZE; ++i)
+        for (int i = 0; i < kImageSize; ++i)
             if (FileBuffer[i] != 0xFF) bytes[i] = FileBuffer[i];
         return bytes;
     }
@@ -46,15 +46,15 @@ TEST_F(Encode, FreshZ273ModelGivesOnlyOptionsDateFixedBandAndCountBytes) {
 
 TEST_F(Encode, FreshRt85ModelHasNoBandRowAndLeavesTheImageAlone) {
     currentEprom = RT85;
-    for (int i = 0; i < IMAGE_SIZE; ++i) FileBuffer[i] = static_cast<uint8_t>(i);
+    for (int i = 0; i < kImageSize; ++i) FileBuffer[i] = static_cast<uint8_t>(i);
     EXPECT_EQ(DT_ConvertFile(), 0);
-    for (int i = 0; i < IMAGE_SIZE; ++i) ASSERT_EQ(FileBuffer[i], static_cast<uint8_t>(i)) << i;
+    for (int i = 0; i < kImageSize; ++i) ASSERT_EQ(FileBuffer[i], static_cast<uint8_t>(i)) << i;
 }
 
 TEST_F(Encode, EncodeImageFillsOnlyTheBufferItIsGiven) {
     selectBand(Z273, 2, 2);
     setChannel(0, 147.0125, 71.9, 147.0125, 0);
-    uint8_t image[IMAGE_SIZE];
+    uint8_t image[kImageSize];
     ASSERT_EQ(DT_EncodeImage(image), 1);
     for (uint8_t byte : FileBuffer) ASSERT_EQ(byte, 0xFF);
     EXPECT_EQ(wordAt(image, 1), 0x7E4E81u);
@@ -293,15 +293,15 @@ TEST_P(AuxByte, CarriesToneOrCodeWithPolarity) {
 
 INSTANTIATE_TEST_SUITE_P(
     Encode, AuxByte,
-    ::testing::Values(AuxDataCase{Z273, -23, DIR_TRANSMIT, 0, 0x4E}, AuxDataCase{Z273, 23, DIR_TRANSMIT, 0, 0x4F},
-                      AuxDataCase{Z273, -23, DIR_RECEIVE, 0, 0x4F}, AuxDataCase{Z273, 23, DIR_RECEIVE, 0, 0x4E},
-                      AuxDataCase{Z273, 23, DIR_RECEIVE, 1, 0x4F}, AuxDataCase{Z273, -23, DIR_RECEIVE, 1, 0x4E},
-                      AuxDataCase{Z273, 23, DIR_TRANSMIT, 1, 0x4E}, AuxDataCase{Z273, -23, DIR_TRANSMIT, 1, 0x4F},
-                      AuxDataCase{Z273, 754, DIR_RECEIVE, 0, 0xF2}, AuxDataCase{Z273, 754.9, DIR_RECEIVE, 0, 0xF2},
-                      AuxDataCase{Z273, 0.5, DIR_RECEIVE, 0, 0x4D}, AuxDataCase{Z273, 71.9, DIR_TRANSMIT, 1, 0x3E},
-                      AuxDataCase{Z273, 0, DIR_RECEIVE, 0, 0x00}, AuxDataCase{Z273, 250.3, DIR_RECEIVE, 0, 0x40},
-                      AuxDataCase{Z273, 24, DIR_RECEIVE, 0, 0x00}, AuxDataCase{RT85, 5, DIR_RECEIVE, 0, 0x00},
-                      AuxDataCase{RT85, 71.9, DIR_RECEIVE, 0, 0x00}));
+    ::testing::Values(AuxDataCase{Z273, -23, kDirTransmit, 0, 0x4E}, AuxDataCase{Z273, 23, kDirTransmit, 0, 0x4F},
+                      AuxDataCase{Z273, -23, kDirReceive, 0, 0x4F}, AuxDataCase{Z273, 23, kDirReceive, 0, 0x4E},
+                      AuxDataCase{Z273, 23, kDirReceive, 1, 0x4F}, AuxDataCase{Z273, -23, kDirReceive, 1, 0x4E},
+                      AuxDataCase{Z273, 23, kDirTransmit, 1, 0x4E}, AuxDataCase{Z273, -23, kDirTransmit, 1, 0x4F},
+                      AuxDataCase{Z273, 754, kDirReceive, 0, 0xF2}, AuxDataCase{Z273, 754.9, kDirReceive, 0, 0xF2},
+                      AuxDataCase{Z273, 0.5, kDirReceive, 0, 0x4D}, AuxDataCase{Z273, 71.9, kDirTransmit, 1, 0x3E},
+                      AuxDataCase{Z273, 0, kDirReceive, 0, 0x00}, AuxDataCase{Z273, 250.3, kDirReceive, 0, 0x40},
+                      AuxDataCase{Z273, 24, kDirReceive, 0, 0x00}, AuxDataCase{RT85, 5, kDirReceive, 0, 0x00},
+                      AuxDataCase{RT85, 71.9, kDirReceive, 0, 0x00}));
 
 struct AuxFieldCase {
     uint8_t radio;

@@ -18,7 +18,7 @@ void name(std::vector<std::string>& map, int first, int size, const std::string&
 // The byte map written out entry by entry, independently of the code's slot arithmetic.
 std::vector<std::string> expectedMap(uint8_t radio) {
     const bool rt85 = radio == RT85;
-    std::vector<std::string> map(IMAGE_SIZE, "unused");
+    std::vector<std::string> map(kImageSize, "unused");
     for (int j = 0; j < 64; ++j) name(map, 4 * j, 1, "scan list A slot " + std::to_string(j + 1));
     if (!rt85)
         for (int j = 0; j < 64; ++j) name(map, 0x100 + 4 * j, 1, "scan list B slot " + std::to_string(j + 1));
@@ -67,7 +67,7 @@ std::vector<std::string> expectedMap(uint8_t radio) {
 TEST(ImageFieldName, EveryAddressOfBothRadioTypes) {
     for (uint8_t radio : {uint8_t(Z273), uint8_t(RT85)}) {
         const std::vector<std::string> expected = expectedMap(radio);
-        for (int a = 0; a < IMAGE_SIZE; ++a)
+        for (int a = 0; a < kImageSize; ++a)
             ASSERT_EQ(DT_ImageFieldName(a, radio), expected[a]) << "address " << a << " radio " << int(radio);
     }
 }
@@ -95,7 +95,7 @@ TEST(ImageFieldName, AddressesATechnicianLooksUp) {
 
 TEST(ImageFieldName, OutsideTheImageIsNothing) {
     EXPECT_EQ(DT_ImageFieldName(-1, Z273), "");
-    EXPECT_EQ(DT_ImageFieldName(IMAGE_SIZE, RT85), "");
+    EXPECT_EQ(DT_ImageFieldName(kImageSize, RT85), "");
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(Model, InitResetsEveryModelPartButTypeFlagAndImage) {
         EXPECT_EQ(c.rxAux, 0);
         EXPECT_EQ(c.txAux, 0);
     }
-    for (int j = 0; j < SCAN_SLOTS; ++j) {
+    for (int j = 0; j < kScanSlots; ++j) {
         EXPECT_EQ(scanArrayA[j], SCAN_EMPTY);
         EXPECT_EQ(scanArrayB[j], SCAN_EMPTY);
     }
@@ -228,11 +228,11 @@ class ChannelFreqCheck : public DataTest, public ::testing::WithParamInterface<F
 TEST_P(ChannelFreqCheck, AcceptsOnlyValuesBothRastersHold) {
     const FreqCase& c = GetParam();
     selectBand(c.radio, c.band, c.modifier);
-    EXPECT_EQ(DT_CheckChannelFreq(c.freq, DIR_RECEIVE), c.acceptable & 1) << "receive " << c.freq;
-    EXPECT_EQ(DT_CheckChannelFreq(c.freq, DIR_TRANSMIT), c.acceptable >> 1) << "transmit " << c.freq;
+    EXPECT_EQ(DT_CheckChannelFreq(c.freq, kDirReceive), c.acceptable & 1) << "receive " << c.freq;
+    EXPECT_EQ(DT_CheckChannelFreq(c.freq, kDirTransmit), c.acceptable >> 1) << "transmit " << c.freq;
 }
 
-constexpr uint8_t NEITHER = 0, RX_ONLY = 1, TX_ONLY = 2, BOTH = 3;
+constexpr uint8_t kNeither = 0, kRxOnly = 1, kTxOnly = 2, kBoth = 3;
 
 // RT 85 2/4 at 6.25 kHz: receive points are 21.4 + n × 6.25 kHz, transmit 20.48 + n × 6.25 kHz.
 // RT 85 2/5 at 7.5 kHz: 136.0 is 21.4 + 15280 × 7.5 kHz but 20.48 + 15402.67 steps; 136.0025
@@ -240,15 +240,15 @@ constexpr uint8_t NEITHER = 0, RX_ONLY = 1, TX_ONLY = 2, BOTH = 3;
 // RT 85 1/3 at 7.5 kHz, high injection: 66.0125 + 21.4 is 11655 steps, 66.075 + 19.2 is 11370.
 INSTANTIATE_TEST_SUITE_P(
     Model, ChannelFreqCheck,
-    ::testing::Values(FreqCase{RT85, 2, 4, 146.52, NEITHER}, FreqCase{RT85, 2, 5, 146.52, NEITHER},
-                      FreqCase{RT85, 2, 6, 146.52, NEITHER}, FreqCase{RT85, 2, 4, 146.525, RX_ONLY},
-                      FreqCase{RT85, 2, 4, 146.53, TX_ONLY}, FreqCase{RT85, 2, 5, 136.0, RX_ONLY},
-                      FreqCase{RT85, 2, 5, 136.0025, TX_ONLY}, FreqCase{RT85, 2, 0, 146.52, BOTH},
-                      FreqCase{RT85, 1, 3, 66.0125, RX_ONLY}, FreqCase{RT85, 1, 3, 66.075, TX_ONLY},
-                      FreqCase{RT85, 2, 1, 174.5, NEITHER}, FreqCase{RT85, 2, 4, 0, BOTH},
+    ::testing::Values(FreqCase{RT85, 2, 4, 146.52, kNeither}, FreqCase{RT85, 2, 5, 146.52, kNeither},
+                      FreqCase{RT85, 2, 6, 146.52, kNeither}, FreqCase{RT85, 2, 4, 146.525, kRxOnly},
+                      FreqCase{RT85, 2, 4, 146.53, kTxOnly}, FreqCase{RT85, 2, 5, 136.0, kRxOnly},
+                      FreqCase{RT85, 2, 5, 136.0025, kTxOnly}, FreqCase{RT85, 2, 0, 146.52, kBoth},
+                      FreqCase{RT85, 1, 3, 66.0125, kRxOnly}, FreqCase{RT85, 1, 3, 66.075, kTxOnly},
+                      FreqCase{RT85, 2, 1, 174.5, kNeither}, FreqCase{RT85, 2, 4, 0, kBoth},
                       // the Z-273 encodes on the raster it is checked on
-                      FreqCase{Z273, 2, 4, 146.52, BOTH}, FreqCase{Z273, 0, 2, 32.3, BOTH},
-                      FreqCase{Z273, 2, 2, 147.005, NEITHER}, FreqCase{Z273, 4, 2, 810.0, NEITHER}));
+                      FreqCase{Z273, 2, 4, 146.52, kBoth}, FreqCase{Z273, 0, 2, 32.3, kBoth},
+                      FreqCase{Z273, 2, 2, 147.005, kNeither}, FreqCase{Z273, 4, 2, 810.0, kNeither}));
 
 class ScanCheck : public DataTest {};
 

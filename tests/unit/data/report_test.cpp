@@ -19,8 +19,8 @@ std::string fixture(const std::string& name) {
 
 void loadImage(const std::string& name) {
     const std::string bytes = fixture(name);
-    ASSERT_EQ(bytes.size(), size_t{IMAGE_SIZE}) << name;
-    std::memcpy(FileBuffer, bytes.data(), IMAGE_SIZE);
+    ASSERT_EQ(bytes.size(), size_t{kImageSize}) << name;
+    std::memcpy(FileBuffer, bytes.data(), kImageSize);
 }
 
 // Everything a writer puts on the stream.
@@ -124,7 +124,7 @@ TEST_F(Report, ScanListsSkipEmptySlotsAndBreakLines) {
         const char* scanA;
         const char* scanB;  // null when not printed
     };
-    for (int j = 0; j < SCAN_SLOTS; ++j) scanArrayA[j] = scanArrayB[j] = j % 2 ? SCAN_EMPTY : 80 - j;
+    for (int j = 0; j < kScanSlots; ++j) scanArrayA[j] = scanArrayB[j] = j % 2 ? SCAN_EMPTY : 80 - j;
     scanArrayA[16] = scanArrayB[16] = 1;
     scanArrayA[32] = scanArrayB[32] = 2;
     scanArrayA[48] = scanArrayB[48] = 81;
@@ -207,7 +207,7 @@ TEST_F(Report, Z273HeadingLinesCarryTheTexts) {
 }
 
 TEST_F(Report, HexDumpShowsSevenBlocksOnThreePages) {
-    for (int i = 0; i < IMAGE_SIZE; ++i) FileBuffer[i] = static_cast<uint8_t>(i ^ (i >> 8));
+    for (int i = 0; i < kImageSize; ++i) FileBuffer[i] = static_cast<uint8_t>(i ^ (i >> 8));
     currentFileName = "/home/tech/images/a very long folder name/customer 12/radio.dat";
     const std::string text = hexDump();
     EXPECT_EQ(count(text, "\n\r\t Hex Details for file " + currentFileName), 3u);

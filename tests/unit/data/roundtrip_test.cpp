@@ -67,8 +67,8 @@ std::string nameOf(const ::testing::TestParamInfo<RowCase>& info) {
 
 // The model as the globals hold it.
 struct Model {
-    ChannelRecord channels[NUM_CHANNELS];
-    uint8_t scanA[SCAN_SLOTS], scanB[SCAN_SLOTS];
+    ChannelRecord channels[kNumChannels];
+    uint8_t scanA[kScanSlots], scanB[kScanSlots];
     uint8_t func1[6];
     Func2Record func2;
     HeadingRecord heading;
@@ -90,7 +90,7 @@ struct Model {
 };
 
 // Decoding forms N × ref + IF in binary, which can differ from the typed value in its last bit.
-constexpr double SAME_FREQUENCY = 1e-9;
+constexpr double kSameFrequency = 1e-9;
 
 class RoundTrip : public DataTest, public ::testing::WithParamInterface<RowCase> {
 protected:
@@ -101,20 +101,20 @@ protected:
         DT_InitAllData();
         selectBand(GetParam().radio, row().band, row().modifier);
         std::vector<uint8_t> programmed;
-        for (int i = 0; i < NUM_CHANNELS; ++i) {
+        for (int i = 0; i < kNumChannels; ++i) {
             if (g.below(4) == 0) continue;
             ChannelRecord& c = channelData[i];
-            c.rxFreq = g.frequency(row(), row().rxIF, DIR_RECEIVE);
+            c.rxFreq = g.frequency(row(), row().rxIF, kDirReceive);
             ASSERT_NE(c.rxFreq, 0) << "no receive frequency passes the check";
             c.rxAux = rt85() ? g.below(32) : g.z273Aux();
             programmed.push_back(static_cast<uint8_t>(i));
             if (g.below(4) == 0) continue;
-            c.txFreq = g.frequency(row(), row().txIF, DIR_TRANSMIT);
+            c.txFreq = g.frequency(row(), row().txIF, kDirTransmit);
             ASSERT_NE(c.txFreq, 0) << "no transmit frequency passes the check";
             c.txAux = rt85() ? g.below(32) : g.z273Aux();
         }
         const auto slot = [&] { return programmed.empty() || g.below(5) == 0 ? SCAN_EMPTY : programmed[g.below(static_cast<int>(programmed.size()))]; };
-        for (int j = 0; j < (rt85() ? RT85_SCAN_SLOTS : SCAN_SLOTS); ++j) scanArrayA[j] = slot();
+        for (int j = 0; j < (rt85() ? kRt85ScanSlots : kScanSlots); ++j) scanArrayA[j] = slot();
         if (rt85()) {
             // 0xFF is the erased byte, which reads back as 0.
             for (uint8_t& b : RTdata) b = static_cast<uint8_t>(g.below(255));
@@ -136,10 +136,10 @@ protected:
     }
 
     static void expectSameModel(const Model& got, const Model& want) {
-        for (int i = 0; i < NUM_CHANNELS; ++i) {
+        for (int i = 0; i < kNumChannels; ++i) {
             const ChannelRecord &a = got.channels[i], &b = want.channels[i];
-            EXPECT_NEAR(a.rxFreq, b.rxFreq, SAME_FREQUENCY) << "channel " << i;
-            EXPECT_NEAR(a.txFreq, b.txFreq, SAME_FREQUENCY) << "channel " << i;
+            EXPECT_NEAR(a.rxFreq, b.rxFreq, kSameFrequency) << "channel " << i;
+            EXPECT_NEAR(a.txFreq, b.txFreq, kSameFrequency) << "channel " << i;
             EXPECT_EQ(a.rxAux, b.rxAux) << "channel " << i;
             EXPECT_EQ(a.txAux, b.txAux) << "channel " << i;
         }
@@ -155,30 +155,30 @@ protected:
             {got.heading.year, want.heading.year}};
         for (const auto& [a, b] : texts) EXPECT_STREQ(a, b);
         EXPECT_EQ(0, std::memcmp(got.rt, want.rt, sizeof got.rt));
-        EXPECT_NEAR(got.centre.rxCenter, want.centre.rxCenter, SAME_FREQUENCY);
-        EXPECT_NEAR(got.centre.txCenter, want.centre.txCenter, SAME_FREQUENCY);
+        EXPECT_NEAR(got.centre.rxCenter, want.centre.rxCenter, kSameFrequency);
+        EXPECT_NEAR(got.centre.txCenter, want.centre.txCenter, kSameFrequency);
         EXPECT_EQ(got.centre.centerBand, want.centre.centerBand);
     }
 
     static int firstDifference(const uint8_t* a, const uint8_t* b) {
-        for (int i = 0; i < IMAGE_SIZE; ++i)
+        for (int i = 0; i < kImageSize; ++i)
             if (a[i] != b[i]) return i;
         return -1;
     }
 };
 
-constexpr int MODELS_PER_ROW = 25;
+constexpr int kModelsPerRow = 25;
 
 TEST_P(RoundTrip, OpenThenSaveGivesTheSameBytes) {
-    for (int k = 0; k < MODELS_PER_ROW; ++k) {
+    for (int k = 0; k < kModelsPerRow; ++k) {
         SCOPED_TRACE("model " + std::to_string(k));
         Generator g(1000u * GetParam().radio + 37u * GetParam().row + 7919u * k);
         loadRandomModel(g);
         if (HasFatalFailure()) return;
         const Model first = Model::current();
-        uint8_t saved[IMAGE_SIZE], resaved[IMAGE_SIZE];
+        uint8_t saved[kImageSize], resaved[kImageSize];
         ASSERT_EQ(DT_EncodeImage(saved), 1);
-        std::memcpy(FileBuffer, saved, IMAGE_SIZE);
+        std::memcpy(FileBuffer, saved, kImageSize);
         ASSERT_EQ(DT_ReadFile(), 1);
         EXPECT_EQ(currentEprom, GetParam().radio);
         EXPECT_EQ(freqStorage[0], row().band);
@@ -210,14 +210,14 @@ class RoundTripLimit : public DataTest {};
 TEST_F(RoundTripLimit, ZeroHeadingFieldsKeepTheirBytes) {
     for (char* field : {storeHeading.modelNo, storeHeading.serialNo, storeHeading.cust1No, storeHeading.year})
         std::strcpy(field, "0");
-    uint8_t saved[IMAGE_SIZE];
+    uint8_t saved[kImageSize];
     ASSERT_EQ(DT_EncodeImage(saved), 1);
-    std::memcpy(FileBuffer, saved, IMAGE_SIZE);
+    std::memcpy(FileBuffer, saved, kImageSize);
     ASSERT_EQ(DT_ReadFile(), 1);
     for (const char* field : {storeHeading.modelNo, storeHeading.serialNo, storeHeading.cust1No, storeHeading.year})
         EXPECT_STREQ(field, "0");
     ASSERT_EQ(DT_ConvertFile(), 1);
-    EXPECT_EQ(0, std::memcmp(FileBuffer, saved, IMAGE_SIZE));
+    EXPECT_EQ(0, std::memcmp(FileBuffer, saved, kImageSize));
     EXPECT_EQ(FileBuffer[0x5FF], 0x07);
 }
 

@@ -47,10 +47,10 @@ TEST_F(KeepingModel, ASuccessfulDecodeReplacesTheModelAsReadingDoes) {
 }
 
 TEST_F(KeepingModel, TrialDecodeTouchesNeitherTheModelNorTheBuffer) {
-    uint8_t rt85[IMAGE_SIZE];
+    uint8_t rt85[kImageSize];
     std::memset(rt85, 0xFF, sizeof rt85);
     rt85[0x410] = 0x61;  // RT 85 band 1, modifier 3
-    uint8_t blank[IMAGE_SIZE];
+    uint8_t blank[kImageSize];
     std::memset(blank, 0xFF, sizeof blank);
     const struct {
         const char* what;
@@ -65,13 +65,13 @@ TEST_F(KeepingModel, TrialDecodeTouchesNeitherTheModelNorTheBuffer) {
         SCOPED_TRACE(c.what);
         editedModel();
         currentEprom = c.type;
-        for (unsigned i = 0; i < IMAGE_SIZE; ++i) FileBuffer[i] = uint8_t(i * 7);
+        for (unsigned i = 0; i < kImageSize; ++i) FileBuffer[i] = uint8_t(i * 7);
         EXPECT_EQ(DT_ImageDecodes(c.image), c.decodes);
         EXPECT_EQ(currentEprom, c.type);
         EXPECT_EQ(freqStorage[0], 2);
         EXPECT_EQ(channelData[7].rxFreq, 147.0125);
         EXPECT_EQ(scanArrayA[0], 7);
-        for (unsigned i = 0; i < IMAGE_SIZE; ++i) ASSERT_EQ(FileBuffer[i], uint8_t(i * 7)) << i;
+        for (unsigned i = 0; i < kImageSize; ++i) ASSERT_EQ(FileBuffer[i], uint8_t(i * 7)) << i;
     }
 }
 

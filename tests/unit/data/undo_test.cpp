@@ -67,7 +67,7 @@ TEST(UndoHistory, ANewStepDropsTheUndoneOnes) {
 
 TEST(UndoHistory, KeepsTheNewestHundredSteps) {
     UndoHistory history;
-    EXPECT_EQ(UndoHistory::DEFAULT_DEPTH, 100u);
+    EXPECT_EQ(UndoHistory::kDefaultDepth, 100u);
     for (int i = 0; i < 130; ++i) history.push(step("Channel " + std::to_string(i), i, i + 1));
     EXPECT_EQ(history.size(), 100u);
     int undone = 0;

@@ -22,7 +22,7 @@ protected:
         ASSERT_TRUE(DT_EncodeImage(file));
     }
 
-    uint8_t file[IMAGE_SIZE];
+    uint8_t file[kImageSize];
 };
 
 TEST_F(CompareLines, TheImageSaveWouldWriteHasNoDifferences)
@@ -55,12 +55,12 @@ protected:
         ASSERT_TRUE(DT_EncodeImage(file));
     }
 
-    uint8_t file[IMAGE_SIZE];
+    uint8_t file[kImageSize];
 };
 
 TEST_F(CompareRt85Lines, AFileThatDoesNotDecodeIsComparedByBytes)
 {
-    file[codec::BAND_CODE] = 0x12;
+    file[codec::kBandCode] = 0x12;
     EXPECT_EQ(differencesFromScreen("odd.dat", file),
               (Lines{"odd.dat: band: band code 0x12 names no RT 85 band row; the image cannot be opened; "
                      "comparing bytes only",

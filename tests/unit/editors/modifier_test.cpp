@@ -243,7 +243,7 @@ TEST(BandReset, LeavesDefaultsAndTheNewPair) {
         EXPECT_EQ(c.rxAux, 0);
         EXPECT_EQ(c.txAux, 0);
     }
-    for (int slot = 0; slot < SCAN_SLOTS; ++slot) {
+    for (int slot = 0; slot < kScanSlots; ++slot) {
         EXPECT_EQ(scanArrayA[slot], SCAN_EMPTY);
         EXPECT_EQ(scanArrayB[slot], SCAN_EMPTY);
     }

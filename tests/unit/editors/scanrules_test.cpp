@@ -19,7 +19,7 @@ protected:
     }
 
     // One byte more than the list: a used value behind the end catches reads past it.
-    uint8_t list[SCAN_SLOTS + 1];
+    uint8_t list[kScanSlots + 1];
 };
 
 TEST_F(ScanRules, RowShowsEntryNumberAndChannelUnderChn) {
@@ -43,7 +43,7 @@ TEST_F(ScanRules, RowsNineToElevenAlignTheirChannels) {
 TEST_F(ScanRules, BuildRowsCoversTheWholeList) {
     list[0] = 5;
     list[1] = 79;
-    char rows[SCAN_SLOTS][SCAN_ROW_SIZE];
+    char rows[kScanSlots][kScanRowSize];
     buildScanRows(list, rows);
     EXPECT_STREQ(rows[0], "1        5");
     EXPECT_STREQ(rows[1], "2        79");
@@ -167,7 +167,7 @@ TEST_F(ScanRules, TheSixtyFourthEntryCanBeEmptiedWithoutLookingPastTheList) {
     EXPECT_EQ(applyScanText(list, 62, ""), ScanEditResult::CannotDelete);
     EXPECT_EQ(applyScanText(list, 63, ""), ScanEditResult::Deleted);
     EXPECT_EQ(list[63], SCAN_EMPTY);
-    EXPECT_EQ(list[SCAN_SLOTS], 9);
+    EXPECT_EQ(list[kScanSlots], 9);
     EXPECT_EQ(applyScanText(list, 62, ""), ScanEditResult::Deleted);
 }
 
@@ -191,7 +191,7 @@ TEST_F(ScanRules, RefusalsHaveTheirMessages) {
                  "Cannot Delete This Scan Channel");
     for (auto ok : {ScanEditResult::Deleted, ScanEditResult::Stored, ScanEditResult::Unchanged})
         EXPECT_EQ(scanEditMessage(ok), nullptr);
-    EXPECT_STREQ(SCAN_ACCESS_MESSAGE, "ERROR: Unable to access this item");
+    EXPECT_STREQ(kScanAccessMessage, "ERROR: Unable to access this item");
 }
 
 }  // namespace

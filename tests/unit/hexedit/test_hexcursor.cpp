@@ -53,11 +53,11 @@ TEST(HexCursor, MovesAcrossRowsAndPages) {
 }
 
 TEST(HexCursor, OffsetAndCellAgree) {
-    for (int offset = 0; offset < IMAGE_SIZE; ++offset) {
+    for (int offset = 0; offset < kImageSize; ++offset) {
         const HexCell cell = hexCellAt(static_cast<uint16_t>(offset));
-        ASSERT_LT(cell.page, HEX_PAGES);
-        ASSERT_LT(cell.row, HEX_ROWS);
-        ASSERT_LT(cell.col, HEX_COLS);
+        ASSERT_LT(cell.page, kHexPages);
+        ASSERT_LT(cell.row, kHexRows);
+        ASSERT_LT(cell.col, kHexCols);
         ASSERT_EQ(hexOffset(cell), offset);
     }
     EXPECT_EQ(hexOffset(HexCell{5, 2, 3}), 5 * 256 + 2 * 16 + 3);
@@ -79,7 +79,7 @@ TEST(HexCursor, CellUnderPoint) {
 class HexDigitEntry : public testing::Test {
 protected:
     void SetUp() override {
-        for (int i = 0; i < IMAGE_SIZE; ++i) source[i] = static_cast<uint8_t>(i * 7 + 3);
+        for (int i = 0; i < kImageSize; ++i) source[i] = static_cast<uint8_t>(i * 7 + 3);
         hexStartEdit(state, source.data());
     }
     void type(const std::string& digits) {
@@ -87,11 +87,11 @@ protected:
     }
     // Every byte but the listed ones is as it was.
     void expectOnlyChanged(std::initializer_list<std::pair<int, uint8_t>> changes) {
-        std::array<uint8_t, IMAGE_SIZE> expected = source;
+        std::array<uint8_t, kImageSize> expected = source;
         for (const auto& change : changes) expected[change.first] = change.second;
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), state.BufferFF));
     }
-    std::array<uint8_t, IMAGE_SIZE> source{};
+    std::array<uint8_t, kImageSize> source{};
     HexEditState state{};
 };
 
@@ -131,10 +131,10 @@ TEST_F(HexDigitEntry, RunsOnAcrossRowsAndPages) {
 TEST_F(HexDigitEntry, LastCellOfTheImageKeepsTheCursor) {
     hexPlaceCursor(state, HexCell{7, 15, 15});
     type("AB");
-    expectOnlyChanged({{IMAGE_SIZE - 1, 0xAB}});
+    expectOnlyChanged({{kImageSize - 1, 0xAB}});
     EXPECT_EQ(hexCursor(state), (HexCell{7, 15, 15}));
     type("cd");
-    expectOnlyChanged({{IMAGE_SIZE - 1, 0xCD}});
+    expectOnlyChanged({{kImageSize - 1, 0xCD}});
 }
 
 TEST_F(HexDigitEntry, AMoveStartsTheEntryAfresh) {
@@ -226,7 +226,7 @@ TEST(HexTexts, BytesAndAddresses) {
 
 TEST(HexTexts, RowLabelsOfPageFive) {
     const std::string rowDigits = "0123456789ABCDEF";
-    for (uint8_t row = 0; row < HEX_ROWS; ++row)
+    for (uint8_t row = 0; row < kHexRows; ++row)
         EXPECT_EQ(hexRowLabel(5, row), std::string("05") + rowDigits[row] + "0");
     EXPECT_EQ(hexRowLabel(5, 0), "0500");
     EXPECT_EQ(hexRowLabel(5, 15), "05F0");

@@ -15,7 +15,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-const std::string SUFFIX = "\n\nPress OK to continue";
+const std::string kSuffix = "\n\nPress OK to continue";
 
 ExchangeResult reply(ReplyEnd end, const std::string& text) {
     ExchangeResult r;
@@ -34,7 +34,7 @@ ExchangeResult cancelled() { return ExchangeResult{}; }
 
 ReadCoverage wholeChip() {
     ReadCoverage c;
-    c.mark(0, IMAGE_SIZE);
+    c.mark(0, kImageSize);
     return c;
 }
 // The unit closed the read; coverage says what had arrived.
@@ -58,8 +58,8 @@ ExchangeResult readWithLostFrame() {
 using Bytes = std::vector<uint8_t>;
 
 Bytes pattern(unsigned salt) {
-    Bytes b(IMAGE_SIZE);
-    for (unsigned i = 0; i < IMAGE_SIZE; ++i) b[i] = uint8_t(i * 13 + salt);
+    Bytes b(kImageSize);
+    for (unsigned i = 0; i < kImageSize; ++i) b[i] = uint8_t(i * 13 + salt);
     return b;
 }
 
@@ -110,16 +110,16 @@ public:
     }
     SaveResult saveImage(const std::string& path, const uint8_t* image) override {
         log.push_back("save-image " + path);
-        if (imageSaves == SaveResult::Saved) files[path] = Bytes(image, image + IMAGE_SIZE);
+        if (imageSaves == SaveResult::Saved) files[path] = Bytes(image, image + kImageSize);
         return imageSaves;
     }
     bool imageDecodes(const uint8_t* image) override {
-        decoded = Bytes(image, image + IMAGE_SIZE);
+        decoded = Bytes(image, image + kImageSize);
         return note("decode", decodes);
     }
     void adoptReadImage(const std::string& path, const uint8_t* image) override {
         log.push_back("adopt " + path);
-        std::memcpy(FileBuffer, image, IMAGE_SIZE);
+        std::memcpy(FileBuffer, image, kImageSize);
     }
     void resetModel() override { log.push_back("reset"); }
     void applyTypeRule() override { log.push_back("rule " + std::to_string(currentEprom)); }
@@ -139,8 +139,8 @@ public:
         return r;
     }
     ExchangeResult readChip(uint8_t* image) override {
-        std::memcpy(image, chip.data(), IMAGE_SIZE);
-        return exchange(OPTION_READ);
+        std::memcpy(image, chip.data(), kImageSize);
+        return exchange(kOptionRead);
     }
     void pause(int ms) override { log.push_back("pause " + std::to_string(ms)); }
     void logOperation(ProgrammerOperation operation, const std::string& file, bool withImage,
@@ -225,7 +225,7 @@ void expectScripts(void (*run)(EpromHost&), const Log& start, std::initializer_l
 
 TEST(EpromResultTexts, SuffixKeepsTheWholeText) {
     std::string longText = "\n\nReceived Invalid Message Cmd = 255";
-    EXPECT_EQ(withContinueSuffix(longText), longText + SUFFIX);
+    EXPECT_EQ(withContinueSuffix(longText), longText + kSuffix);
     EXPECT_EQ(withContinueSuffix("Blank Check FAIL Addr 0000 hex "),
               "Blank Check FAIL Addr 0000 hex \n\nPress OK to continue");
 }
@@ -264,13 +264,13 @@ TEST(EpromResultTexts, ProgressLine) {
         const char* text;
     };
     const Case cases[] = {
-        {PHASE_READ, 0, "0 bytes read of 2048"},
-        {PHASE_READ, 1400, "1400 bytes read of 2048"},
-        {PHASE_PROGRAM, 2048, "2048 bytes programmed of 2048"},
-        {PHASE_PROGRAM, 5000, "2048 bytes programmed of 2048"},
-        {PHASE_VERIFY, 700, "700 bytes verified of 2048"},
-        {PHASE_BLANK, 10, ""},
-        {PHASE_VERSION, 0, ""},
+        {kPhaseRead, 0, "0 bytes read of 2048"},
+        {kPhaseRead, 1400, "1400 bytes read of 2048"},
+        {kPhaseProgram, 2048, "2048 bytes programmed of 2048"},
+        {kPhaseProgram, 5000, "2048 bytes programmed of 2048"},
+        {kPhaseVerify, 700, "700 bytes verified of 2048"},
+        {kPhaseBlank, 10, ""},
+        {kPhaseVersion, 0, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(progressText(c.phase, c.bytes), c.text) << c.phase << " " << c.bytes;
 }
@@ -283,11 +283,11 @@ TEST(EpromResultTexts, PhaseLines) {
         const char* text;
     };
     const Case cases[] = {
-        {PHASE_BLANK, true, 13, "BLANK Test In Progress"},
-        {PHASE_READ, true, 15, "READ In Progress"},
-        {PHASE_PROGRAM, true, 13, "PROGRAMMING In Progress"},
-        {PHASE_VERSION, true, 12, "VERSION Read In Progress"},
-        {PHASE_VERIFY, true, 19, "Verifying"},
+        {kPhaseBlank, true, 13, "BLANK Test In Progress"},
+        {kPhaseRead, true, 15, "READ In Progress"},
+        {kPhaseProgram, true, 13, "PROGRAMMING In Progress"},
+        {kPhaseVersion, true, 12, "VERSION Read In Progress"},
+        {kPhaseVerify, true, 19, "Verifying"},
         {0, false, 0, ""},
         {6, false, 0, ""},
     };
@@ -340,56 +340,56 @@ TEST(CommsPass, AReplyEndsThePass) {
 TEST_F(EpromFlowTest, VersionShowsTheReply) {
     host.exchanges = {reply(ReplyEnd::Version, "Tarvo V1.2")};
     runEpromVersion(host);
-    expectLog(host, {"link-open", "dialog 4", "exchange 4", "link-close", "info Tarvo V1.2" + SUFFIX});
+    expectLog(host, {"link-open", "dialog 4", "exchange 4", "link-close", "info Tarvo V1.2" + kSuffix});
 }
 
 TEST_F(EpromFlowTest, VersionWithoutUnit) {
     host.exchanges = {silence()};
     runEpromVersion(host);
     expectLog(host, {"link-open", "dialog 4", "exchange 4", "link-close", "info OK",
-                     "info Communications Unavailable" + SUFFIX});
+                     "info Communications Unavailable" + kSuffix});
 }
 
 TEST_F(EpromFlowTest, VersionCancelled) {
     host.exchanges = {cancelled()};
     runEpromVersion(host);
     expectLog(host, {"link-open", "dialog 4", "exchange 4", "link-close",
-                     "info Communications Unavailable" + SUFFIX});
+                     "info Communications Unavailable" + kSuffix});
 }
 
 TEST_F(EpromFlowTest, BlankCheckOutcomes) {
     expectScripts(runEpromBlankCheck, {"link-open", "dialog 1", "exchange 5"}, {
         {"pass", {typeSet(), reply(ReplyEnd::BlankPass, "Blank Check PASS")},
-         {"exchange 1", "link-close", "info Blank Check PASS" + SUFFIX}},
+         {"exchange 1", "link-close", "info Blank Check PASS" + kSuffix}},
         {"fail", {typeSet(), reply(ReplyEnd::BlankFail, "Blank Check FAIL Addr 0000 hex ")},
-         {"exchange 1", "link-close", "info Blank Check FAIL Addr 0000 hex " + SUFFIX}},
+         {"exchange 1", "link-close", "info Blank Check FAIL Addr 0000 hex " + kSuffix}},
         {"type cancelled goes on", {cancelled(), reply(ReplyEnd::BlankPass, "Blank Check PASS")},
-         {"exchange 1", "link-close", "info Blank Check PASS" + SUFFIX}},
+         {"exchange 1", "link-close", "info Blank Check PASS" + kSuffix}},
         {"type silent", {silence()},
-         {"link-close", "info OK", "info Unable to Set EPROM Type" + SUFFIX}},
-        {"type refused", {typeRefused()}, {"link-close", "info Unable to Set EPROM Type" + SUFFIX}},
-        {"type error reply", {reply(ReplyEnd::UnitError, "Error at 0x12")}, {"link-close", "info Error at 0x12" + SUFFIX}},
+         {"link-close", "info OK", "info Unable to Set EPROM Type" + kSuffix}},
+        {"type refused", {typeRefused()}, {"link-close", "info Unable to Set EPROM Type" + kSuffix}},
+        {"type error reply", {reply(ReplyEnd::UnitError, "Error at 0x12")}, {"link-close", "info Error at 0x12" + kSuffix}},
         {"blank silent", {typeSet(), silence()},
-         {"exchange 1", "link-close", "info OK", "info Communications Unavailable" + SUFFIX}},
+         {"exchange 1", "link-close", "info OK", "info Communications Unavailable" + kSuffix}},
     });
 }
 
 // ---------- read ----------
 
-const std::string READ_OFFER = "offer WARNING: Data Has Changed. Save?";
-const std::string PROGRAM_OFFER = "offer WARNING: EPROM can only be programmed from a saved file. Save?";
-const std::string PRINT_OFFER = "offer WARNING: Data Has Changed. Save First?";
-const std::string READ_DIALOG = "choose *.dat Save Eprom Data To File [OK] 16 h100";
-const std::string PROGRAM_DIALOG = "choose *.dat Select File for Programming [Open] 19 h100";
-const std::string PRINT_DIALOG = "choose *.dat Print a File [Open] 19 h100";
+const std::string kReadOffer = "offer WARNING: Data Has Changed. Save?";
+const std::string kProgramOffer = "offer WARNING: EPROM can only be programmed from a saved file. Save?";
+const std::string kPrintOffer = "offer WARNING: Data Has Changed. Save First?";
+const std::string kReadDialog = "choose *.dat Save Eprom Data To File [OK] 16 h100";
+const std::string kProgramDialog = "choose *.dat Select File for Programming [Open] 19 h100";
+const std::string kPrintDialog = "choose *.dat Print a File [Open] 19 h100";
 
 // The destination is the one the environment names.
-const std::string PRINTED = "info Printed to /tmp/printer.out";
+const std::string kPrinted = "info Printed to /tmp/printer.out";
 
-const Log READ_START = {READ_OFFER, READ_DIALOG};
-const Log READ_EXCHANGES = {"link-open", "dialog 2", "exchange 5", "exchange 2", "link-close"};
-const Log READ_KEPT = {"decode", "save-image /tmp/chip.dat", "adopt /tmp/chip.dat"};
-const std::string OVERWRITE = "ask3 WARNING: Overwrite Existing File ?";
+const Log kReadStart = {kReadOffer, kReadDialog};
+const Log kReadExchanges = {"link-open", "dialog 2", "exchange 5", "exchange 2", "link-close"};
+const Log kReadKept = {"decode", "save-image /tmp/chip.dat", "adopt /tmp/chip.dat"};
+const std::string kOverwrite = "ask3 WARNING: Overwrite Existing File ?";
 
 TEST_F(EpromFlowTest, ReadDecodesSavesAndAdoptsTheChip) {
     for (bool existed : {false, true}) {
@@ -401,12 +401,12 @@ TEST_F(EpromFlowTest, ReadDecodesSavesAndAdoptsTheChip) {
         }
         h.exchanges = {typeSet(), readDone()};
         runEpromRead(h);
-        Log start = READ_START;
-        if (existed) start.push_back(OVERWRITE);
-        expectLog(h, concat({start, READ_EXCHANGES, READ_KEPT}));
+        Log start = kReadStart;
+        if (existed) start.push_back(kOverwrite);
+        expectLog(h, concat({start, kReadExchanges, kReadKept}));
         EXPECT_EQ(h.decoded, h.chip);
         EXPECT_EQ(h.files[h.chosen], h.chip);
-        EXPECT_EQ(Bytes(FileBuffer, FileBuffer + IMAGE_SIZE), h.chip);
+        EXPECT_EQ(Bytes(FileBuffer, FileBuffer + kImageSize), h.chip);
     }
 }
 
@@ -420,11 +420,11 @@ TEST_F(EpromFlowTest, FailedReadsTouchNeitherTheFileNorTheImage) {
         bool decodes = true;
         SaveResult saves = SaveResult::Saved;
     };
-    const Log read = READ_EXCHANGES;
+    const Log read = kReadExchanges;
     const Log typeOnly = {"link-open", "dialog 2", "exchange 5", "link-close"};
     const Case cases[] = {
-        {"type silent", {silence()}, concat({typeOnly, {"info OK", "info Unable to Set EPROM Type" + SUFFIX}})},
-        {"type refused", {typeRefused()}, concat({typeOnly, {"info Unable to Set EPROM Type" + SUFFIX}})},
+        {"type silent", {silence()}, concat({typeOnly, {"info OK", "info Unable to Set EPROM Type" + kSuffix}})},
+        {"type refused", {typeRefused()}, concat({typeOnly, {"info Unable to Set EPROM Type" + kSuffix}})},
         {"time-out", {typeSet(), silence()}, concat({read, {"info OK", "warning Problem Reading EPROM"}})},
         {"cancel", {typeSet(), cancelled()}, concat({read, {"warning Problem Reading EPROM"}})},
         {"closed with an address missing", {typeSet(), readWithHole()},
@@ -432,13 +432,13 @@ TEST_F(EpromFlowTest, FailedReadsTouchNeitherTheFileNorTheImage) {
         {"closed after a lost frame", {typeSet(), readWithLostFrame()},
          concat({read, {"warning Problem Reading EPROM"}})},
         {"error reply", {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x1f0")},
-         concat({read, {"info Error at 0x1f0" + SUFFIX}})},
+         concat({read, {"info Error at 0x1f0" + kSuffix}})},
         {"block outside the image", {typeSet(), reply(ReplyEnd::BadBlock, "Error at 0x7fa")},
-         concat({read, {"info Error at 0x7fa" + SUFFIX}})},
+         concat({read, {"info Error at 0x7fa" + kSuffix}})},
         {"unknown reply", {typeSet(), reply(ReplyEnd::Invalid, "\n\nReceived Invalid Message Cmd = 153")},
-         concat({read, {"info \n\nReceived Invalid Message Cmd = 153" + SUFFIX}})},
+         concat({read, {"info \n\nReceived Invalid Message Cmd = 153" + kSuffix}})},
         {"reply of another request", {typeSet(), reply(ReplyEnd::ProgramComplete, "Programming Complete!")},
-         concat({read, {"info Programming Complete!" + SUFFIX}})},
+         concat({read, {"info Programming Complete!" + kSuffix}})},
         {"late type reply", {typeSet(), typeSet()}, concat({read, {"warning Problem Reading EPROM"}})},
         {"undecodable", {typeSet(), readDone()}, concat({read, {"decode", "warning Problem reading file"}}), false},
         {"target cannot be created", {typeSet(), readDone()},
@@ -452,7 +452,7 @@ TEST_F(EpromFlowTest, FailedReadsTouchNeitherTheFileNorTheImage) {
     for (const Case& c : cases) {
         for (bool existed : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (existed ? ", over an existing file" : ", new file"));
-            std::memcpy(FileBuffer, image.data(), IMAGE_SIZE);
+            std::memcpy(FileBuffer, image.data(), kImageSize);
             ScriptedHost h;
             const Bytes old = pattern(5);
             if (existed) {
@@ -463,15 +463,15 @@ TEST_F(EpromFlowTest, FailedReadsTouchNeitherTheFileNorTheImage) {
             h.decodes = c.decodes;
             h.imageSaves = c.saves;
             runEpromRead(h);
-            Log start = READ_START;
-            if (existed) start.push_back(OVERWRITE);
+            Log start = kReadStart;
+            if (existed) start.push_back(kOverwrite);
             expectLog(h, concat({start, c.rest}));
             if (existed) {
                 EXPECT_EQ(h.files[h.chosen], old);
             } else {
                 EXPECT_EQ(h.files.count(h.chosen), 0u);
             }
-            EXPECT_EQ(Bytes(FileBuffer, FileBuffer + IMAGE_SIZE), image);
+            EXPECT_EQ(Bytes(FileBuffer, FileBuffer + kImageSize), image);
         }
     }
 }
@@ -480,7 +480,7 @@ TEST_F(EpromFlowTest, AReadTargetThatIsNoPlainFileIsRefusedBeforeTheChipIsRead) 
     ScriptedHost h;
     h.specialFiles.insert(h.chosen);
     runEpromRead(h);
-    expectLog(h, concat({READ_START, {"warning Problem opening file"}}));
+    expectLog(h, concat({kReadStart, {"warning Problem opening file"}}));
     EXPECT_EQ(h.files.count(h.chosen), 0u);
 }
 
@@ -490,7 +490,7 @@ TEST_F(EpromFlowTest, DeclinedOverwriteReadsNothing) {
         h.files[h.chosen] = pattern(5);
         h.answers = {a};
         runEpromRead(h);
-        expectLog(h, concat({READ_START, {OVERWRITE, "warning Problem opening file"}}));
+        expectLog(h, concat({kReadStart, {kOverwrite, "warning Problem opening file"}}));
         EXPECT_EQ(h.files[h.chosen], pattern(5));
     }
 }
@@ -507,10 +507,10 @@ struct OfferingCommand {
 
 TEST_F(EpromFlowTest, StoppingAtTheOfferOrTheFileDialog) {
     const OfferingCommand commands[] = {
-        {"read", runEpromRead, READ_OFFER, READ_DIALOG, {}},
-        {"program", runEpromProgram, PROGRAM_OFFER, PROGRAM_DIALOG, {}},
-        {"auto", runEpromAuto, PROGRAM_OFFER, PROGRAM_DIALOG, {}},
-        {"print", [](EpromHost& h) { runPrint(h, PrintKind::Report); }, PRINT_OFFER, PRINT_DIALOG,
+        {"read", runEpromRead, kReadOffer, kReadDialog, {}},
+        {"program", runEpromProgram, kProgramOffer, kProgramDialog, {}},
+        {"auto", runEpromAuto, kProgramOffer, kProgramDialog, {}},
+        {"print", [](EpromHost& h) { runPrint(h, PrintKind::Report); }, kPrintOffer, kPrintDialog,
          {"printer-check", "error Printer Not Responding"}},
     };
     for (const OfferingCommand& command : commands) {
@@ -530,35 +530,35 @@ TEST_F(EpromFlowTest, StoppingAtTheOfferOrTheFileDialog) {
 
 // ---------- program and auto ----------
 
-const Log PROGRAM_LOAD = {PROGRAM_OFFER, PROGRAM_DIALOG, "open-whole-image /tmp/chip.dat"};
+const Log kProgramLoad = {kProgramOffer, kProgramDialog, "open-whole-image /tmp/chip.dat"};
 
-const std::string VERIFIED = "info Programming Complete!\nVerify OK: 2048 bytes" + SUFFIX;
-const Log READ_BACK = {"dialog 5", "exchange 2"};
+const std::string kVerified = "info Programming Complete!\nVerify OK: 2048 bytes" + kSuffix;
+const Log kReadBack = {"dialog 5", "exchange 2"};
 
 TEST_F(EpromFlowTest, ProgramOutcomes) {
     const Bytes programmed = pattern(1);
-    std::memcpy(FileBuffer, programmed.data(), IMAGE_SIZE);  // what the chip reads back
+    std::memcpy(FileBuffer, programmed.data(), kImageSize);  // what the chip reads back
     const ExchangeResult complete = reply(ReplyEnd::ProgramComplete, "Programming Complete!");
-    expectScripts(runEpromProgram, concat({PROGRAM_LOAD, {"link-open", "dialog 3", "exchange 5"}}), {
+    expectScripts(runEpromProgram, concat({kProgramLoad, {"link-open", "dialog 3", "exchange 5"}}), {
         {"complete", {typeSet(), complete, readDone()},
-         concat({{"exchange 3"}, READ_BACK, {"link-close", VERIFIED}})},
+         concat({{"exchange 3"}, kReadBack, {"link-close", kVerified}})},
         {"type cancelled goes on", {cancelled(), complete, readDone()},
-         concat({{"exchange 3"}, READ_BACK, {"link-close", VERIFIED}})},
+         concat({{"exchange 3"}, kReadBack, {"link-close", kVerified}})},
         {"error", {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x7ff")},
-         {"exchange 3", "link-close", "info Error at 0x7ff" + SUFFIX}},
+         {"exchange 3", "link-close", "info Error at 0x7ff" + kSuffix}},
         {"silent", {typeSet(), silence()},
-         {"exchange 3", "link-close", "info OK", "info Communications Unavailable" + SUFFIX}},
-        {"type refused", {typeRefused()}, {"link-close", "info Unable to Set EPROM Type" + SUFFIX}},
+         {"exchange 3", "link-close", "info OK", "info Communications Unavailable" + kSuffix}},
+        {"type refused", {typeRefused()}, {"link-close", "info Unable to Set EPROM Type" + kSuffix}},
     });
 }
 
 // Without the read-back the unit's word is the result, and a failure is reported as with it.
 TEST_F(EpromFlowTest, ProgramWithoutVerifyNeverReadsBack) {
     const ExchangeResult complete = reply(ReplyEnd::ProgramComplete, "Programming Complete!");
-    expectScripts(runEpromProgramWithoutVerify, concat({PROGRAM_LOAD, {"link-open", "dialog 3", "exchange 5"}}), {
-        {"complete", {typeSet(), complete}, {"exchange 3", "link-close", "info Programming Complete!" + SUFFIX}},
+    expectScripts(runEpromProgramWithoutVerify, concat({kProgramLoad, {"link-open", "dialog 3", "exchange 5"}}), {
+        {"complete", {typeSet(), complete}, {"exchange 3", "link-close", "info Programming Complete!" + kSuffix}},
         {"error", {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x7ff")},
-         {"exchange 3", "link-close", "info Error at 0x7ff" + SUFFIX}},
+         {"exchange 3", "link-close", "info Error at 0x7ff" + kSuffix}},
     });
 }
 
@@ -567,47 +567,47 @@ TEST_F(EpromFlowTest, ProgrammingSourceThatCannotBeOpenedOpensNoLink) {
         ScriptedHost h;
         h.imageOpens = false;
         run(h);
-        expectLog(h, PROGRAM_LOAD);
+        expectLog(h, kProgramLoad);
     }
 }
 
 TEST_F(EpromFlowTest, AutoProgramsAfterAPassingBlankCheck) {
     const Bytes programmed = pattern(1);
-    std::memcpy(FileBuffer, programmed.data(), IMAGE_SIZE);
-    const Log programming = concat({{"exchange 1", "pause 200", "dialog 3", "exchange 3"}, READ_BACK,
-                                    {VERIFIED, "link-close"}});
+    std::memcpy(FileBuffer, programmed.data(), kImageSize);
+    const Log programming = concat({{"exchange 1", "pause 200", "dialog 3", "exchange 3"}, kReadBack,
+                                    {kVerified, "link-close"}});
     const ExchangeResult pass = reply(ReplyEnd::BlankPass, "Blank Check PASS");
     const ExchangeResult complete = reply(ReplyEnd::ProgramComplete, "Programming Complete!");
-    expectScripts(runEpromAuto, concat({PROGRAM_LOAD, {"link-open", "dialog 1", "exchange 5"}}), {
+    expectScripts(runEpromAuto, concat({kProgramLoad, {"link-open", "dialog 1", "exchange 5"}}), {
         {"type set", {typeSet(), pass, complete, readDone()}, programming},
         {"type cancelled goes on", {cancelled(), pass, complete, readDone()}, programming},
     });
 }
 
 TEST_F(EpromFlowTest, AutoStopsWithoutAPassingBlankCheck) {
-    expectScripts(runEpromAuto, concat({PROGRAM_LOAD, {"link-open", "dialog 1", "exchange 5"}}), {
-        {"type silent", {silence()}, {"info OK", "info Unable to Set EPROM Type" + SUFFIX, "link-close"}},
-        {"type refused", {typeRefused()}, {"info Unable to Set EPROM Type" + SUFFIX, "link-close"}},
+    expectScripts(runEpromAuto, concat({kProgramLoad, {"link-open", "dialog 1", "exchange 5"}}), {
+        {"type silent", {silence()}, {"info OK", "info Unable to Set EPROM Type" + kSuffix, "link-close"}},
+        {"type refused", {typeRefused()}, {"info Unable to Set EPROM Type" + kSuffix, "link-close"}},
         {"blank silent", {typeSet(), silence()},
-         {"exchange 1", "info OK", "info Communications Unavailable" + SUFFIX, "link-close"}},
+         {"exchange 1", "info OK", "info Communications Unavailable" + kSuffix, "link-close"}},
         {"blank cancelled", {typeSet(), cancelled()},
-         {"exchange 1", "info Communications Unavailable" + SUFFIX, "link-close"}},
+         {"exchange 1", "info Communications Unavailable" + kSuffix, "link-close"}},
         {"not blank", {typeSet(), reply(ReplyEnd::BlankFail, "Blank Check FAIL Addr 0123 hex ")},
-         {"exchange 1", "info Blank Check FAIL Addr 0123 hex " + SUFFIX, "link-close"}},
+         {"exchange 1", "info Blank Check FAIL Addr 0123 hex " + kSuffix, "link-close"}},
         {"error reply", {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x12")},
-         {"exchange 1", "info Error at 0x12" + SUFFIX, "link-close"}},
+         {"exchange 1", "info Error at 0x12" + kSuffix, "link-close"}},
         {"unknown reply", {typeSet(), reply(ReplyEnd::Invalid, "\n\nReceived Invalid Message Cmd = 32")},
-         {"exchange 1", "info \n\nReceived Invalid Message Cmd = 32" + SUFFIX, "link-close"}},
+         {"exchange 1", "info \n\nReceived Invalid Message Cmd = 32" + kSuffix, "link-close"}},
         {"late type reply", {typeSet(), typeSet()},
-         {"exchange 1", "info Communications Unavailable" + SUFFIX, "link-close"}},
+         {"exchange 1", "info Communications Unavailable" + kSuffix, "link-close"}},
     });
 }
 
 // ---------- verify ----------
 
-const std::string NOT_PROGRAMMED = "not programmed: the chip may be weak; program it again or use another chip";
-const std::string VERIFY_OFFER = "offer WARNING: EPROM can only be verified against a saved file. Save?";
-const std::string VERIFY_DIALOG = "choose *.dat Select File to Verify [Open] 19 h100";
+const std::string kNotProgrammed = "not programmed: the chip may be weak; program it again or use another chip";
+const std::string kVerifyOffer = "offer WARNING: EPROM can only be verified against a saved file. Save?";
+const std::string kVerifyDialog = "choose *.dat Select File to Verify [Open] 19 h100";
 
 // The chip as the read-back brings it: the programmed image with one weak byte.
 Bytes weakChip(const Bytes& programmed) {
@@ -632,20 +632,20 @@ std::vector<VerifyCase> verifyCases(bool afterProgramming) {
     std::snprintf(failed, sizeof failed, "Verify FAILED at 0x01A4: file %02X, chip %02X\n1 byte differs\n",
                   programmed[0x1A4], weakChip(programmed)[0x1A4]);
     return {
-        {"equal", readDone(), false, {"info " + done + "Verify OK: 2048 bytes" + SUFFIX}, "verify ok"},
+        {"equal", readDone(), false, {"info " + done + "Verify OK: 2048 bytes" + kSuffix}, "verify ok"},
         {"a weak byte", readDone(), true,
-         {"info " + std::string(failed) + "scan list B slot 42\n" + NOT_PROGRAMMED + SUFFIX},
+         {"info " + std::string(failed) + "scan list B slot 42\n" + kNotProgrammed + kSuffix},
          "verify failed at 0x01A4"},
         {"read-back timed out", silence(), false,
-         {"info OK", "info " + done + "Verify not done: Problem Reading EPROM" + SUFFIX}, "verify not done: timeout"},
-        {"read-back cancelled", cancelled(), false, {"info " + done + "Verify not done: Problem Reading EPROM" + SUFFIX},
+         {"info OK", "info " + done + "Verify not done: Problem Reading EPROM" + kSuffix}, "verify not done: timeout"},
+        {"read-back cancelled", cancelled(), false, {"info " + done + "Verify not done: Problem Reading EPROM" + kSuffix},
          "verify not done: cancelled"},
-        {"a block lost", readWithHole(), true, {"info " + done + "Verify not done: Problem Reading EPROM" + SUFFIX},
+        {"a block lost", readWithHole(), true, {"info " + done + "Verify not done: Problem Reading EPROM" + kSuffix},
          "verify not done: Problem Reading EPROM"},
         {"a frame lost", readWithLostFrame(), false,
-         {"info " + done + "Verify not done: Problem Reading EPROM" + SUFFIX}, "verify not done: Problem Reading EPROM"},
+         {"info " + done + "Verify not done: Problem Reading EPROM" + kSuffix}, "verify not done: Problem Reading EPROM"},
         {"error reply", reply(ReplyEnd::UnitError, "Error at 0x1f0"), false,
-         {"info " + done + "Verify not done: Error at 0x1f0" + SUFFIX}, "verify not done: Error at 0x1f0"},
+         {"info " + done + "Verify not done: Error at 0x1f0" + kSuffix}, "verify not done: Error at 0x1f0"},
     };
 }
 
@@ -653,21 +653,21 @@ TEST_F(EpromFlowTest, ProgramVerifiesTheChipItProgrammed) {
     const Bytes programmed = pattern(2);
     for (const VerifyCase& c : verifyCases(true)) {
         SCOPED_TRACE(c.name);
-        std::memcpy(FileBuffer, programmed.data(), IMAGE_SIZE);
+        std::memcpy(FileBuffer, programmed.data(), kImageSize);
         ScriptedHost h;
         h.chip = c.weak ? weakChip(programmed) : programmed;
         h.exchanges = {typeSet(), reply(ReplyEnd::ProgramComplete, "Programming Complete!"), c.read};
         runEpromProgram(h);
-        expectLog(h, concat({PROGRAM_LOAD, {"link-open", "dialog 3", "exchange 5", "exchange 3"}, READ_BACK,
+        expectLog(h, concat({kProgramLoad, {"link-open", "dialog 3", "exchange 5", "exchange 3"}, kReadBack,
                              {"link-close"}, c.boxes}));
         EXPECT_EQ(h.operations, Log{"PROGRAM [/tmp/chip.dat] image " + c.logged});
-        EXPECT_EQ(Bytes(FileBuffer, FileBuffer + IMAGE_SIZE), programmed) << "the read-back has a buffer of its own";
+        EXPECT_EQ(Bytes(FileBuffer, FileBuffer + kImageSize), programmed) << "the read-back has a buffer of its own";
     }
 }
 
 TEST_F(EpromFlowTest, AutoVerifiesAfterProgramming) {
     const Bytes programmed = pattern(2);
-    std::memcpy(FileBuffer, programmed.data(), IMAGE_SIZE);
+    std::memcpy(FileBuffer, programmed.data(), kImageSize);
     host.chip = weakChip(programmed);
     host.exchanges = {typeSet(), reply(ReplyEnd::BlankPass, "Blank Check PASS"),
                       reply(ReplyEnd::ProgramComplete, "Programming Complete!"), readDone()};
@@ -681,8 +681,8 @@ TEST_F(EpromFlowTest, AutoVerifiesAfterProgramming) {
 TEST_F(EpromFlowTest, NoReadBackWhenTheUnitDidNotFinish) {
     host.exchanges = {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x7ff")};
     runEpromProgram(host);
-    expectLog(host, concat({PROGRAM_LOAD, {"link-open", "dialog 3", "exchange 5", "exchange 3", "link-close",
-                                           "info Error at 0x7ff" + SUFFIX}}));
+    expectLog(host, concat({kProgramLoad, {"link-open", "dialog 3", "exchange 5", "exchange 3", "link-close",
+                                           "info Error at 0x7ff" + kSuffix}}));
     EXPECT_EQ(host.operations, Log{"PROGRAM [/tmp/chip.dat] image Error at 0x7ff"});
 }
 
@@ -690,12 +690,12 @@ TEST_F(EpromFlowTest, VerifyReadsTheChipAndNeverWritesIt) {
     const Bytes programmed = pattern(2);
     for (const VerifyCase& c : verifyCases(false)) {
         SCOPED_TRACE(c.name);
-        std::memcpy(FileBuffer, programmed.data(), IMAGE_SIZE);
+        std::memcpy(FileBuffer, programmed.data(), kImageSize);
         ScriptedHost h;
         h.chip = c.weak ? weakChip(programmed) : programmed;
         h.exchanges = {typeSet(), c.read};
         runEpromVerify(h);
-        expectLog(h, concat({{VERIFY_OFFER, VERIFY_DIALOG, "open-whole-image /tmp/chip.dat", "link-open", "dialog 5",
+        expectLog(h, concat({{kVerifyOffer, kVerifyDialog, "open-whole-image /tmp/chip.dat", "link-open", "dialog 5",
                               "exchange 5", "exchange 2", "link-close"},
                              c.boxes}));
         EXPECT_EQ(h.operations, Log{"VERIFY [/tmp/chip.dat] image " + c.logged});
@@ -706,11 +706,11 @@ TEST_F(EpromFlowTest, VerifyStopsBeforeTheLink) {
     ScriptedHost stopped;
     stopped.goOnAfterOffer = false;
     runEpromVerify(stopped);
-    expectLog(stopped, {VERIFY_OFFER});
+    expectLog(stopped, {kVerifyOffer});
     ScriptedHost partial;
     partial.imageOpens = false;  // a file that is not one whole image
     runEpromVerify(partial);
-    expectLog(partial, {VERIFY_OFFER, VERIFY_DIALOG, "open-whole-image /tmp/chip.dat"});
+    expectLog(partial, {kVerifyOffer, kVerifyDialog, "open-whole-image /tmp/chip.dat"});
     EXPECT_TRUE(stopped.operations.empty() && partial.operations.empty());
     ScriptedHost refused;
     refused.exchanges = {typeRefused()};
@@ -722,7 +722,7 @@ TEST_F(EpromFlowTest, VerifyStopsBeforeTheLink) {
 
 TEST_F(EpromFlowTest, EveryOperationLogsItsResult) {
     const Bytes chip = pattern(1);
-    std::memcpy(FileBuffer, chip.data(), IMAGE_SIZE);
+    std::memcpy(FileBuffer, chip.data(), kImageSize);
     const struct {
         const char* name;
         void (*run)(EpromHost&);
@@ -860,9 +860,9 @@ TEST_F(EpromFlowTest, PrintLoadsThenChecksThePrinter) {
     };
     const Case cases[] = {
         {"loaded and printed", "/tmp/chip.dat", true, PrinterStatus::Ready, true,
-         {"open-image /tmp/chip.dat", "printer-check", "print report", PRINTED}},
+         {"open-image /tmp/chip.dat", "printer-check", "print report", kPrinted}},
         {"cancelled prints memory", "", true, PrinterStatus::Ready, true,
-         {"printer-check", "print report", PRINTED}},
+         {"printer-check", "print report", kPrinted}},
         {"cannot open", "/tmp/chip.dat", false, PrinterStatus::Ready, true, {"open-image /tmp/chip.dat"}},
         {"not responding keeps the load", "/tmp/chip.dat", true, PrinterStatus::NotResponding, true,
          {"open-image /tmp/chip.dat", "printer-check", "error Printer Not Responding"}},
@@ -879,7 +879,7 @@ TEST_F(EpromFlowTest, PrintLoadsThenChecksThePrinter) {
         h.printer = c.printer;
         h.printWorks = c.printWorks;
         runPrint(h, PrintKind::Report);
-        expectLog(h, concat({{PRINT_OFFER, PRINT_DIALOG}, c.rest}));
+        expectLog(h, concat({{kPrintOffer, kPrintDialog}, c.rest}));
     }
 }
 
@@ -887,13 +887,13 @@ TEST_F(EpromFlowTest, ProgrammingProposesTheFileJustSaved) {
     currentFileName = "/tmp/saved.dat";
     host.chosen = "";
     runEpromProgram(host);
-    expectLog(host, {PROGRAM_OFFER, PROGRAM_DIALOG + " proposing /tmp/saved.dat"});
+    expectLog(host, {kProgramOffer, kProgramDialog + " proposing /tmp/saved.dat"});
 }
 
 TEST_F(EpromFlowTest, HexPrintUsesTheHexReport) {
     host.chosen = "";
     runPrint(host, PrintKind::Hex);
-    expectLog(host, {PRINT_OFFER, PRINT_DIALOG, "printer-check", "print hex", PRINTED});
+    expectLog(host, {kPrintOffer, kPrintDialog, "printer-check", "print hex", kPrinted});
 }
 
 }  // namespace

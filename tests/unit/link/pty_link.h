@@ -17,7 +17,7 @@
 
 class PtyLink : public ::testing::Test {
 protected:
-    static constexpr int PATIENCE_MS = 5000;  // bound on every wait, never a measured time
+    static constexpr int kPatienceMs = 5000;  // bound on every wait, never a measured time
 
     void SetUp() override
     {
@@ -36,7 +36,7 @@ protected:
         unsetenv("TARVO_COM1");
     }
 
-    void openLink() { ASSERT_EQ(setSerial(1, 9600, PARITY_NONE, 8, 1), 0); initSerial(); }
+    void openLink() { ASSERT_EQ(setSerial(1, 9600, kParityNone, 8, 1), 0); initSerial(); }
 
     void send(const std::vector<uint8_t>& bytes)
     {
@@ -48,7 +48,7 @@ protected:
                 continue;
             }
             pollfd out{master, POLLOUT, 0};
-            ASSERT_GT(poll(&out, 1, PATIENCE_MS), 0) << "line blocked";
+            ASSERT_GT(poll(&out, 1, kPatienceMs), 0) << "line blocked";
         }
     }
 
@@ -59,7 +59,7 @@ protected:
         uint8_t chunk[256];
         while (got.size() < n) {
             pollfd in{master, POLLIN, 0};
-            if (poll(&in, 1, PATIENCE_MS) <= 0)
+            if (poll(&in, 1, kPatienceMs) <= 0)
                 break;
             const ssize_t r = read(master, chunk, std::min(sizeof chunk, n - got.size()));
             if (r > 0)
@@ -71,7 +71,7 @@ protected:
     // Waits until the receiver has moved `count` bytes into (or past) the ring.
     bool waitForReceived(unsigned long count)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(PATIENCE_MS);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
         while (std::chrono::steady_clock::now() < deadline) {
             const SerialCounts c = serialCounts();
             if (c.received + c.dropped >= count)

@@ -64,8 +64,8 @@ TEST(FrameReceive, StuffedDleIsOnePayloadByte)
 
 TEST(FrameReceive, LongestPayloadAcceptedOneMoreDropped)
 {
-    const Bytes longest = payloadOfLength(MAX_PAYLOAD);
-    const Bytes tooLong = payloadOfLength(MAX_PAYLOAD + 1);
+    const Bytes longest = payloadOfLength(kMaxPayload);
+    const Bytes tooLong = payloadOfLength(kMaxPayload + 1);
     const Bytes next = {0x81, 0x01, 0x02};
     EXPECT_EQ(payloadsIn(frameOf(longest)), std::vector<Bytes>{longest});
     EXPECT_EQ(payloadsIn(concat({frameOf(tooLong), frameOf(next)})), std::vector<Bytes>{next});
@@ -73,7 +73,7 @@ TEST(FrameReceive, LongestPayloadAcceptedOneMoreDropped)
 
 TEST(FrameReceive, LongStuffedPayloadIsCountedAfterDestuffing)
 {
-    const Bytes allDle(MAX_PAYLOAD, 0x10);  // 38 bytes on the line, 19 in the buffer
+    const Bytes allDle(kMaxPayload, 0x10);  // 38 bytes on the line, 19 in the buffer
     EXPECT_EQ(payloadsIn(frameOf(allDle)), std::vector<Bytes>{allDle});
 }
 
@@ -114,9 +114,9 @@ TEST(FrameReceive, EveryLostFrameIsCounted)
     const Bytes good = frameOf({0x84, 0x00, 0x00, 0x00, 0x01, 0x42});
     Bytes badChecksum = good;
     badChecksum.back() ^= 0x01;
-    const Bytes broken(good.begin(), good.end() - 3);  // no DLE ETX and checksum: the next SYN is payload
+    const Bytes broken(good.begin(), good.end() - 3);  // no kDle kEtx and checksum: the next kSyn is payload
     Bytes badEscape = good;
-    badEscape[badEscape.size() - 2] = 0x99;  // DLE followed by neither DLE nor ETX
+    badEscape[badEscape.size() - 2] = 0x99;  // kDle followed by neither kDle nor kEtx
     const struct {
         const char* what;
         Bytes line;
@@ -128,7 +128,7 @@ TEST(FrameReceive, EveryLostFrameIsCounted)
         {"bad checksum", concat({badChecksum, good}), 1, 1},
         {"broken frame", concat({broken, good, good}), 1, 1},
         {"bad escape", concat({badEscape, good}), 1, 1},
-        {"overlong", concat({frameOf(payloadOfLength(MAX_PAYLOAD + 1)), good}), 1, 1},
+        {"overlong", concat({frameOf(payloadOfLength(kMaxPayload + 1)), good}), 1, 1},
     };
     for (const auto& c : cases) {
         MsgReceiver rx;

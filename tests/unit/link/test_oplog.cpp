@@ -24,7 +24,7 @@ HeadingRecord heading()
 }
 
 struct Image {
-    uint8_t bytes[IMAGE_SIZE];
+    uint8_t bytes[kImageSize];
     explicit Image(bool withHeading)
     {
         std::memset(bytes, 0xFF, sizeof bytes);
@@ -44,7 +44,7 @@ TEST(OperationsLog, LineOfAProgrammingWithItsImage)
     entry.result = "verify failed at 0x01A4";
     describeImage(entry, image.bytes, heading());
     char crc[16];
-    std::snprintf(crc, sizeof crc, "%08X", DT_Crc32(image.bytes, IMAGE_SIZE));
+    std::snprintf(crc, sizeof crc, "%08X", DT_Crc32(image.bytes, kImageSize));
     const std::string line = logLine(entry);
     EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\tPROGRAM\t.*)"))) << line;
     EXPECT_EQ(line.substr(line.find('\t')), std::string("\tPROGRAM\tfile=/radios/van 7.dat\ttype=Z-273\tcrc32=") + crc +

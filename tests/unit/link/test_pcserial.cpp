@@ -33,10 +33,10 @@ TEST(SerialLineFormat, FlagsOfEachFormat)
         int parity, dataBits, stopBits;
         tcflag_t flags;
     } cases[] = {
-        {PARITY_NONE, 8, 1, CS8},
-        {PARITY_EVEN, 7, 2, CS7 | CSTOPB | PARENB},
-        {PARITY_ODD, 5, 1, CS5 | PARENB | PARODD},
-        {PARITY_NONE, 6, 2, CS6 | CSTOPB},
+        {kParityNone, 8, 1, CS8},
+        {kParityEven, 7, 2, CS7 | CSTOPB | PARENB},
+        {kParityOdd, 5, 1, CS5 | PARENB | PARODD},
+        {kParityNone, 6, 2, CS6 | CSTOPB},
     };
     for (const auto& c : cases)
         EXPECT_EQ(lineFormatFlags(c.parity, c.dataBits, c.stopBits), c.flags) << c.dataBits;
@@ -51,10 +51,10 @@ TEST_F(SerialPort, LineIsProgrammedRawAtTheSpeed)
     ASSERT_EQ(tcsetattr(slave, TCSANOW, &before), 0);
     for (int stopBits : {2, 1}) {
         SCOPED_TRACE(stopBits);
-        ASSERT_EQ(setSerial(1, 9600, PARITY_NONE, 8, stopBits), 0);
+        ASSERT_EQ(setSerial(1, 9600, kParityNone, 8, stopBits), 0);
         termios tio{};
         ASSERT_EQ(tcgetattr(slave, &tio), 0);
-        EXPECT_EQ(tio.c_cflag & (CSIZE | PARENB | CSTOPB), lineFormatFlags(PARITY_NONE, 8, stopBits));
+        EXPECT_EQ(tio.c_cflag & (CSIZE | PARENB | CSTOPB), lineFormatFlags(kParityNone, 8, stopBits));
         EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B9600));
         EXPECT_EQ(cfgetispeed(&tio), static_cast<speed_t>(B9600));
         EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
@@ -63,7 +63,7 @@ TEST_F(SerialPort, LineIsProgrammedRawAtTheSpeed)
         EXPECT_NE(tio.c_cflag & CLOCAL, 0u);
         EXPECT_EQ(tio.c_cflag & HUPCL, 0u) << "closing must leave DTR and RTS raised";
     }
-    ASSERT_EQ(setSerial(1, 19200, PARITY_NONE, 8, 1), 0);
+    ASSERT_EQ(setSerial(1, 19200, kParityNone, 8, 1), 0);
     termios tio{};
     ASSERT_EQ(tcgetattr(slave, &tio), 0);
     EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B19200));
@@ -95,8 +95,8 @@ TEST_F(SerialPort, ClosingPutsTheLineBackAsItWasFound)
         void (*use)();
     } cases[] = {
         {"one operation", [] { ASSERT_EQ(serialOut(0x41), 0); }},
-        {"set up twice", [] { ASSERT_EQ(setSerial(1, 19200, PARITY_NONE, 8, 2), 0); }},
-        {"set up again, then refused", [] { ASSERT_EQ(setSerial(1, 0, PARITY_NONE, 8, 1), -1); }},
+        {"set up twice", [] { ASSERT_EQ(setSerial(1, 19200, kParityNone, 8, 2), 0); }},
+        {"set up again, then refused", [] { ASSERT_EQ(setSerial(1, 0, kParityNone, 8, 1), -1); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,7 +137,7 @@ TEST_F(SerialPort, MissingOrNonTerminalDeviceIsNoPort)
     for (const char* path : {"/nonexistent/ttyS9", "/dev/null"}) {
         SCOPED_TRACE(path);
         setenv("TARVO_COM2", path, 1);
-        EXPECT_EQ(setSerial(2, 9600, PARITY_NONE, 8, 1), -1);
+        EXPECT_EQ(setSerial(2, 9600, kParityNone, 8, 1), -1);
         initSerial();
         EXPECT_EQ(serialOut(0x01), -1);
         EXPECT_EQ(getccb(), -1);
@@ -180,9 +180,9 @@ TEST_F(SerialPort, FullRingKeepsWhatItHoldsAndCountsTheRest)
     send(flood);
     ASSERT_TRUE(waitForReceived(flood.size()));
     const SerialCounts counts = serialCounts();
-    EXPECT_EQ(counts.received, ByteRing::CAPACITY);
-    EXPECT_EQ(counts.dropped, flood.size() - ByteRing::CAPACITY);
-    for (unsigned i = 0; i < ByteRing::CAPACITY; ++i)
+    EXPECT_EQ(counts.received, ByteRing::kCapacity);
+    EXPECT_EQ(counts.dropped, flood.size() - ByteRing::kCapacity);
+    for (unsigned i = 0; i < ByteRing::kCapacity; ++i)
         ASSERT_EQ(getccb(), flood[i]) << i;
     EXPECT_EQ(getccb(), -1);
 }
@@ -194,7 +194,7 @@ TEST_F(SerialPort, EventDescriptorWakesForWaitingBytes)
     ASSERT_GE(fd, 0);
     send({0x42});
     pollfd ready{fd, POLLIN, 0};
-    ASSERT_EQ(poll(&ready, 1, PATIENCE_MS), 1);
+    ASSERT_EQ(poll(&ready, 1, kPatienceMs), 1);
     EXPECT_EQ(serialWaiting(), 1u);
     EXPECT_EQ(getccb(), 0x42);
     EXPECT_EQ(getccb(), -1);
@@ -222,7 +222,7 @@ TEST_F(SerialPort, NothingSurvivesFromOneOpeningToTheNext)
     EXPECT_EQ(serialOut(0x00), -1);
     send({0x03, 0x04});  // arrives while the port is closed
     pollfd arrived{slave, POLLIN, 0};
-    ASSERT_EQ(poll(&arrived, 1, PATIENCE_MS), 1);
+    ASSERT_EQ(poll(&arrived, 1, kPatienceMs), 1);
     openLink();
     send({0x05});
     ASSERT_TRUE(waitForReceived(1));

@@ -12,14 +12,14 @@ namespace {
 
 // The image with guard bytes on both sides, to see any write outside it.
 struct GuardedImage {
-    static constexpr size_t GUARD = 64;
-    std::array<uint8_t, IMAGE_SIZE + 2 * GUARD> bytes;
+    static constexpr size_t kGuard = 64;
+    std::array<uint8_t, kImageSize + 2 * kGuard> bytes;
     GuardedImage() { bytes.fill(0xA5); }
-    uint8_t* image() { return bytes.data() + GUARD; }
+    uint8_t* image() { return bytes.data() + kGuard; }
     bool guardsIntact() const
     {
-        for (size_t i = 0; i < GUARD; ++i) {
-            if (bytes[i] != 0xA5 || bytes[GUARD + IMAGE_SIZE + i] != 0xA5)
+        for (size_t i = 0; i < kGuard; ++i) {
+            if (bytes[i] != 0xA5 || bytes[kGuard + kImageSize + i] != 0xA5)
                 return false;
         }
         return true;
@@ -91,7 +91,7 @@ TEST(ReplyHandling, ReadBlockGoesToItsAddress)
     } cases[] = {{0x000, 14}, {0x123, 1}, {0x7F2, 14}, {0x7FF, 1}, {0x400, 7}};
     for (const auto& c : cases) {
         GuardedImage g;
-        std::memset(g.image(), 0xFF, IMAGE_SIZE);
+        std::memset(g.image(), 0xFF, kImageSize);
         const Bytes reply = withData({0x84, uint8_t(c.address >> 8), uint8_t(c.address), 0x00, uint8_t(c.count)},
                                      c.count, 0x30);
         const ReplyEffect effect = interpret(reply, g.image());
@@ -99,7 +99,7 @@ TEST(ReplyHandling, ReadBlockGoesToItsAddress)
         EXPECT_FALSE(effect.ended);
         EXPECT_TRUE(effect.blockTraffic);
         EXPECT_EQ(effect.progress, c.count);
-        for (unsigned a = 0; a < IMAGE_SIZE; ++a) {
+        for (unsigned a = 0; a < kImageSize; ++a) {
             const bool inBlock = a >= c.address && a < c.address + c.count;
             ASSERT_EQ(g.image()[a], inBlock ? 0x30 + (a - c.address) : 0xFF) << a;
         }
@@ -125,14 +125,14 @@ TEST(ReplyHandling, BlocksOutsideTheFrameOrTheImageEndWithTheirAddress)
     };
     for (const auto& c : cases) {
         GuardedImage g;
-        std::memset(g.image(), 0x5A, IMAGE_SIZE);
+        std::memset(g.image(), 0x5A, kImageSize);
         const ReplyEffect effect = interpret(c.payload, g.image());
         SCOPED_TRACE(c.text);
         EXPECT_TRUE(effect.ended);
         EXPECT_EQ(effect.end, ReplyEnd::BadBlock);
         EXPECT_EQ(effect.text, c.text);
         EXPECT_FALSE(effect.sendBlock);
-        for (unsigned a = 0; a < IMAGE_SIZE; ++a)
+        for (unsigned a = 0; a < kImageSize; ++a)
             ASSERT_EQ(g.image()[a], 0x5A) << a;
         EXPECT_TRUE(g.guardsIntact());
     }
@@ -164,8 +164,8 @@ TEST(ReplyHandling, BlockRequestAsksForItsBlock)
 
 TEST(DataBlock, RepeatsTheRequestHeaderAndCarriesTheImage)
 {
-    uint8_t image[IMAGE_SIZE];
-    for (unsigned i = 0; i < IMAGE_SIZE; ++i)
+    uint8_t image[kImageSize];
+    for (unsigned i = 0; i < kImageSize; ++i)
         image[i] = static_cast<uint8_t>(i ^ (i >> 8));
     const uint8_t request[] = {0x83, 0x07, 0xFB, 0x01, 0x05};
     uint8_t out[2048];
@@ -176,7 +176,7 @@ TEST(DataBlock, RepeatsTheRequestHeaderAndCarriesTheImage)
 
 TEST(DataBlock, NothingOutsideTheImageIsSent)
 {
-    uint8_t image[IMAGE_SIZE] = {};
+    uint8_t image[kImageSize] = {};
     const uint8_t request[] = {0x83, 0x07, 0xFC, 0x00, 0x05};
     uint8_t out[2048];
     const struct {

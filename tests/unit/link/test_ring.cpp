@@ -36,25 +36,25 @@ TEST_F(ByteRingTest, EachByteValueComesBackOnce)
 
 TEST_F(ByteRingTest, FullRingDropsTheNewByteAndKeepsTheOld)
 {
-    fill(ByteRing::CAPACITY);
-    EXPECT_EQ(ring->waiting(), ByteRing::CAPACITY);
+    fill(ByteRing::kCapacity);
+    EXPECT_EQ(ring->waiting(), ByteRing::kCapacity);
     EXPECT_FALSE(ring->push(0xAA));
     EXPECT_FALSE(ring->push(0xBB));
     EXPECT_EQ(ring->dropped(), 2u);
-    for (unsigned i = 0; i < ByteRing::CAPACITY; ++i)
+    for (unsigned i = 0; i < ByteRing::kCapacity; ++i)
         ASSERT_EQ(ring->pop(), static_cast<uint8_t>(i * 7)) << i;
     EXPECT_EQ(ring->pop(), -1);
 }
 
 TEST_F(ByteRingTest, RoomFreedByReadingIsUsedAgainAcrossTheWrap)
 {
-    fill(ByteRing::CAPACITY);
+    fill(ByteRing::kCapacity);
     for (int i = 0; i < 100; ++i)
         ring->pop();
     for (int i = 0; i < 100; ++i)
         ASSERT_TRUE(ring->push(static_cast<uint8_t>(0xC0 + i % 16)));
     EXPECT_FALSE(ring->push(0));
-    for (unsigned i = 100; i < ByteRing::CAPACITY; ++i)
+    for (unsigned i = 100; i < ByteRing::kCapacity; ++i)
         ASSERT_EQ(ring->pop(), static_cast<uint8_t>(i * 7));
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(ring->pop(), 0xC0 + i % 16);
@@ -63,7 +63,7 @@ TEST_F(ByteRingTest, RoomFreedByReadingIsUsedAgainAcrossTheWrap)
 
 TEST_F(ByteRingTest, ClearEmptiesAndForgetsLosses)
 {
-    fill(ByteRing::CAPACITY);
+    fill(ByteRing::kCapacity);
     ring->push(1);
     ring->clear();
     EXPECT_EQ(ring->pop(), -1);

@@ -21,7 +21,7 @@ protected:
     // Polls SE_GetMsg until a frame completes or the wait runs out.
     Bytes nextMessage()
     {
-        for (int tries = 0; tries < PATIENCE_MS; ++tries) {
+        for (int tries = 0; tries < kPatienceMs; ++tries) {
             if (const uint8_t* msg = SE_GetMsg())
                 return Bytes(msg, msg + SE_MsgLength());
             if (serialWaiting() == 0)

@@ -21,7 +21,7 @@ protected:
         stringbuffer = "left over";
         blankFailed = 0;
         Start = 0;
-        std::memset(FileBuffer, 0xFF, IMAGE_SIZE);
+        std::memset(FileBuffer, 0xFF, kImageSize);
     }
     void TearDown() override
     {
@@ -75,7 +75,7 @@ protected:
             if (c.received + c.dropped >= sent && serialWaiting() == 0)
                 return false;
             pollfd wake{serialEventFd(), POLLIN, 0};
-            if (poll(&wake, 1, PATIENCE_MS) <= 0) {
+            if (poll(&wake, 1, kPatienceMs) <= 0) {
                 ADD_FAILURE() << "the line went quiet";
                 return false;
             }
@@ -86,7 +86,7 @@ protected:
 Bytes unitRead(const UnitConfig& config, const uint8_t* chip)
 {
     ProgrammerUnit unit(config);
-    std::copy(chip, chip + IMAGE_SIZE, unit.chip().begin());
+    std::copy(chip, chip + kImageSize, unit.chip().begin());
     Bytes line;
     for (uint8_t b : frameOf({0x04, 0x00, 0x00, 0x08, 0x00})) {
         const Bytes out = unit.receive(b);
@@ -97,39 +97,39 @@ Bytes unitRead(const UnitConfig& config, const uint8_t* chip)
 
 void chipPattern(uint8_t* chip)
 {
-    for (unsigned i = 0; i < IMAGE_SIZE; ++i)
-        chip[i] = static_cast<uint8_t>(i * 7 + (i >> 8));  // every byte value, DLE and SYN among them
+    for (unsigned i = 0; i < kImageSize; ++i)
+        chip[i] = static_cast<uint8_t>(i * 7 + (i >> 8));  // every byte value, kDle and kSyn among them
 }
 
 TEST_F(ReadBack, AWholeReadFillsOnlyItsOwnBuffer)
 {
-    uint8_t chip[IMAGE_SIZE];
+    uint8_t chip[kImageSize];
     chipPattern(chip);
-    std::memset(FileBuffer, 0x5A, IMAGE_SIZE);
-    uint8_t image[IMAGE_SIZE];
-    std::memset(image, 0xFF, IMAGE_SIZE);
+    std::memset(FileBuffer, 0x5A, kImageSize);
+    uint8_t image[kImageSize];
+    std::memset(image, 0xFF, kImageSize);
     const ExchangeResult result = read(unitRead(UnitConfig{}, chip), image);
     EXPECT_TRUE(readCompleted(result));
-    EXPECT_EQ(result.coverage.bytes(), unsigned(IMAGE_SIZE));
-    EXPECT_EQ(linkProgress, unsigned(IMAGE_SIZE));
-    EXPECT_EQ(0, std::memcmp(image, chip, IMAGE_SIZE));
+    EXPECT_EQ(result.coverage.bytes(), unsigned(kImageSize));
+    EXPECT_EQ(linkProgress, unsigned(kImageSize));
+    EXPECT_EQ(0, std::memcmp(image, chip, kImageSize));
     EXPECT_EQ(FileBuffer[0], 0x5A);
-    EXPECT_EQ(FileBuffer[IMAGE_SIZE - 1], 0x5A);
+    EXPECT_EQ(FileBuffer[kImageSize - 1], 0x5A);
 }
 
 // One bit flipped anywhere in what the unit sends for a read, frames and closing block
 // included, never gives a read that counts as good.
 TEST_F(ReadBack, OneCorruptedByteAnywhereFailsTheRead)
 {
-    uint8_t chip[IMAGE_SIZE];
+    uint8_t chip[kImageSize];
     chipPattern(chip);
     const size_t length = unitRead(UnitConfig{}, chip).size();
     UnitConfig config;
     config.fault = Fault::CorruptRead;
     unsigned lostFrames = 0;
     for (config.corruptAt = 0; config.corruptAt < length; ++config.corruptAt) {
-        uint8_t image[IMAGE_SIZE];
-        std::memset(image, 0xFF, IMAGE_SIZE);
+        uint8_t image[kImageSize];
+        std::memset(image, 0xFF, kImageSize);
         const ExchangeResult result = read(unitRead(config, chip), image);
         ASSERT_FALSE(readCompleted(result)) << "corrupted at " << config.corruptAt;
         lostFrames += result.coverage.droppedFrames > 0;
@@ -210,7 +210,7 @@ TEST_F(Exchange, ReadFillsTheImageAndEndsOnTheEmptyBlock)
     EXPECT_TRUE(checkWaitingMessages(41));
     EXPECT_EQ(stringbuffer, "EPROM Read");
     EXPECT_EQ(replyEnd, ReplyEnd::ReadComplete);
-    for (unsigned a = 0; a < IMAGE_SIZE; ++a)
+    for (unsigned a = 0; a < kImageSize; ++a)
         ASSERT_EQ(FileBuffer[a], a < 16 ? a : 0xFF) << a;
     EXPECT_EQ(serialWaiting(), frameOf({0x81, 0x01, 0x02}).size()) << "bytes after the ending frame stay";
 }
@@ -261,7 +261,7 @@ TEST_F(Exchange, SetTypeSuccessLeavesTheTextEmpty)
 
 TEST_F(Exchange, BlockRequestIsAnsweredFromTheImage)
 {
-    for (unsigned i = 0; i < IMAGE_SIZE; ++i)
+    for (unsigned i = 0; i < kImageSize; ++i)
         FileBuffer[i] = static_cast<uint8_t>(i * 3);
     beginExchange(3);
     receive(11);

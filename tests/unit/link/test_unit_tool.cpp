@@ -25,7 +25,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int PATIENCE_MS = 10000;  // a bound on waits, never a measured time
+constexpr int kPatienceMs = 10000;  // a bound on waits, never a measured time
 
 class UnitTool : public ::testing::Test {
 protected:
@@ -53,7 +53,7 @@ protected:
     template <class Ready>
     static bool waitFor(Ready ready)
     {
-        for (int waited = 0; waited < PATIENCE_MS; waited += 5) {
+        for (int waited = 0; waited < kPatienceMs; waited += 5) {
             if (ready())
                 return true;
             poll(nullptr, 0, 5);
@@ -66,7 +66,7 @@ protected:
     {
         beginExchange(option);
         pollfd wake{serialEventFd(), POLLIN, 0};
-        for (int waited = 0; waited < PATIENCE_MS; ++waited) {
+        for (int waited = 0; waited < kPatienceMs; ++waited) {
             if (checkWaitingMessages(linkClock()))
                 return true;
             poll(&wake, 1, 1);
@@ -77,7 +77,7 @@ protected:
     std::string writeImage(const char* name, const uint8_t* bytes)
     {
         const std::string path = dir + "/" + name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), IMAGE_SIZE);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), kImageSize);
         return path;
     }
 
@@ -89,7 +89,7 @@ protected:
 
     static void fillPattern(uint8_t* image, unsigned salt)
     {
-        for (unsigned i = 0; i < IMAGE_SIZE; ++i)
+        for (unsigned i = 0; i < kImageSize; ++i)
             image[i] = static_cast<uint8_t>(i * 17 + salt + (i >> 8));
     }
 
@@ -110,17 +110,17 @@ TEST_F(UnitTool, PrintsThePathItLinks)
 
 TEST_F(UnitTool, ReadGivesTheLoadedChip)
 {
-    uint8_t chip[IMAGE_SIZE];
+    uint8_t chip[kImageSize];
     fillPattern(chip, 5);
     start({"--no-pacing", "--load", writeImage("chip.dat", chip)});
-    std::memset(FileBuffer, 0xFF, IMAGE_SIZE);
+    std::memset(FileBuffer, 0xFF, kImageSize);
     SE_Init(1);
     ASSERT_TRUE(exchange(5));
     EXPECT_EQ(replyEnd, ReplyEnd::TypeSet);
     ASSERT_TRUE(exchange(2));
     EXPECT_EQ(replyEnd, ReplyEnd::ReadComplete);
-    EXPECT_EQ(linkProgress, unsigned(IMAGE_SIZE));
-    EXPECT_EQ(0, std::memcmp(FileBuffer, chip, IMAGE_SIZE));
+    EXPECT_EQ(linkProgress, unsigned(kImageSize));
+    EXPECT_EQ(0, std::memcmp(FileBuffer, chip, kImageSize));
 }
 
 TEST_F(UnitTool, PacedAnswersArriveWhole)
@@ -142,7 +142,7 @@ TEST_F(UnitTool, ProgrammedChipIsSavedAfterTheRun)
     ASSERT_TRUE(exchange(5));
     ASSERT_TRUE(exchange(3));
     EXPECT_EQ(stringbuffer, "Programming Complete!");
-    const std::vector<uint8_t> image(FileBuffer, FileBuffer + IMAGE_SIZE);
+    const std::vector<uint8_t> image(FileBuffer, FileBuffer + kImageSize);
     EXPECT_TRUE(waitFor([&] { return readFile(saved) == image; }));
     ASSERT_TRUE(exchange(1));
     EXPECT_EQ(stringbuffer, "Blank Check FAIL Addr 0000 hex ");
@@ -215,7 +215,7 @@ TEST_F(UnitTool, EndsCleanlyOnStopSignals)
         const int status = unit.signal(sig);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << sig;
         EXPECT_NE(access(link.c_str(), F_OK), 0) << "link left behind";
-        EXPECT_EQ(readFile(dir + "/chip.dat"), std::vector<uint8_t>(IMAGE_SIZE, 0xFF));
+        EXPECT_EQ(readFile(dir + "/chip.dat"), std::vector<uint8_t>(kImageSize, 0xFF));
     }
 }
 

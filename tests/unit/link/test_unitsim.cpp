@@ -25,12 +25,12 @@ std::vector<Bytes> ask(ProgrammerUnit& unit, const Bytes& request)
     return payloadsIn(talk(unit, request));
 }
 
-const Bytes READ_ALL = {0x04, 0x00, 0x00, 0x08, 0x00};
-const Bytes PROGRAM_ALL = {0x03, 0x00, 0x00, 0x08, 0x00};
+const Bytes kReadAll = {0x04, 0x00, 0x00, 0x08, 0x00};
+const Bytes kProgramAll = {0x03, 0x00, 0x00, 0x08, 0x00};
 
 void pattern(uint8_t* image, unsigned salt)
 {
-    for (unsigned i = 0; i < CHIP_SIZE; ++i)
+    for (unsigned i = 0; i < kChipSize; ++i)
         image[i] = static_cast<uint8_t>((i * 31 + salt) ^ (i >> 7));
 }
 
@@ -39,7 +39,7 @@ void pattern(uint8_t* image, unsigned salt)
 std::vector<Bytes> programRun(ProgrammerUnit& unit, const uint8_t* image, unsigned& blocks)
 {
     blocks = 0;
-    std::vector<Bytes> replies = ask(unit, PROGRAM_ALL);
+    std::vector<Bytes> replies = ask(unit, kProgramAll);
     while (replies.size() == 1 && replies[0][0] == 0x83 && replies[0][4] != 0) {
         const Bytes& request = replies[0];
         uint8_t block[2048];
@@ -79,14 +79,14 @@ TEST(UnitSimulator, ReadSendsTheChipInBlocksTheProgramAccepts)
     ProgrammerUnit unit{UnitConfig{}};
     pattern(unit.chip().data(), 7);
     unit.chip()[0x10] = 0x10;  // stuffing on the way
-    const std::vector<Bytes> blocks = ask(unit, READ_ALL);
-    ASSERT_EQ(blocks.size(), (CHIP_SIZE + READ_BLOCK - 1) / READ_BLOCK + 1);
-    uint8_t image[CHIP_SIZE];
+    const std::vector<Bytes> blocks = ask(unit, kReadAll);
+    ASSERT_EQ(blocks.size(), (kChipSize + kReadBlock - 1) / kReadBlock + 1);
+    uint8_t image[kChipSize];
     std::memset(image, 0xFF, sizeof image);
     unsigned expectedAddress = 0;
     for (size_t i = 0; i < blocks.size(); ++i) {
         const Bytes& b = blocks[i];
-        ASSERT_LE(b.size(), MAX_PAYLOAD);
+        ASSERT_LE(b.size(), kMaxPayload);
         ASSERT_EQ(b[1] * 256u + b[2], expectedAddress) << i;
         const ReplyEffect effect = interpretReply(b.data(), static_cast<unsigned>(b.size()), image);
         if (i + 1 < blocks.size()) {
@@ -96,8 +96,8 @@ TEST(UnitSimulator, ReadSendsTheChipInBlocksTheProgramAccepts)
             EXPECT_EQ(effect.end, ReplyEnd::ReadComplete);
         }
     }
-    EXPECT_EQ(expectedAddress, CHIP_SIZE);
-    EXPECT_EQ(0, std::memcmp(image, unit.chip().data(), CHIP_SIZE));
+    EXPECT_EQ(expectedAddress, kChipSize);
+    EXPECT_EQ(0, std::memcmp(image, unit.chip().data(), kChipSize));
 }
 
 TEST(UnitSimulator, PartialReadCoversWhatWasAskedFor)
@@ -117,14 +117,14 @@ TEST(UnitSimulator, ProgrammingWritesTheImageBlockByBlock)
         UnitConfig config;
         config.programBlock = blockSize;
         ProgrammerUnit unit(config);
-        uint8_t image[CHIP_SIZE];
+        uint8_t image[kChipSize];
         pattern(image, blockSize);
         unsigned blocks;
         const std::vector<Bytes> last = programRun(unit, image, blocks);
         ASSERT_EQ(last.size(), 1u);
         EXPECT_EQ(last[0], (Bytes{0x83, 0x08, 0x00, 0x00, 0x00}));
-        EXPECT_EQ(blocks, (CHIP_SIZE + blockSize - 1) / blockSize);
-        EXPECT_EQ(0, std::memcmp(image, unit.chip().data(), CHIP_SIZE));
+        EXPECT_EQ(blocks, (kChipSize + blockSize - 1) / blockSize);
+        EXPECT_EQ(0, std::memcmp(image, unit.chip().data(), kChipSize));
         EXPECT_TRUE(unit.takeProgramRunEnded());
         EXPECT_FALSE(unit.takeProgramRunEnded());
     }
@@ -133,15 +133,15 @@ TEST(UnitSimulator, ProgrammingWritesTheImageBlockByBlock)
 TEST(UnitSimulator, BitsOnlyGoFromOneToZero)
 {
     ProgrammerUnit unit{UnitConfig{}};
-    uint8_t image[CHIP_SIZE];
+    uint8_t image[kChipSize];
     std::memset(image, 0x30, sizeof image);
-    std::memset(unit.chip().data(), 0xF0, CHIP_SIZE);  // 0x30 fits under 0xF0 everywhere...
+    std::memset(unit.chip().data(), 0xF0, kChipSize);  // 0x30 fits under 0xF0 everywhere...
     unit.chip()[0x123] = 0x20;                         // ...but not here
     unsigned blocks;
     const std::vector<Bytes> last = programRun(unit, image, blocks);
     ASSERT_EQ(last.size(), 1u);
     EXPECT_EQ(last[0], (Bytes{0x85, 0x01, 0x23}));
-    for (unsigned a = 0; a < CHIP_SIZE; ++a)
+    for (unsigned a = 0; a < kChipSize; ++a)
         ASSERT_EQ(unit.chip()[a], a < 0x123 ? 0x30 : a == 0x123 ? 0x20 : 0xF0) << a;
     EXPECT_TRUE(unit.takeProgramRunEnded());
 }
@@ -158,7 +158,7 @@ TEST(UnitSimulator, DataBlockMustAnswerTheRequest)
     };
     for (const auto& w : wrong) {
         ProgrammerUnit unit{UnitConfig{}};
-        ASSERT_EQ(ask(unit, PROGRAM_ALL), std::vector<Bytes>{(Bytes{0x83, 0x00, 0x00, 0x00, 0x0E})});
+        ASSERT_EQ(ask(unit, kProgramAll), std::vector<Bytes>{(Bytes{0x83, 0x00, 0x00, 0x00, 0x0E})});
         EXPECT_EQ(ask(unit, w.block), std::vector<Bytes>{(Bytes{0x85, 0x00, 0x00})}) << w.what;
     }
     ProgrammerUnit idle{UnitConfig{}};
@@ -212,14 +212,14 @@ ProgrammerUnit faulty(Fault fault, unsigned stopAfter = 0)
 TEST(UnitFaults, CorruptReadChangesOneByteOfTheReadOnly)
 {
     ProgrammerUnit plain(UnitConfig{});
-    const Bytes good = talk(plain, READ_ALL);
+    const Bytes good = talk(plain, kReadAll);
     for (unsigned at : {0u, 100u, unsigned(good.size() - 1)}) {
         UnitConfig config;
         config.fault = Fault::CorruptRead;
         config.corruptAt = at;
         ProgrammerUnit unit(config);
         EXPECT_EQ(ask(unit, {0x06, 0x01}), std::vector<Bytes>{Bytes({0x86, 0x01})}) << "other replies stay whole";
-        const Bytes line = talk(unit, READ_ALL);
+        const Bytes line = talk(unit, kReadAll);
         ASSERT_EQ(line.size(), good.size());
         for (size_t i = 0; i < line.size(); ++i)
             EXPECT_EQ(line[i] != good[i], i == at) << at << " at " << i;
@@ -242,7 +242,7 @@ TEST(UnitFaults, NoiseComesBeforeRepliesThatStillArrive)
     for (int i = 0; i < 20; ++i) {
         const Bytes line = talk(unit, {0x06, 0x01});
         ASSERT_GT(line.size(), 8u);
-        EXPECT_EQ(std::count(line.begin(), line.end() - 8, SYN), 0);
+        EXPECT_EQ(std::count(line.begin(), line.end() - 8, kSyn), 0);
         EXPECT_EQ(payloadsIn(line), std::vector<Bytes>{(Bytes{0x86, 0x01})});
     }
 }
@@ -262,10 +262,10 @@ TEST(UnitFaults, FailedRequestsAnswerWithTheirCode)
         EXPECT_EQ(ask(unit, {0x01}), std::vector<Bytes>{(Bytes{code, 0, 0})});
         EXPECT_EQ(ask(unit, {0x02}), std::vector<Bytes>{(Bytes{code, 0, 0})});
         EXPECT_EQ(ask(unit, {0x06, 0x01}), std::vector<Bytes>{(Bytes{0x86, 0x01})});
-        const std::vector<Bytes> read = ask(unit, READ_ALL);
+        const std::vector<Bytes> read = ask(unit, kReadAll);
         ASSERT_EQ(read.size(), 4u);
         EXPECT_EQ(read[3], (Bytes{code, 0x00, 0x2A}));
-        uint8_t image[CHIP_SIZE] = {};
+        uint8_t image[kChipSize] = {};
         unsigned blocks;
         const std::vector<Bytes> last = programRun(unit, image, blocks);
         EXPECT_EQ(blocks, 3u);
@@ -276,10 +276,10 @@ TEST(UnitFaults, FailedRequestsAnswerWithTheirCode)
 TEST(UnitFaults, BadAddressLiesBeyondTheChip)
 {
     ProgrammerUnit unit = faulty(Fault::BadAddress);
-    const std::vector<Bytes> read = ask(unit, READ_ALL);
+    const std::vector<Bytes> read = ask(unit, kReadAll);
     ASSERT_GE(read.size(), 4u);
     EXPECT_EQ((Bytes(read[3].begin(), read[3].begin() + 5)), (Bytes{0x84, 0x08, 0x2A, 0x00, 0x0E}));
-    uint8_t image[CHIP_SIZE] = {};
+    uint8_t image[kChipSize] = {};
     unsigned blocks;
     EXPECT_EQ(programRun(unit, image, blocks), std::vector<Bytes>{(Bytes{0x83, 0x08, 0x2A, 0x00, 0x0E})});
     EXPECT_EQ(blocks, 3u);
@@ -288,11 +288,11 @@ TEST(UnitFaults, BadAddressLiesBeyondTheChip)
 TEST(UnitFaults, BadCountClaimsMoreThanThereIs)
 {
     ProgrammerUnit unit = faulty(Fault::BadCount);
-    const std::vector<Bytes> read = ask(unit, READ_ALL);
+    const std::vector<Bytes> read = ask(unit, kReadAll);
     ASSERT_GE(read.size(), 4u);
     EXPECT_EQ((Bytes(read[3].begin(), read[3].begin() + 5)), (Bytes{0x84, 0x00, 0x2A, 0x00, 0x0F}));
     EXPECT_EQ(read[3].size(), 5u + 14u);
-    uint8_t image[CHIP_SIZE] = {};
+    uint8_t image[kChipSize] = {};
     unsigned blocks;
     // 2048 = 146 x 14 + 4: the last request asks for 5 bytes at 0x7FC.
     EXPECT_EQ(programRun(unit, image, blocks), std::vector<Bytes>{(Bytes{0x83, 0x07, 0xFC, 0x00, 0x05})});
@@ -305,7 +305,7 @@ TEST(UnitFaults, WeakBitsKeepOneBitOfEachOfTheFirstBytesYetAnswerOk)
     config.fault = Fault::WeakBits;
     config.weakBytes = 3;
     ProgrammerUnit unit(config);
-    uint8_t image[CHIP_SIZE];
+    uint8_t image[kChipSize];
     std::memset(image, 0xFF, sizeof image);
     image[0x010] = 0x3C;  // a weak byte keeps bit 0 of its lost bits 0, 1, 6, 7
     image[0x1A4] = 0x00;
@@ -313,7 +313,7 @@ TEST(UnitFaults, WeakBitsKeepOneBitOfEachOfTheFirstBytesYetAnswerOk)
     image[0x411] = 0x12;  // one too many: programmed right
     unsigned blocks;
     EXPECT_EQ(programRun(unit, image, blocks), std::vector<Bytes>{(Bytes{0x83, 0x08, 0x00, 0x00, 0x00})});
-    for (unsigned a = 0; a < CHIP_SIZE; ++a) {
+    for (unsigned a = 0; a < kChipSize; ++a) {
         const uint8_t expected = a == 0x010 ? 0x3D : a == 0x1A4 ? 0x01 : a == 0x410 ? 0xFF : image[a];
         ASSERT_EQ(unit.chip()[a], expected) << a;
     }
@@ -327,11 +327,11 @@ TEST(UnitFaults, WriteLieAcceptsEveryBlockAndWritesNothing)
     for (uint8_t held : {uint8_t(0xFF), uint8_t(0x00)}) {  // even bits that could not be programmed
         ProgrammerUnit unit = faulty(Fault::WriteLie);
         unit.chip().fill(held);
-        uint8_t image[CHIP_SIZE];
+        uint8_t image[kChipSize];
         pattern(image, 3);
         unsigned blocks;
         EXPECT_EQ(programRun(unit, image, blocks), std::vector<Bytes>{(Bytes{0x83, 0x08, 0x00, 0x00, 0x00})});
-        EXPECT_EQ(blocks, (CHIP_SIZE + READ_BLOCK - 1) / READ_BLOCK);
+        EXPECT_EQ(blocks, (kChipSize + kReadBlock - 1) / kReadBlock);
         EXPECT_TRUE(std::all_of(unit.chip().begin(), unit.chip().end(), [held](uint8_t b) { return b == held; }));
     }
 }
@@ -339,10 +339,10 @@ TEST(UnitFaults, WriteLieAcceptsEveryBlockAndWritesNothing)
 TEST(UnitFaults, StopAfterCutsTheOutput)
 {
     ProgrammerUnit whole{UnitConfig{}};
-    const Bytes full = talk(whole, READ_ALL);
+    const Bytes full = talk(whole, kReadAll);
     ProgrammerUnit unit = faulty(Fault::StopAfter, 40);
     const Bytes first = talk(unit, {0x06, 0x01});
-    const Bytes rest = talk(unit, READ_ALL);
+    const Bytes rest = talk(unit, kReadAll);
     EXPECT_EQ(first.size(), 8u);
     ASSERT_EQ(rest.size(), 32u);
     EXPECT_TRUE(std::equal(rest.begin(), rest.end(), full.begin()));

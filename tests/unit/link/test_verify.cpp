@@ -10,11 +10,11 @@
 namespace {
 
 struct Images {
-    uint8_t file[IMAGE_SIZE];
-    uint8_t chip[IMAGE_SIZE];
+    uint8_t file[kImageSize];
+    uint8_t chip[kImageSize];
     Images()
     {
-        for (int a = 0; a < IMAGE_SIZE; ++a)
+        for (int a = 0; a < kImageSize; ++a)
             file[a] = static_cast<uint8_t>(a * 7 + 3);
         std::memcpy(chip, file, sizeof chip);
     }

@@ -31,7 +31,7 @@ TEST(Cmdinterp, ComspecBeforeShell) {
             << (c.comspec ? c.comspec : "(unset)") << " / " << (c.shell ? c.shell : "(unset)");
 }
 
-// A scratch folder with an interpreter script, and COMSPEC and SHELL as the test sets them.
+// A scratch folder with an interpreter script, and COMSPEC and kShell as the test sets them.
 class CommandInterpreter : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -45,9 +45,9 @@ void writeAll(const fs::path& path, const Bytes& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-Bytes fileBuffer() { return Bytes(FileBuffer, FileBuffer + IMAGE_SIZE); }
+Bytes fileBuffer() { return Bytes(FileBuffer, FileBuffer + kImageSize); }
 
-void setFileBuffer(const Bytes& bytes) { std::memcpy(FileBuffer, bytes.data(), IMAGE_SIZE); }
+void setFileBuffer(const Bytes& bytes) { std::memcpy(FileBuffer, bytes.data(), kImageSize); }
 
 // Lowers a resource limit for the life of the object.
 class Limit {
@@ -105,7 +105,7 @@ struct SpecialCase {
     Special kind;
 };
 
-const SpecialCase SPECIAL_FILES[] = {
+const SpecialCase kSpecialFiles[] = {
     {"fifo.dat", Special::Fifo},       {"socket.dat", Special::Socket},
     {"folder.dat", Special::Folder},   {"null.dat", Special::LinkToDevNull},
     {"zero.dat", Special::LinkToDevZero},
@@ -157,7 +157,7 @@ protected:
         dir_ = dirTemplate;
         currentEprom = Z273;
         DT_InitAllData();
-        setFileBuffer(pattern(IMAGE_SIZE, 0x55));
+        setFileBuffer(pattern(kImageSize, 0x55));
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -177,9 +177,9 @@ protected:
     }
 
     static Bytes encodedModel() {
-        uint8_t image[IMAGE_SIZE];
+        uint8_t image[kImageSize];
         EXPECT_EQ(DT_EncodeImage(image), 1);
-        return Bytes(image, image + IMAGE_SIZE);
+        return Bytes(image, image + kImageSize);
     }
 
     fs::path dir_;
@@ -211,7 +211,7 @@ TEST_P(LoadLength, MissingBytesReadAsAnErasedChip) {
     FileStamp stamp;
     ASSERT_TRUE(FL_LoadImageFile(path("image.dat").string(), &stamp));
     const Bytes after = fileBuffer();
-    for (size_t i = 0; i < IMAGE_SIZE; ++i)
+    for (size_t i = 0; i < kImageSize; ++i)
         ASSERT_EQ(after[i], i < length ? contents[i] : 0xFF) << "byte " << i << " of a " << length << "-byte file";
     EXPECT_EQ(stamp.size, static_cast<long long>(length));
 }
@@ -220,7 +220,7 @@ TEST_P(LoadLength, OnlyAWholeImageLoadsForProgramming) {
     const size_t length = GetParam();
     writeAll(path("image.dat"), pattern(length, 0x03));
     const Bytes before = fileBuffer();
-    const bool whole = length == IMAGE_SIZE;
+    const bool whole = length == kImageSize;
     EXPECT_EQ(FL_LoadImageFile(path("image.dat").string(), nullptr, ImageSize::Exact), whole);
     if (!whole) {
         EXPECT_EQ(fileBuffer(), before);
@@ -238,7 +238,7 @@ TEST_F(FileOps, LoadFailsWithoutTouchingTheBufferWhenNothingCanBeRead) {
 TEST_F(FileOps, LoadRefusesWhatIsNotARegularFileWithoutBlocking) {
     Watchdog watchdog;
     const Bytes before = fileBuffer();
-    for (const SpecialCase& c : SPECIAL_FILES) {
+    for (const SpecialCase& c : kSpecialFiles) {
         SCOPED_TRACE(c.name);
         const int keep = makeSpecial(path(c.name), c.kind);
         EXPECT_FALSE(FL_LoadImageFile(path(c.name).string()));
@@ -263,7 +263,7 @@ TEST_F(FileOps, WholeFileReadTakesAFileUpToItsLimitAndNothingElse) {
     EXPECT_EQ(large.status, FileRead::TooLarge);
     EXPECT_EQ(large.size, 300);
     EXPECT_EQ(FL_ReadWholeFile(path("missing.csv").string(), bytes, 300).status, FileRead::OpenFailed);
-    for (const SpecialCase& c : SPECIAL_FILES) {
+    for (const SpecialCase& c : kSpecialFiles) {
         SCOPED_TRACE(c.name);
         const int keep = makeSpecial(path(c.name), c.kind);
         EXPECT_EQ(FL_ReadWholeFile(path(c.name).string(), bytes, 300).status, FileRead::OpenFailed);
@@ -315,7 +315,7 @@ TEST_F(FileOps, SaveFileDataEncodesFirstAndWritesNothingWithoutABandRow) {
 }
 
 TEST_F(FileOps, SafeSaveCreatesOrReplacesTheFileAndLeavesNoTemporary) {
-    const Bytes first = pattern(IMAGE_SIZE, 1), second = pattern(IMAGE_SIZE, 2);
+    const Bytes first = pattern(kImageSize, 1), second = pattern(kImageSize, 2);
     EXPECT_EQ(FL_SaveImageFile(path("new.dat").string(), first.data()), SaveResult::Saved);
     EXPECT_EQ(readAll(path("new.dat")), first);
     EXPECT_EQ(FL_SaveImageFile(path("new.dat").string(), second.data()), SaveResult::Saved);
@@ -326,7 +326,7 @@ TEST_F(FileOps, SafeSaveCreatesOrReplacesTheFileAndLeavesNoTemporary) {
 TEST_F(FileOps, SafeSaveWorksWithAPlainFileName) {
     const fs::path here = fs::current_path();
     fs::current_path(dir_);
-    const Bytes image = pattern(IMAGE_SIZE, 9);
+    const Bytes image = pattern(kImageSize, 9);
     EXPECT_EQ(FL_SaveImageFile("plain.dat", image.data()), SaveResult::Saved);
     fs::current_path(here);
     EXPECT_EQ(readAll(path("plain.dat")), image);
@@ -335,7 +335,7 @@ TEST_F(FileOps, SafeSaveWorksWithAPlainFileName) {
 TEST_F(FileOps, SafeSaveKeepsThePermissionsOfTheFileItReplaces) {
     writeAll(path("kept.dat"), pattern(10, 0));
     fs::permissions(path("kept.dat"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    const Bytes image = pattern(IMAGE_SIZE, 4);
+    const Bytes image = pattern(kImageSize, 4);
     ASSERT_EQ(FL_SaveImageFile(path("kept.dat").string(), image.data()), SaveResult::Saved);
     EXPECT_EQ(fs::status(path("kept.dat")).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -352,7 +352,7 @@ TEST_F(FileOps, SafeSaveFailuresLeaveTheOldFileWhole) {
         std::function<SaveResult(const std::string&)> save;
         SaveResult result;
     };
-    const Bytes image = pattern(IMAGE_SIZE, 7);
+    const Bytes image = pattern(kImageSize, 7);
     const Case cases[] = {
         {"no band row to encode with",
          [](const std::string& target) {
@@ -380,7 +380,7 @@ TEST_F(FileOps, SafeSaveFailuresLeaveTheOldFileWhole) {
          },
          SaveResult::WriteFailed},
     };
-    const Bytes old = pattern(IMAGE_SIZE, 0x42);
+    const Bytes old = pattern(kImageSize, 0x42);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         currentEprom = Z273;
@@ -396,8 +396,8 @@ TEST_F(FileOps, SafeSaveFailuresLeaveTheOldFileWhole) {
 
 TEST_F(FileOps, SafeSaveRefusesWhatIsNotARegularFileAndKeepsIt) {
     Watchdog watchdog;
-    const Bytes image = pattern(IMAGE_SIZE, 5);
-    for (const SpecialCase& c : SPECIAL_FILES) {
+    const Bytes image = pattern(kImageSize, 5);
+    for (const SpecialCase& c : kSpecialFiles) {
         SCOPED_TRACE(c.name);
         const int keep = makeSpecial(path(c.name), c.kind);
         const fs::file_type before = typeOf(path(c.name));
@@ -406,14 +406,14 @@ TEST_F(FileOps, SafeSaveRefusesWhatIsNotARegularFileAndKeepsIt) {
         if (keep >= 0) close(keep);
     }
     EXPECT_EQ(fs::symlink_status("/dev/null").type(), fs::file_type::character);
-    EXPECT_EQ(entries().size(), std::size(SPECIAL_FILES)) << "no temporary file left";
+    EXPECT_EQ(entries().size(), std::size(kSpecialFiles)) << "no temporary file left";
 }
 
 TEST_F(FileOps, SafeSaveThroughALinkWritesTheFileItNames) {
     fs::create_directory(path("store"));
-    writeAll(path("store") / "real.dat", pattern(IMAGE_SIZE, 1));
+    writeAll(path("store") / "real.dat", pattern(kImageSize, 1));
     fs::create_symlink(path("store") / "real.dat", path("link.dat"));
-    const Bytes image = pattern(IMAGE_SIZE, 6);
+    const Bytes image = pattern(kImageSize, 6);
     ASSERT_EQ(FL_SaveImageFile(path("link.dat").string(), image.data()), SaveResult::Saved);
     EXPECT_TRUE(fs::is_symlink(path("link.dat")));
     EXPECT_EQ(readAll(path("store") / "real.dat"), image);
@@ -421,20 +421,20 @@ TEST_F(FileOps, SafeSaveThroughALinkWritesTheFileItNames) {
 
 TEST_F(FileOps, SafeSaveRefusesAFileTheUserMayNotWrite) {
     if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
-    const Bytes old = pattern(IMAGE_SIZE, 3);
+    const Bytes old = pattern(kImageSize, 3);
     writeAll(path("locked.dat"), old);
     fs::permissions(path("locked.dat"), fs::perms::owner_read);
-    const Bytes image = pattern(IMAGE_SIZE, 8);
+    const Bytes image = pattern(kImageSize, 8);
     EXPECT_EQ(FL_SaveImageFile(path("locked.dat").string(), image.data()), SaveResult::OpenFailed);
     EXPECT_EQ(readAll(path("locked.dat")), old);
 }
 
 TEST_F(FileOps, SafeSaveIntoAFolderThatTakesNoNewFile) {
     // The folder may not be written; of its two files only one may be.
-    const Bytes old = pattern(IMAGE_SIZE, 3), image = pattern(IMAGE_SIZE, 8);
+    const Bytes old = pattern(kImageSize, 3), image = pattern(kImageSize, 8);
     fs::permissions(dir_, static_cast<fs::perms>(0755));
     fs::create_directory(path("ro"));
-    writeAll(path("ro") / "open.dat", pattern(IMAGE_SIZE + 100, 1));
+    writeAll(path("ro") / "open.dat", pattern(kImageSize + 100, 1));
     writeAll(path("ro") / "locked.dat", old);
     fs::permissions(path("ro") / "open.dat", static_cast<fs::perms>(0666));
     fs::permissions(path("ro") / "locked.dat", static_cast<fs::perms>(0444));
@@ -459,7 +459,7 @@ TEST_F(FileOps, SafeSaveIntoAFolderThatTakesNoNewFile) {
 }
 
 TEST_F(FileOps, AStoppedSaveLeavesTheOldOrTheNewImageAndNothingElse) {
-    const Bytes first = pattern(IMAGE_SIZE, 1), second = pattern(IMAGE_SIZE, 2);
+    const Bytes first = pattern(kImageSize, 1), second = pattern(kImageSize, 2);
     const std::string target = path("target.dat").string();
     writeAll(target, first);
     for (int round = 0; round < 30; ++round) {
@@ -477,7 +477,7 @@ TEST_F(FileOps, AStoppedSaveLeavesTheOldOrTheNewImageAndNothingElse) {
 
 TEST_F(FileOps, StampChangesWithTheFileOnDisk) {
     EXPECT_FALSE(FL_StampOf(path("a.dat").string()).exists);
-    writeAll(path("a.dat"), pattern(IMAGE_SIZE, 1));
+    writeAll(path("a.dat"), pattern(kImageSize, 1));
     const FileStamp saved = FL_StampOf(path("a.dat").string());
     EXPECT_TRUE(saved.exists);
     EXPECT_EQ(FL_StampOf(path("a.dat").string()), saved);
@@ -485,13 +485,13 @@ TEST_F(FileOps, StampChangesWithTheFileOnDisk) {
     ASSERT_EQ(utimensat(AT_FDCWD, path("a.dat").c_str(), earlier, 0), 0);
     const FileStamp touched = FL_StampOf(path("a.dat").string());
     EXPECT_NE(touched, saved) << "another time";
-    writeAll(path("a.dat"), pattern(IMAGE_SIZE - 1, 1));
+    writeAll(path("a.dat"), pattern(kImageSize - 1, 1));
     ASSERT_EQ(utimensat(AT_FDCWD, path("a.dat").c_str(), earlier, 0), 0);
     EXPECT_NE(FL_StampOf(path("a.dat").string()), touched) << "another size";
 }
 
 TEST_F(FileOps, SafeSaveIntoAMissingFolderCannotCreateTheFile) {
-    const Bytes image = pattern(IMAGE_SIZE, 5);
+    const Bytes image = pattern(kImageSize, 5);
     EXPECT_EQ(FL_SaveImageFile(path("absent").string() + "/x.dat", image.data()), SaveResult::OpenFailed);
     EXPECT_TRUE(entries().empty());
 }
@@ -510,9 +510,9 @@ TEST_F(FileOps, SaveHandlesAPathOfAnyLength) {
     fs::create_directories(deep);
     const std::string target = (deep / "a-file-name-well-beyond-thirty-characters.dat").string();
     ASSERT_GT(target.size(), 250u);
-    const Bytes image = pattern(IMAGE_SIZE, 6);
+    const Bytes image = pattern(kImageSize, 6);
     ASSERT_EQ(FL_SaveImageFile(target, image.data()), SaveResult::Saved);
-    setFileBuffer(pattern(IMAGE_SIZE, 0));
+    setFileBuffer(pattern(kImageSize, 0));
     ASSERT_TRUE(FL_LoadImageFile(target));
     EXPECT_EQ(fileBuffer(), image);
 }
@@ -546,7 +546,7 @@ INSTANTIATE_TEST_SUITE_P(FileOps, ConfigRead,
 
 TEST_F(FileOps, ConfigThatIsNotARegularFileGivesCom1WithoutBlocking) {
     Watchdog watchdog;
-    for (const SpecialCase& c : SPECIAL_FILES) {
+    for (const SpecialCase& c : kSpecialFiles) {
         SCOPED_TRACE(c.name);
         const int keep = makeSpecial(path(c.name), c.kind);
         currentPort = 0;

@@ -19,7 +19,7 @@ TEST(Colordlg, GroupsInOrderEditDistinctEntries) {
     for (const ColorGroup& group : groups) {
         for (const ColorItem& item : group.items) {
             EXPECT_GE(item.entry, 1) << item.name;
-            EXPECT_LE(item.entry, PALETTE_ENTRIES) << item.name;
+            EXPECT_LE(item.entry, kPaletteEntries) << item.name;
             entries.insert(item.entry);
             ++items;
         }
@@ -33,8 +33,8 @@ TEST(Colordlg, ForegroundAndBackgroundApart) {
     EXPECT_EQ(colordlg::withBackground(0x1E, 0x4), 0x4E);
     EXPECT_EQ(colordlg::withBackground(0x1E, 0xF), 0xFE);
     EXPECT_EQ(colordlg::withForeground(0x70, 0x1F), 0x7F);  // only the low nibble counts
-    for (int fg = 0; fg < colordlg::COLORS; ++fg) {
-        for (int bg = 0; bg < colordlg::COLORS; ++bg) {
+    for (int fg = 0; fg < colordlg::kColors; ++fg) {
+        for (int bg = 0; bg < colordlg::kColors; ++bg) {
             const uint8_t attribute = colordlg::withBackground(colordlg::withForeground(0, fg), bg);
             EXPECT_EQ(colordlg::foregroundIndex(attribute), fg);
             EXPECT_EQ(colordlg::backgroundIndex(attribute), bg);

@@ -248,18 +248,18 @@ TEST_F(EveryDialog, ListEntryDialogsGiveEachHotLetterToOneControl)
 // commands build them; the message boxes come in their three button sets.
 TEST_F(EveryDialog, HexEditorCommsAndMessageBoxesGiveEachHotLetterToOneControl)
 {
-    const std::vector<uint8_t> image(IMAGE_SIZE, 0xFF);
+    const std::vector<uint8_t> image(kImageSize, 0xFF);
     TVManual editor{image.data()};
     seeDialog(editor);
     TVManDial edit{0x123, 0x45};
     seeDialog(edit);
-    TComms comms{COMMS_BOUNDS, 0, COMMS_TITLE};
+    TComms comms{kCommsBounds, 0, kCommsTitle};
     seeDialog(comms);
     showMessage(MsgKind::Information, "Done");
     askYesNo(MsgKind::Warning, "Sure?");
     askYesNoCancel(MsgKind::Error, "Save first?");
     showDifferences("radio.dat", {"band: 2 -> 3"});
-    expectSeen({"Manual Edit", "EDIT", COMMS_TITLE, "Information", "Warning", "Error", "Differences"});
+    expectSeen({"Manual Edit", "EDIT", kCommsTitle, "Information", "Warning", "Error", "Differences"});
     expectNoSharedLetters();
 }
 

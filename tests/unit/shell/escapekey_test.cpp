@@ -23,8 +23,8 @@ using finalcut::FKey;
 using finalcut::FKeyboard;
 using finalcut::FKeyboardCommand;
 
-constexpr uint64_t TIMEOUT_US = 20'000;
-constexpr auto PAST_TIMEOUT = std::chrono::milliseconds(60);
+constexpr uint64_t kTimeoutUs = 20'000;
+constexpr auto kPastTimeout = std::chrono::milliseconds(60);
 
 class EscapeKey : public ::testing::Test {
 protected:
@@ -38,7 +38,7 @@ protected:
         savedStdin = dup(STDIN_FILENO);
         ASSERT_EQ(dup2(slave, STDIN_FILENO), STDIN_FILENO);
         previousTimeout = escapeKeyTimeout();
-        setEscapeKeyTimeout(TIMEOUT_US);
+        setEscapeKeyTimeout(kTimeoutUs);
         keyboard.setEscPressedCommand(FKeyboardCommand{[this] { ++escapes; }});
         keyboard.setPressCommand(
             FKeyboardCommand{[this] { pressed.push_back(keyboard.getKey()); }});
@@ -85,7 +85,7 @@ TEST_F(EscapeKey, LoneEscapeSurvivesTheFrameworksBufferTimeout) {
     EXPECT_EQ(escapes, 0) << "a following byte may still make it an Alt key";
     EXPECT_EQ(waiting(), "\x1b");
 
-    std::this_thread::sleep_for(PAST_TIMEOUT);
+    std::this_thread::sleep_for(kPastTimeout);
     // The framework's own check at the end of the timeout, the one that used to lose the key.
     keyboard.clearKeyBufferOnTimeout();
     EXPECT_EQ(waiting(), "\x1b");
@@ -93,7 +93,7 @@ TEST_F(EscapeKey, LoneEscapeSurvivesTheFrameworksBufferTimeout) {
     settleWaitingKeys();
     EXPECT_EQ(escapes, 1);
     EXPECT_EQ(waiting(), "");
-    EXPECT_EQ(FKeyboard::getKeypressTimeout(), TIMEOUT_US);
+    EXPECT_EQ(FKeyboard::getKeypressTimeout(), kTimeoutUs);
     settleWaitingKeys();
     EXPECT_EQ(escapes, 1) << "one ESC, one Escape key";
 }
@@ -101,12 +101,12 @@ TEST_F(EscapeKey, LoneEscapeSurvivesTheFrameworksBufferTimeout) {
 TEST_F(EscapeKey, ATimeoutSetWhileBytesWaitAppliesOnceTheyAreSettled) {
     type("\x1b");
     settleWaitingKeys();
-    setEscapeKeyTimeout(TIMEOUT_US / 2);
-    EXPECT_GT(FKeyboard::getKeypressTimeout(), TIMEOUT_US) << "still held off";
-    std::this_thread::sleep_for(PAST_TIMEOUT);
+    setEscapeKeyTimeout(kTimeoutUs / 2);
+    EXPECT_GT(FKeyboard::getKeypressTimeout(), kTimeoutUs) << "still held off";
+    std::this_thread::sleep_for(kPastTimeout);
     settleWaitingKeys();
     EXPECT_EQ(escapes, 1);
-    EXPECT_EQ(FKeyboard::getKeypressTimeout(), TIMEOUT_US / 2);
+    EXPECT_EQ(FKeyboard::getKeypressTimeout(), kTimeoutUs / 2);
 }
 
 TEST_F(EscapeKey, OtherWaitingSequencesEndAsTheFrameworkEndsThem) {
@@ -124,7 +124,7 @@ TEST_F(EscapeKey, OtherWaitingSequencesEndAsTheFrameworkEndsThem) {
         pressed.clear();
         type(c.bytes);
         settleWaitingKeys();
-        std::this_thread::sleep_for(PAST_TIMEOUT);
+        std::this_thread::sleep_for(kPastTimeout);
         settleWaitingKeys();
         keyboard.processQueuedInput();
         EXPECT_EQ(pressed, c.keys);
@@ -138,7 +138,7 @@ TEST_F(EscapeKey, CompleteKeysAreNotHeldBack) {
     settleWaitingKeys();
     keyboard.processQueuedInput();
     EXPECT_EQ(pressed, std::vector<FKey>{FKey::Meta_x});
-    EXPECT_EQ(FKeyboard::getKeypressTimeout(), TIMEOUT_US);
+    EXPECT_EQ(FKeyboard::getKeypressTimeout(), kTimeoutUs);
 }
 
 }  // namespace

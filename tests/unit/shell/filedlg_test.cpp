@@ -158,7 +158,7 @@ namespace {
 // A working folder whose path is longer than PATH_MAX, made and removed one level at a time.
 class LongWorkingFolder : public ::testing::Test {
 protected:
-    static constexpr int LEVELS = 24;
+    static constexpr int kLevels = 24;
     void SetUp() override
     {
         home = ::open(".", O_RDONLY | O_DIRECTORY);
@@ -167,7 +167,7 @@ protected:
         ASSERT_NE(::mkdtemp(name), nullptr);
         top = name;
         ASSERT_EQ(::chdir(top.c_str()), 0);
-        for (int i = 0; i < LEVELS; ++i) {
+        for (int i = 0; i < kLevels; ++i) {
             ASSERT_EQ(::mkdir(level.c_str(), 0755), 0);
             ASSERT_EQ(::chdir(level.c_str()), 0);
         }
@@ -175,7 +175,7 @@ protected:
     void TearDown() override
     {
         ::unlink("x.dat");
-        for (int i = 0; i < LEVELS; ++i) {
+        for (int i = 0; i < kLevels; ++i) {
             ASSERT_EQ(::chdir(".."), 0);
             ASSERT_EQ(::rmdir(level.c_str()), 0);
         }

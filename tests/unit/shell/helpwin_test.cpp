@@ -33,7 +33,7 @@ protected:
         return mkdtemp(pattern) ? pattern : "";
     }
     static void writeHelp(const std::string& dir) {
-        std::ofstream(dir + "/" + HELP_FILE_NAME) << ".topic 0\nIndex\n";
+        std::ofstream(dir + "/" + kHelpFileName) << ".topic 0\nIndex\n";
     }
 
     std::string work;
@@ -44,12 +44,12 @@ protected:
 TEST_F(HelpLocation, CurrentDirectoryFirst) {
     writeHelp(work);
     writeHelp(program);
-    EXPECT_EQ(locateHelpFile(program), HELP_FILE_NAME);
+    EXPECT_EQ(locateHelpFile(program), kHelpFileName);
 }
 
 TEST_F(HelpLocation, ThenBesideTheProgram) {
     writeHelp(program);
-    EXPECT_EQ(locateHelpFile(program), program + "/" + HELP_FILE_NAME);
+    EXPECT_EQ(locateHelpFile(program), program + "/" + kHelpFileName);
 }
 
 TEST_F(HelpLocation, NeitherGivesNothing) {
@@ -67,7 +67,7 @@ TEST_F(HelpLocation, ExecutableDirHoldsThisTest) {
 // ---- The program's own help file ----
 
 HelpFile programHelp() {
-    std::ifstream in(std::string(TARVO_SOURCE_DIR) + "/help/" + HELP_FILE_NAME, std::ios::binary);
+    std::ifstream in(std::string(TARVO_SOURCE_DIR) + "/help/" + kHelpFileName, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return HelpFile::parse(text.str());
@@ -125,7 +125,7 @@ TEST(HelpFileContents, LinesFitTheWindow) {
         contexts.insert(named.second);
     for (unsigned ctx : contexts)
         for (const std::string& line : help.topic(ctx))
-            EXPECT_LE(line.size(), static_cast<std::size_t>(HELP_TEXT_WIDTH))
+            EXPECT_LE(line.size(), static_cast<std::size_t>(kHelpTextWidth))
                 << "topic " << ctx << ": " << line;
 }
 

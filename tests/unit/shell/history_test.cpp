@@ -34,13 +34,13 @@ TEST_F(History, BlankTextIsNotRemembered) {
 }
 
 TEST_F(History, OldestEntriesGoBeyondTheDepth) {
-    const std::size_t added = HISTORY_DEPTH + 5;
+    const std::size_t added = kHistoryDepth + 5;
     for (std::size_t i = 0; i < added; ++i)
         historyAdd(12, std::to_string(i));
     const Entries entries = historyEntries(12);
-    ASSERT_EQ(entries.size(), HISTORY_DEPTH);
+    ASSERT_EQ(entries.size(), kHistoryDepth);
     EXPECT_EQ(entries.front(), std::to_string(added - 1));
-    EXPECT_EQ(entries.back(), std::to_string(added - HISTORY_DEPTH));
+    EXPECT_EQ(entries.back(), std::to_string(added - kHistoryDepth));
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ TEST(MouseTicks, ClockTicksAndMicroseconds) {
     EXPECT_EQ(ticksToMicroseconds(20), 1098901u);
     EXPECT_EQ(ticksToMicroseconds(0), 0u);
     EXPECT_EQ(microsecondsToTicks(500000), 9);  // FINAL CUT's own delay
-    EXPECT_EQ(microsecondsToTicks(0), DBLCLICK_TICKS_MIN);
-    EXPECT_EQ(microsecondsToTicks(10000000), DBLCLICK_TICKS_MAX);
-    for (int ticks = DBLCLICK_TICKS_MIN; ticks <= DBLCLICK_TICKS_MAX; ++ticks)
+    EXPECT_EQ(microsecondsToTicks(0), kDblclickTicksMin);
+    EXPECT_EQ(microsecondsToTicks(10000000), kDblclickTicksMax);
+    for (int ticks = kDblclickTicksMin; ticks <= kDblclickTicksMax; ++ticks)
         EXPECT_EQ(microsecondsToTicks(ticksToMicroseconds(ticks)), ticks);
 }
 
@@ -52,9 +52,9 @@ TEST(MouseTicks, SettingRecordsWithinTheBarsRange) {
     setDoubleClickTicks(4);
     EXPECT_EQ(doubleClickTicks(), 4);
     setDoubleClickTicks(50);
-    EXPECT_EQ(doubleClickTicks(), DBLCLICK_TICKS_MAX);
+    EXPECT_EQ(doubleClickTicks(), kDblclickTicksMax);
     setDoubleClickTicks(-3);
-    EXPECT_EQ(doubleClickTicks(), DBLCLICK_TICKS_MIN);
+    EXPECT_EQ(doubleClickTicks(), kDblclickTicksMin);
     setDoubleClickTicks(before);
 }
 
@@ -78,12 +78,12 @@ TEST(DoubleClick, TwoPressesWithinTheDelay) {
 
 TEST(SpeedBar, ThumbFollowsTheValue) {
     const int width = 27;  // arrows in columns 1 and 27, track 2..26
-    EXPECT_EQ(speedBarThumbColumn(DBLCLICK_TICKS_MIN, width), 2);
-    EXPECT_EQ(speedBarThumbColumn(DBLCLICK_TICKS_MAX, width), 26);
+    EXPECT_EQ(speedBarThumbColumn(kDblclickTicksMin, width), 2);
+    EXPECT_EQ(speedBarThumbColumn(kDblclickTicksMax, width), 26);
     EXPECT_EQ(speedBarThumbColumn(-5, width), 2);
     EXPECT_EQ(speedBarThumbColumn(99, width), 26);
     int previous = 0;
-    for (int value = DBLCLICK_TICKS_MIN; value <= DBLCLICK_TICKS_MAX; ++value) {
+    for (int value = kDblclickTicksMin; value <= kDblclickTicksMax; ++value) {
         const int column = speedBarThumbColumn(value, width);
         EXPECT_GT(column, previous) << value;
         EXPECT_EQ(speedBarValueAtColumn(column, width), value) << value;
@@ -92,9 +92,9 @@ TEST(SpeedBar, ThumbFollowsTheValue) {
 }
 
 TEST(SpeedBar, ColumnsOutsideTheTrackGiveItsEnds) {
-    EXPECT_EQ(speedBarValueAtColumn(1, 27), DBLCLICK_TICKS_MIN);
-    EXPECT_EQ(speedBarValueAtColumn(27, 27), DBLCLICK_TICKS_MAX);
-    EXPECT_EQ(speedBarValueAtColumn(100, 27), DBLCLICK_TICKS_MAX);
+    EXPECT_EQ(speedBarValueAtColumn(1, 27), kDblclickTicksMin);
+    EXPECT_EQ(speedBarValueAtColumn(27, 27), kDblclickTicksMax);
+    EXPECT_EQ(speedBarValueAtColumn(100, 27), kDblclickTicksMax);
 }
 
 }  // namespace

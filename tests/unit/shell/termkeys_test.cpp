@@ -12,7 +12,7 @@ using finalcut::FKey;
 namespace {
 
 // What tmux sends to its panes for the claimed keys, whatever TERM says (arrows in both modes).
-const std::vector<TerminalKey> TMUX_SENDS{
+const std::vector<TerminalKey> kTmuxSends{
     {FKey::Home, "\033[1~"},  {FKey::End, "\033[4~"},  {FKey::Page_up, "\033[5~"},
     {FKey::Page_down, "\033[6~"}, {FKey::Up, "\033[A"}, {FKey::Up, "\033OA"},
     {FKey::Down, "\033[B"},   {FKey::Left, "\033OD"}, {FKey::Right, "\033[C"},
@@ -20,7 +20,7 @@ const std::vector<TerminalKey> TMUX_SENDS{
     {FKey::F6, "\033[17~"},   {FKey::F10, "\033[21~"}};
 
 // The same keys as some terminal descriptions have them (khome, kend, kpp, knp, kf1, kf5).
-const std::map<std::string, std::vector<TerminalKey>> DESCRIBED{
+const std::map<std::string, std::vector<TerminalKey>> kDescribed{
     {"xterm", {{FKey::Home, "\033OH"}, {FKey::End, "\033OF"}, {FKey::Page_up, "\033[5~"},
                {FKey::Page_down, "\033[6~"}, {FKey::F1, "\033OP"}, {FKey::F5, "\033[15~"}}},
     {"linux", {{FKey::Home, "\033[1~"}, {FKey::End, "\033[4~"}, {FKey::Page_up, "\033[5~"},
@@ -50,8 +50,8 @@ FKey meaning(const std::vector<TerminalKey>& described, const std::string& seque
 
 TEST(TerminalKeys, WhatTmuxSendsMeansTheKeyWhateverTheDescription)
 {
-    for (const auto& [term, described] : DESCRIBED)
-        for (const TerminalKey& key : TMUX_SENDS)
+    for (const auto& [term, described] : kDescribed)
+        for (const TerminalKey& key : kTmuxSends)
             EXPECT_EQ(meaning(described, key.sequence), key.key) << term << " " << key.sequence + 1;
 }
 
@@ -60,7 +60,7 @@ TEST(TerminalKeys, ADescribedSequenceIsNeverAddedAgain)
     // A description that gives ESC [ 1 ~ to another key (Find) keeps it so.
     const std::vector<TerminalKey> findKey{{FKey::Find, "\033[1~"}};
     EXPECT_EQ(meaning(findKey, "\033[1~"), FKey::Find);
-    for (const auto& [term, described] : DESCRIBED) {
+    for (const auto& [term, described] : kDescribed) {
         const auto added = sequences(missingTerminalKeys(sequences(described)));
         for (const std::string& own : sequences(described))
             EXPECT_EQ(std::count(added.begin(), added.end(), own), 0) << term << " " << own.substr(1);
