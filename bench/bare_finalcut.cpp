@@ -2,8 +2,7 @@
 // text and an 80-row list that has the keyboard, started with the same start options.
 #include <final/final.h>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     finalcut::FStartOptions::getInstance().terminal_data_request = false;
     finalcut::FApplication app{argc, argv};
     finalcut::FDialog window{&app};
@@ -13,8 +12,7 @@ int main(int argc, char* argv[])
     label.setGeometry(finalcut::FPoint{2, 1}, finalcut::FSize{20, 1});
     finalcut::FListBox list{&window};
     list.setGeometry(finalcut::FPoint{2, 3}, finalcut::FSize{30, 10});
-    for (int row = 1; row <= 80; ++row)
-        list.insert(finalcut::FString{"Row "} << row);
+    for (int row = 1; row <= 80; ++row) list.insert(finalcut::FString{"Row "} << row);
     finalcut::FWidget::setMainWidget(&window);
     window.show();
     list.setFocus();

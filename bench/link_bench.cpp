@@ -8,15 +8,15 @@
 #include "link/tarvotest.h"
 #include "unitprocess.h"
 
+#include <poll.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <poll.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -30,18 +30,15 @@ constexpr unsigned char kSetType = 5, READ = 2, PROGRAM = 3;
 
 // One exchange as the dialog runs it: a pass waits about half a millisecond for the link,
 // then takes every waiting byte up to the reply that ends the exchange.
-bool exchange(unsigned char option, uint8_t* image = FileBuffer)
-{
+bool exchange(unsigned char option, uint8_t* image = FileBuffer) {
     beginExchange(option, image);
     pollfd wake{serialEventFd(), POLLIN, 0};
     const timespec passWait{0, kPassWaitUs * 1000};
     for (;;) {
         ppoll(&wake, 1, &passWait, nullptr);
         const uint32_t now = linkClock();
-        if (now - Start > kTimeoutSecs)
-            return false;
-        if (checkWaitingMessages(now))
-            return true;
+        if (now - Start > kTimeoutSecs) return false;
+        if (checkWaitingMessages(now)) return true;
     }
 }
 
@@ -53,8 +50,7 @@ struct Run {
 
 // The exchanges of an operation on one open link; good when each ended as it should.
 template <typename Exchanges>
-Run timed(Exchanges exchanges)
-{
+Run timed(Exchanges exchanges) {
     Run run;
     SE_Init(1);
     const auto begin = Clock::now();
@@ -67,14 +63,12 @@ Run timed(Exchanges exchanges)
     return run;
 }
 
-Run operation(unsigned char option)
-{
+Run operation(unsigned char option) {
     return timed([option] { return exchange(option); });
 }
 
 // Programs FileBuffer, then reads the chip back into a buffer of its own and compares.
-Run programWithVerify()
-{
+Run programWithVerify() {
     return timed([] {
         uint8_t back[kImageSize];
         std::memset(back, 0xFF, sizeof back);
@@ -84,37 +78,32 @@ Run programWithVerify()
     });
 }
 
-void fillPattern(uint8_t* image, unsigned salt)
-{
-    for (unsigned i = 0; i < kImageSize; ++i)
-        image[i] = static_cast<uint8_t>((i * 29 + salt) ^ (i >> 5));
+void fillPattern(uint8_t* image, unsigned salt) {
+    for (unsigned i = 0; i < kImageSize; ++i) image[i] = static_cast<uint8_t>((i * 29 + salt) ^ (i >> 5));
 }
 
-bool writeFile(const std::string& path, const uint8_t* bytes)
-{
+bool writeFile(const std::string& path, const uint8_t* bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes), kImageSize);
     return bool(out);
 }
 
-bool fileEquals(const std::string& path, const uint8_t* bytes)
-{
+bool fileEquals(const std::string& path, const uint8_t* bytes) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<char> got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return got.size() == kImageSize && std::memcmp(got.data(), bytes, kImageSize) == 0;
 }
 
-void report(const char* name, const Run& run, bool verified)
-{
+void report(const char* name, const Run& run, bool verified) {
     const double floor = run.wireBytes / kLineBytesPerSecond;
-    std::printf("%-18s %5lu bytes on the wire, floor %.3f s, took %.3f s, ratio %.3f%s\n", name, run.wireBytes, floor,
-                run.seconds, run.seconds / floor, run.good && verified ? "" : "  (FAILED)");
+    std::printf("%-18s %5lu bytes on the wire, floor %.3f s, took %.3f s, ratio %.3f%s\n", name,
+                run.wireBytes, floor, run.seconds, run.seconds / floor,
+                run.good && verified ? "" : "  (FAILED)");
 }
 
 }  // namespace
 
-int main()
-{
+int main() {
     char pattern[] = "/tmp/tarvo-bench-XXXXXX";
     if (!mkdtemp(pattern)) {
         std::perror("mkdtemp");
@@ -136,7 +125,8 @@ int main()
     setenv("TARVO_COM1", link.c_str(), 1);
     std::memset(FileBuffer, 0xFF, kImageSize);
     const Run read = operation(READ);
-    const bool readVerified = read.good && replyEnd == ReplyEnd::ReadComplete && std::memcmp(FileBuffer, image, kImageSize) == 0;
+    const bool readVerified =
+        read.good && replyEnd == ReplyEnd::ReadComplete && std::memcmp(FileBuffer, image, kImageSize) == 0;
     report("full-chip read", read, readVerified);
     unit.stop();
     allGood = allGood && readVerified;
@@ -148,7 +138,8 @@ int main()
     }
     const Run program = operation(PROGRAM);
     unit.stop();  // the unit writes its chip on the way out
-    const bool programVerified = program.good && replyEnd == ReplyEnd::ProgramComplete && fileEquals(chip, FileBuffer);
+    const bool programVerified =
+        program.good && replyEnd == ReplyEnd::ProgramComplete && fileEquals(chip, FileBuffer);
     report("full-chip program", program, programVerified);
     allGood = allGood && programVerified;
 
@@ -156,8 +147,7 @@ int main()
     Run runs[2];
     const std::string trace = dir + "/link.trace";
     for (int traced = 0; traced < 2; ++traced) {
-        if (traced)
-            setenv("TARVO_TRACE", trace.c_str(), 1);
+        if (traced) setenv("TARVO_TRACE", trace.c_str(), 1);
         if (!unit.start(TARVO_UNIT, link, {})) {
             std::fprintf(stderr, "link_bench: cannot start %s\n", TARVO_UNIT);
             return 1;
@@ -169,7 +159,8 @@ int main()
     unsetenv("TARVO_TRACE");
     report("program + verify", runs[0], true);
     report("  the same, traced", runs[1], true);
-    std::printf("%-18s %+.2f %% of the untraced time\n", "trace cost", 100.0 * (runs[1].seconds / runs[0].seconds - 1));
+    std::printf("%-18s %+.2f %% of the untraced time\n", "trace cost",
+                100.0 * (runs[1].seconds / runs[0].seconds - 1));
 
     std::remove(trace.c_str());
     std::remove(source.c_str());

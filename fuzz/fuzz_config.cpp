@@ -54,10 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const uint8_t port = portRead();
     const bool hasByte = kind == Kind::file && length > 0;
-    if (hasByte && (contents[0] == 1 || contents[0] == 2)) require(port == contents[0]);
-    else if (hasByte) require(port == contents[0] || port == 1);
-    else if (kind == Kind::missing) require(port == 1);
-    else require(port == 0 || port == 1);
+    if (hasByte && (contents[0] == 1 || contents[0] == 2))
+        require(port == contents[0]);
+    else if (hasByte)
+        require(port == contents[0] || port == 1);
+    else if (kind == Kind::missing)
+        require(port == 1);
+    else
+        require(port == 0 || port == 1);
 
     if (hasByte && length > 1) {
         writeFile(contents, 1);

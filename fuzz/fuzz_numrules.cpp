@@ -36,14 +36,27 @@ struct Line {
     void key(uint8_t byte) {
         switch (byte) {
         case 0: selected = true; return;
-        case 1: selected = false; cursor = cursor > 0 ? cursor - 1 : 0; return;
-        case 2: selected = false; cursor = std::min(cursor + 1, text.size()); return;
-        case 3: selected = false; cursor = 0; return;
-        case 4: selected = false; cursor = text.size(); return;
+        case 1:
+            selected = false;
+            cursor = cursor > 0 ? cursor - 1 : 0;
+            return;
+        case 2:
+            selected = false;
+            cursor = std::min(cursor + 1, text.size());
+            return;
+        case 3:
+            selected = false;
+            cursor = 0;
+            return;
+        case 4:
+            selected = false;
+            cursor = text.size();
+            return;
         case 5:
             if (!selected && cursor > 0) text.erase(--cursor, 1);
             return;
-        case 6: case 7: return;
+        case 6:
+        case 7: return;
         default: type(static_cast<char>(byte));
         }
     }
@@ -81,8 +94,8 @@ int16_t saturatedValue(const std::string& text) {
     for (std::size_t i = negative ? 1 : 0; i < text.size() && isDigit(text[i]); ++i)
         value = std::min(value * 10 + (text[i] - '0'), 100000L);
     value = negative ? -value : value;
-    return static_cast<int16_t>(std::clamp<long>(value, std::numeric_limits<int16_t>::min(),
-                                                 std::numeric_limits<int16_t>::max()));
+    return static_cast<int16_t>(
+        std::clamp<long>(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
 void checkTyping(const uint8_t* data, size_t size) {
@@ -114,7 +127,8 @@ void checkShownNumbers(const uint8_t* data, size_t size) {
     const double back = numinput::textToDouble(text);
     require(!std::isfinite(value) || std::isfinite(back));
     // A text that fits its line is shown again as it is.
-    if (text.size() <= numinput::maxChars(lengthArg)) require(numinput::doubleToText(back, lengthArg) == text);
+    if (text.size() <= numinput::maxChars(lengthArg))
+        require(numinput::doubleToText(back, lengthArg) == text);
     if (size >= 11) {
         int16_t number;
         std::memcpy(&number, data + 9, sizeof number);

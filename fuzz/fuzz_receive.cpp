@@ -19,22 +19,20 @@ constexpr uint8_t kGuardByte = 0xC3;
 struct GuardedImage {
     std::vector<uint8_t> region = std::vector<uint8_t>(kImageSize + 2 * kGuard, kGuardByte);
     uint8_t* image() { return region.data() + kGuard; }
-    void check() const
-    {
+    void check() const {
         for (size_t i = 0; i < kGuard; ++i) {
-            if (region[i] != kGuardByte || region[kGuard + kImageSize + i] != kGuardByte)
-                std::abort();
+            if (region[i] != kGuardByte || region[kGuard + kImageSize + i] != kGuardByte) std::abort();
         }
     }
 };
 
-void handle(const uint8_t* msg, unsigned length, GuardedImage& guarded)
-{
+void handle(const uint8_t* msg, unsigned length, GuardedImage& guarded) {
     const std::vector<uint8_t> payload(msg, msg + length);
     const ReplyEffect effect = interpretReply(payload.data(), length, guarded.image());
     if (effect.sendBlock) {
         std::vector<uint8_t> out(kDataBlockRoom);
-        const unsigned n = buildDataBlock(guarded.image(), effect.address, effect.count, payload.data(), out.data());
+        const unsigned n =
+            buildDataBlock(guarded.image(), effect.address, effect.count, payload.data(), out.data());
         if (n != kBlockHeader + effect.count)
             std::abort();  // a block the handling accepted must be answerable
     }
@@ -43,18 +41,15 @@ void handle(const uint8_t* msg, unsigned length, GuardedImage& guarded)
     guarded.check();
 }
 
-void receive(const uint8_t* bytes, size_t size, GuardedImage& guarded)
-{
+void receive(const uint8_t* bytes, size_t size, GuardedImage& guarded) {
     MsgReceiver rx;
     for (size_t i = 0; i < size; ++i) {
-        if (const uint8_t* msg = SE_ReceiveByte(rx, bytes[i]))
-            handle(msg, rx.msglength, guarded);
+        if (const uint8_t* msg = SE_ReceiveByte(rx, bytes[i])) handle(msg, rx.msglength, guarded);
     }
 }
 
 // Length-prefixed payloads framed first, so that frames with good checksums are reached easily.
-std::vector<uint8_t> framedPayloads(const uint8_t* data, size_t size)
-{
+std::vector<uint8_t> framedPayloads(const uint8_t* data, size_t size) {
     std::vector<uint8_t> line;
     size_t at = 0;
     while (at < size) {
@@ -69,10 +64,8 @@ std::vector<uint8_t> framedPayloads(const uint8_t* data, size_t size)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    if (size == 0)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
     GuardedImage guarded;
     if (data[0] & 1) {
         const std::vector<uint8_t> line = framedPayloads(data + 1, size - 1);

@@ -12,21 +12,18 @@ namespace {
 const std::string kAboutText = std::string("Tarvo Eprom Programmer\n\nVersion ") + kTarvoVersion +
                                "\n\nPrograms the EPROMs of Midland Z-273 and AWA RT 85 radios";
 
-std::string centred(const std::string& line, std::size_t width)
-{
+std::string centred(const std::string& line, std::size_t width) {
     const std::size_t left = (width - line.size()) / 2;
     return std::string(left, ' ') + line + std::string(width - line.size() - left, ' ');
 }
 
-void wrapParagraph(const std::string& paragraph, std::size_t width, std::vector<std::string>& lines)
-{
+void wrapParagraph(const std::string& paragraph, std::size_t width, std::vector<std::string>& lines) {
     std::istringstream words{paragraph};
     std::string word;
     std::string line;
     while (words >> word) {
         while (word.size() > width) {
-            if (!line.empty())
-                lines.push_back(centred(line, width));
+            if (!line.empty()) lines.push_back(centred(line, width));
             line.clear();
             lines.push_back(word.substr(0, width));
             word.erase(0, width);
@@ -45,23 +42,20 @@ void wrapParagraph(const std::string& paragraph, std::size_t width, std::vector<
 
 }  // namespace
 
-std::vector<std::string> centredLines(const std::string& text, std::size_t width)
-{
+std::vector<std::string> centredLines(const std::string& text, std::size_t width) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find('\n', start);
-        wrapParagraph(text.substr(start, end == std::string::npos ? std::string::npos : end - start),
-                      width, lines);
-        if (end == std::string::npos)
-            break;
+        wrapParagraph(text.substr(start, end == std::string::npos ? std::string::npos : end - start), width,
+                      lines);
+        if (end == std::string::npos) break;
         start = end + 1;
     }
     return lines;
 }
 
-void TVDemo::aboutDlgBox()
-{
+void TVDemo::aboutDlgBox() {
     TModalDialog box{"About", 39, 15};
     const Bounds textArea{9, 2, 30, 11};
     const auto lines = centredLines(kAboutText, static_cast<std::size_t>(textArea.width()));

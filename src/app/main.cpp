@@ -5,8 +5,7 @@
 #include "shell/cmdline.h"
 #include "shell/stopflow.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // --help and --version answer on standard output, before the screen is taken over.
     const LineRequest request = parseCommandLine(argc, argv).request;
     if (request != LineRequest::Run) {
@@ -15,8 +14,7 @@ int main(int argc, char** argv)
     }
     {
         TVDemo program{argc, argv};
-        if (!program.startedOk())
-            return 255;
+        if (!program.startedOk()) return 255;
         // After the terminal was set up, whose own handlers would end the program at once.
         catchStopSignals();
         program.exec();

@@ -15,36 +15,30 @@ namespace {
 const MenuEntry separator{nullptr, 0, nullptr};
 
 // The entry's text with what the program adds to it now (the step Undo and Redo name).
-std::string entryText(const MenuEntry& e)
-{
-    return e.text + undoEntrySuffix(e.command);
-}
+std::string entryText(const MenuEntry& e) { return e.text + undoEntrySuffix(e.command); }
 
-std::size_t textWidth(const std::string& tildeText)
-{
-    return plainText(tildeText).size();
-}
+std::size_t textWidth(const std::string& tildeText) { return plainText(tildeText).size(); }
 
 TMenuBar* theBar = nullptr;
 
-void closeDropDown(finalcut::FMenu& menu)
-{
+void closeDropDown(finalcut::FMenu& menu) {
     finalcut::FKeyEvent escape{finalcut::Event::KeyPress, FKey::Escape};
     menu.FMenu::onKeyPress(&escape);
 }
 
 }  // namespace
 
-const std::vector<MenuDefinition>& menuTree()
-{
+const std::vector<MenuDefinition>& menuTree() {
     static const std::vector<MenuDefinition> tree{
-        {"~\u2261~", hcSystemMenu,
+        {"~\u2261~",
+         hcSystemMenu,
          {{"~M~ouse...", cmMouseOptions, nullptr},
           {"~C~olours...", cmColours, nullptr},
           {"Com ~P~ort...", cmComPort, nullptr},
           separator,
           {"~A~bout...", cmAbout, nullptr}}},
-        {"~F~ile", hcFileMenu,
+        {"~F~ile",
+         hcFileMenu,
          {{"~N~ew", cmNewImage, nullptr},
           {"~O~pen...", cmOpenImage, "F3"},
           {"~S~ave", cmSaveImage, "F2"},
@@ -61,7 +55,8 @@ const std::vector<MenuDefinition>& menuTree()
           {"~D~OS Shell", cmRunShell, nullptr},
           separator,
           {"E~x~it", cmQuit, "Alt-X"}}},
-        {"~E~prom", hcEpromMenu,
+        {"~E~prom",
+         hcEpromMenu,
          {{"~T~ype...", cmEpromType, nullptr},
           {"~B~lank", cmEpromBlank, nullptr},
           {"~P~rogram", cmEpromProgram, nullptr},
@@ -70,11 +65,13 @@ const std::vector<MenuDefinition>& menuTree()
           {"~R~ead...", cmEpromRead, nullptr},
           {"Version ~I~nfo", cmEpromVersion, nullptr},
           {"~M~anual Edit", cmManualEdit, nullptr}}},
-        {"~C~hannels", hcChannelsMenu,
+        {"~C~hannels",
+         hcChannelsMenu,
          {{"~B~and", cmBand, nullptr},
           {"~M~odifier Codes", cmModifierCodes, nullptr},
           {"~C~enter Frequency", cmCentreFrequency, nullptr}}},
-        {"~O~ptions", hcOptionsMenu,
+        {"~O~ptions",
+         hcOptionsMenu,
          {{"Function Codes ~1~", cmFunctionCodes1, nullptr},
           {"Function Codes ~2~", cmFunctionCodes2, nullptr},
           {"~H~eading Input", cmHeadingInput, nullptr},
@@ -85,17 +82,14 @@ const std::vector<MenuDefinition>& menuTree()
     return tree;
 }
 
-std::vector<std::string> menuEntryTexts(const std::vector<MenuEntry>& entries)
-{
+std::vector<std::string> menuEntryTexts(const std::vector<MenuEntry>& entries) {
     std::size_t widest = 0;
     for (const auto& e : entries)
-        if (e.text != nullptr)
-            widest = std::max(widest, textWidth(entryText(e)));
+        if (e.text != nullptr) widest = std::max(widest, textWidth(entryText(e)));
     std::vector<std::string> texts;
     for (const auto& e : entries) {
         std::string text = e.text != nullptr ? entryText(e) : "";
-        if (e.shortcut != nullptr)
-            text += std::string(widest - textWidth(text) + 2, ' ') + e.shortcut;
+        if (e.shortcut != nullptr) text += std::string(widest - textWidth(text) + 2, ' ') + e.shortcut;
         texts.push_back(text);
     }
     return texts;
@@ -103,36 +97,27 @@ std::vector<std::string> menuEntryTexts(const std::vector<MenuEntry>& entries)
 
 // ---- Entries and menus ----
 
-TMenuItem::TMenuItem(const std::string& tildeText, finalcut::FWidget* menu, int command,
-                     unsigned helpCtx)
-    : FMenuItem{hotText(tildeText), menu}, cmd{command}, binding{*this, command}
-{
+TMenuItem::TMenuItem(const std::string& tildeText, finalcut::FWidget* menu, int command, unsigned helpCtx)
+    : FMenuItem{hotText(tildeText), menu}, cmd{command}, binding{*this, command} {
     setHelpCtx(helpCtx);
     addCallback("clicked", [this] {
-        if (isCommandEnabled(cmd))
-            postCommand(cmd);
+        if (isCommandEnabled(cmd)) postCommand(cmd);
     });
 }
 
-void TMenuItem::setTildeText(const std::string& tildeText)
-{
-    setText(hotText(tildeText));
-}
+void TMenuItem::setTildeText(const std::string& tildeText) { setText(hotText(tildeText)); }
 
 TMenu::TMenu(const std::string& tildeTitle, finalcut::FWidget* bar, unsigned helpCtx)
-    : FMenu{hotText(tildeTitle), bar}
-{
+    : FMenu{hotText(tildeTitle), bar} {
     setHelpCtx(helpCtx);
 }
 
-unsigned TMenu::selectedHelpCtx() const
-{
+unsigned TMenu::selectedHelpCtx() const {
     const auto* item = dynamic_cast<const TMenuItem*>(getSelectedItem());
     return item != nullptr ? item->helpCtx() : helpCtx();
 }
 
-void TMenu::onKeyPress(finalcut::FKeyEvent* ev)
-{
+void TMenu::onKeyPress(finalcut::FKeyEvent* ev) {
     if (ev->key() != FKey::F1) {
         FMenu::onKeyPress(ev);
         return;
@@ -145,10 +130,8 @@ void TMenu::onKeyPress(finalcut::FKeyEvent* ev)
 
 TMenuBar::TMenuBar(finalcut::FWidget* parent)
     : LeftButtonOnly{parent}, watch{[this](int cmd, bool) {
-          if (cmd == cmUndo || cmd == cmRedo)
-              relabel();
-      }}
-{
+          if (cmd == cmUndo || cmd == cmRedo) relabel();
+      }} {
     theBar = this;
     for (const auto& menuDef : menuTree()) {
         menus.push_back(std::make_unique<TMenu>(menuDef.title, this, menuDef.helpCtx));
@@ -160,44 +143,38 @@ TMenuBar::TMenuBar(finalcut::FWidget* parent)
                 entries.push_back(std::make_unique<finalcut::FMenuItem>(menu));
                 entries.back()->setSeparator();
             } else {
-                entries.push_back(std::make_unique<TMenuItem>(texts[i], menu, e.command, commandHelpCtx(e.command)));
+                entries.push_back(
+                    std::make_unique<TMenuItem>(texts[i], menu, e.command, commandHelpCtx(e.command)));
             }
         }
     }
     // Alt-Space opens the system menu, whose title letter cannot be typed.
-    if (!getItemList().empty())
-        getItemList().front()->addAccelerator(FKey::Meta_space);
+    if (!getItemList().empty()) getItemList().front()->addAccelerator(FKey::Meta_space);
 }
 
-void TMenuBar::relabel()
-{
+void TMenuBar::relabel() {
     auto item = entries.begin();
     for (const auto& menuDef : menuTree())
         for (const std::string& text : menuEntryTexts(menuDef.entries)) {
-            if (auto* entry = dynamic_cast<TMenuItem*>(item->get()))
-                entry->setTildeText(text);
+            if (auto* entry = dynamic_cast<TMenuItem*>(item->get())) entry->setTildeText(text);
             ++item;
         }
 }
 
-TMenuBar::~TMenuBar()
-{
+TMenuBar::~TMenuBar() {
     entries.clear();
     menus.clear();
     theBar = nullptr;
 }
 
-unsigned TMenuBar::selectedHelpCtx() const
-{
+unsigned TMenuBar::selectedHelpCtx() const {
     const auto* item = getSelectedItem();
-    if (item == nullptr)
-        return hcNoContext;
+    if (item == nullptr) return hcNoContext;
     const auto* menu = dynamic_cast<const TMenu*>(item->getMenu());
     return menu != nullptr ? menu->helpCtx() : hcNoContext;
 }
 
-void TMenuBar::onKeyPress(finalcut::FKeyEvent* ev)
-{
+void TMenuBar::onKeyPress(finalcut::FKeyEvent* ev) {
     if (ev->key() != FKey::F1) {
         FMenuBar::onKeyPress(ev);
         return;
@@ -209,33 +186,22 @@ void TMenuBar::onKeyPress(finalcut::FKeyEvent* ev)
     showHelp(ctx);
 }
 
-bool TMenuBar::acceptsMouse() const
-{
-    return modalDepth() == 0;
+bool TMenuBar::acceptsMouse() const { return modalDepth() == 0; }
+
+void TMenuBar::onAccel(finalcut::FAccelEvent* ev) {
+    if (modalDepth() == 0) FMenuBar::onAccel(ev);
 }
 
-void TMenuBar::onAccel(finalcut::FAccelEvent* ev)
-{
-    if (modalDepth() == 0)
-        FMenuBar::onAccel(ev);
-}
-
-unsigned menuHelpContext()
-{
-    if (auto* open = dynamic_cast<TMenu*>(finalcut::FWidget::getOpenMenu()))
-        return open->selectedHelpCtx();
-    if (theBar != nullptr && theBar->hasSelectedItem())
-        return theBar->selectedHelpCtx();
+unsigned menuHelpContext() {
+    if (auto* open = dynamic_cast<TMenu*>(finalcut::FWidget::getOpenMenu())) return open->selectedHelpCtx();
+    if (theBar != nullptr && theBar->hasSelectedItem()) return theBar->selectedHelpCtx();
     return hcNoContext;
 }
 
-unsigned currentHelpContext()
-{
+unsigned currentHelpContext() {
     const unsigned fromMenu = menuHelpContext();
-    if (fromMenu != hcNoContext)
-        return fromMenu;
+    if (fromMenu != hcNoContext) return fromMenu;
     const finalcut::FWidget* focus = finalcut::FWidget::getFocusWidget();
-    if (focus == nullptr)
-        focus = finalcut::FWidget::getActiveWindow();
+    if (focus == nullptr) focus = finalcut::FWidget::getActiveWindow();
     return helpContextOf(focus);
 }

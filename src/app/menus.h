@@ -14,7 +14,7 @@
 
 // An entry's help context is its command's, from the command table.
 struct MenuEntry {
-    const char* text;      // hot letter between tildes; null for a separator
+    const char* text;  // hot letter between tildes; null for a separator
     int command;
     const char* shortcut;  // shown at the right edge of the menu, or null
 };
@@ -37,6 +37,7 @@ public:
     TMenuItem(const std::string& tildeText, finalcut::FWidget* menu, int cmd, unsigned helpCtx);
     int command() const { return cmd; }
     void setTildeText(const std::string& tildeText);
+
 private:
     int cmd;
     CommandBinding binding;

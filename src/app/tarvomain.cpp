@@ -36,8 +36,8 @@
 #include "shell/passhook.h"
 #include "shell/statusline.h"
 #include "shell/stopflow.h"
-#include "shell/undo.h"
 #include "shell/termkeys.h"
+#include "shell/undo.h"
 
 namespace {
 
@@ -45,16 +45,14 @@ TVDemo* theApp = nullptr;
 
 // FINAL CUT reads its own options from the command line; the program's are different, so the
 // framework sees the program name only.
-const int& frameworkArgc()
-{
+const int& frameworkArgc() {
     // Skipping the terminal's data request saves start-up time on xterm-like terminals.
     finalcut::FStartOptions::getInstance().terminal_data_request = false;
     static const int count = 1;
     return count;
 }
 
-char** frameworkArgv(char** argv)
-{
+char** frameworkArgv(char** argv) {
     static char* args[2] = {nullptr, nullptr};
     args[0] = argv[0];
     return args;
@@ -63,8 +61,7 @@ char** frameworkArgv(char** argv)
 // The plain widget that covers the terminal.
 class TDesk final : public finalcut::FWidget {
 public:
-    explicit TDesk(finalcut::FWidget* parent) : FWidget{parent}
-    {
+    explicit TDesk(finalcut::FWidget* parent) : FWidget{parent} {
         setGeometry(finalcut::FPoint{1, 1},
                     finalcut::FSize{parent->getDesktopWidth(), parent->getDesktopHeight()}, false);
         // The status line takes the last row.
@@ -85,45 +82,34 @@ constexpr milliseconds kLongestIdleWait{1000};
 constexpr milliseconds kUnfinishedKeyWait{5};
 constexpr milliseconds kClockTick{60'000};
 
-milliseconds untilNextClockTick()
-{
-    const auto now = std::chrono::duration_cast<milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
+milliseconds untilNextClockTick() {
+    const auto now =
+        std::chrono::duration_cast<milliseconds>(std::chrono::system_clock::now().time_since_epoch());
     return kClockTick - now % kClockTick;
 }
 
 // Sleeps until a key may be waiting or the time is up.
-void waitForKeyboard(milliseconds longest)
-{
+void waitForKeyboard(milliseconds longest) {
     pollfd keyboard{STDIN_FILENO, POLLIN, 0};
     poll(&keyboard, 1, static_cast<int>(std::max(longest, milliseconds{0}).count()));
 }
 
 }  // namespace
 
-TVDemo* app()
-{
-    return theApp;
-}
+TVDemo* app() { return theApp; }
 
-void activateMenuBar()
-{
+void activateMenuBar() {
     auto* bar = finalcut::FWidget::getMenuBar();
-    if (bar == nullptr)
-        return;
+    if (bar == nullptr) return;
     finalcut::FAccelEvent ev{finalcut::Event::Accelerator, finalcut::FWidget::getFocusWidget()};
     finalcut::FApplication::sendEvent(bar, &ev);
 }
 
-void outOfMemory()
-{
-    showError("Not enough memory available to complete operation.");
-}
+void outOfMemory() { showError("Not enough memory available to complete operation."); }
 
 // ---- Start-up ----
 
-TVDemo::TVDemo(int argc, char** argv) : FApplication{frameworkArgc(), frameworkArgv(argv)}
-{
+TVDemo::TVDemo(int argc, char** argv) : FApplication{frameworkArgc(), frameworkArgv(argv)} {
     theApp = this;
     setUpCommandTable();
     installKeyQueue();
@@ -135,14 +121,12 @@ TVDemo::TVDemo(int argc, char** argv) : FApplication{frameworkArgc(), frameworkA
     startUp(argc, argv);
 }
 
-TVDemo::~TVDemo()
-{
+TVDemo::~TVDemo() {
     clearPostedCommands();
     theApp = nullptr;
 }
 
-void TVDemo::startUp(int argc, char** argv)
-{
+void TVDemo::startUp(int argc, char** argv) {
     currentFileName.clear();
     const CommandLine line = parseCommandLine(argc, argv);
     if (!line.valid) {
@@ -178,8 +162,7 @@ void TVDemo::startUp(int argc, char** argv)
     started = true;
 }
 
-void TVDemo::buildDesktopWindows()
-{
+void TVDemo::buildDesktopWindows() {
     buildChannelListWindow();
     buildScanWindowA();
     buildScanWindowB();
@@ -195,20 +178,17 @@ void TVDemo::buildDesktopWindows()
 
 // Runs once the screen is up: the gadgets and the status line go on top of everything, and a
 // file named on the command line is read as Open reads it.
-void TVDemo::firstPass()
-{
+void TVDemo::firstPass() {
     firstPassDone = true;
     setTerminalUpdates(TerminalUpdate::Continue);
-    for (finalcut::FWindow* w : std::initializer_list<finalcut::FWindow*>{
-             statusLine, clockView, dateView, eTypeView, changeView, fileView})
+    for (finalcut::FWindow* w : std::initializer_list<finalcut::FWindow*>{statusLine, clockView, dateView,
+                                                                          eTypeView, changeView, fileView})
         finalcut::FWindow::raiseWindow(w);
     loadStartupFile();
 }
 
-void TVDemo::loadStartupFile()
-{
-    if (startupFile.empty())
-        return;
+void TVDemo::loadStartupFile() {
+    if (startupFile.empty()) return;
     if (!FL_StampOf(startupFile).exists) {
         // A new file: the first Save creates it.
         adoptCurrentFile(startupFile);
@@ -220,49 +200,36 @@ void TVDemo::loadStartupFile()
 
 // ---- The event loop's passes ----
 
-void TVDemo::processExternalUserEvent()
-{
-    if (stopOnSignal())
-        return;
+void TVDemo::processExternalUserEvent() {
+    if (stopOnSignal()) return;
     settleWaitingKeys();
-    if (passHook())
-        passHook()();
+    if (passHook()) passHook()();
     if (started && !deferredWorkWaits()) {
-        if (!firstPassDone)
-            firstPass();
+        if (!firstPassDone) firstPass();
         runPostedCommand();
     }
     deliverWaitingKey(commandDue());
-    if (started)
-        updateGadgets();
+    if (started) updateGadgets();
     waitForNextEvent();
 }
 
 // Posted commands and the first pass wait for every modal run and an open menu to end, and for
 // the bytes of a key on its way (a dialog that opens would throw them away).
-bool TVDemo::deferredWorkWaits() const
-{
+bool TVDemo::deferredWorkWaits() const {
     return anyModalRunning() || getOpenMenu() != nullptr || keyBytesWaiting();
 }
 
-bool TVDemo::commandDue() const
-{
-    return hasPostedCommands() && !deferredWorkWaits();
-}
+bool TVDemo::commandDue() const { return hasPostedCommands() && !deferredWorkWaits(); }
 
 // With nothing to do at once, the screen is brought up to date and the pass sleeps until a key
 // comes or the next timer or clock minute is due. The link's passes wait on their own.
-void TVDemo::waitForNextEvent()
-{
-    if (passHook() || commandDue() || inputPending(commandDue()))
-        return;
-    if (hasPendingTerminalUpdates())
-        forceTerminalUpdate();
+void TVDemo::waitForNextEvent() {
+    if (passHook() || commandDue() || inputPending(commandDue())) return;
+    if (hasPendingTerminalUpdates()) forceTerminalUpdate();
     waitForKeyboard(keyBytesWaiting() ? kUnfinishedKeyWait : untilNextTimer());
 }
 
-milliseconds TVDemo::untilNextTimer() const
-{
+milliseconds TVDemo::untilNextTimer() const {
     milliseconds wait = std::min(kLongestIdleWait, untilNextClockTick());
     const auto now = getCurrentTime();
     if (const FTimerList* timers = getTimerList()) {
@@ -273,24 +240,18 @@ milliseconds TVDemo::untilNextTimer() const
     return wait;
 }
 
-bool TVDemo::anyModalRunning() const
-{
-    return getModalDialogCounter() > 0 || modalDepth() > 0;
-}
+bool TVDemo::anyModalRunning() const { return getModalDialogCounter() > 0 || modalDepth() > 0; }
 
-void TVDemo::updateGadgets()
-{
+void TVDemo::updateGadgets() {
     clockView->update();
     fileView->update();
     changeView->update();
     eTypeView->update();
 }
 
-void TVDemo::runPostedCommand()
-{
+void TVDemo::runPostedCommand() {
     PostedCommand posted{};
-    if (!takePostedCommand(posted))
-        return;
+    if (!takePostedCommand(posted)) return;
     try {
         // Every change of the data is made by a posted command, so each becomes one undo step.
         runAsUndoStep(posted.cmd, [this, &posted] {
@@ -306,32 +267,25 @@ void TVDemo::runPostedCommand()
 
 // ---- Keys of the status line ----
 
-void TVDemo::statusCommand(int cmd)
-{
+void TVDemo::statusCommand(int cmd) {
     if (cmd == cmHelp) {
         runHelp();
         return;
     }
-    if (!isCommandEnabled(cmd))
-        return;
+    if (!isCommandEnabled(cmd)) return;
     if (anyModalRunning()) {
         // Inside a dialog the keys reach the dialog only (the hex editor saves on F2).
-        if (TModalDialog* dialog = TModalDialog::topDialog())
-            dialog->handleCommand(cmd);
+        if (TModalDialog* dialog = TModalDialog::topDialog()) dialog->handleCommand(cmd);
         return;
     }
     postCommand(cmd);
 }
 
-void TVDemo::runHelp()
-{
-    showHelp(currentHelpContext());
-}
+void TVDemo::runHelp() { showHelp(currentHelpContext()); }
 
 // ---- The command table ----
 
-const std::vector<TVDemo::CommandRow>& TVDemo::commandTable()
-{
+const std::vector<TVDemo::CommandRow>& TVDemo::commandTable() {
     using R = RadioRule;
     static const std::vector<CommandRow> rows{
         {cmQuit, [] { app()->quitCommand(); }, hcExitEntry, R::Any},
@@ -379,30 +333,24 @@ const std::vector<TVDemo::CommandRow>& TVDemo::commandTable()
     return rows;
 }
 
-const TVDemo::CommandRow* TVDemo::commandRow(int cmd)
-{
+const TVDemo::CommandRow* TVDemo::commandRow(int cmd) {
     for (const CommandRow& row : commandTable())
-        if (row.cmd == cmd)
-            return &row;
+        if (row.cmd == cmd) return &row;
     return nullptr;
 }
 
-void setUpCommandTable()
-{
-    for (const TVDemo::CommandRow& row : TVDemo::commandTable())
-        setRadioRule(row.cmd, row.radio);
+void setUpCommandTable() {
+    for (const TVDemo::CommandRow& row : TVDemo::commandTable()) setRadioRule(row.cmd, row.radio);
 }
 
-unsigned commandHelpCtx(int cmd)
-{
+unsigned commandHelpCtx(int cmd) {
     const TVDemo::CommandRow* row = TVDemo::commandRow(cmd);
     return row != nullptr ? row->helpCtx : hcNoContext;
 }
 
 // ---- Dispatch ----
 
-void TVDemo::handleCommand(int cmd)
-{
+void TVDemo::handleCommand(int cmd) {
     if (isRefusedForRadio(cmd, currentEprom)) {
         showError(kRt85Refusal);
         return;
@@ -412,30 +360,18 @@ void TVDemo::handleCommand(int cmd)
         return;
     }
     // Commands of the list views (Next, Previous, edit) go to the window in use.
-    if (TFixedWindow* window = TFixedWindow::active())
-        window->handleCommand(cmd);
+    if (TFixedWindow* window = TFixedWindow::active()) window->handleCommand(cmd);
 }
 
-void TVDemo::quitCommand()
-{
-    if (!offerToSaveFirst("Data Has Changed.  Save Data Before Quiting?"))
-        return;
+void TVDemo::quitCommand() {
+    if (!offerToSaveFirst("Data Has Changed.  Save Data Before Quiting?")) return;
     FApplication::quit();
 }
 
 // ---- File commands ----
 
-void TVDemo::openFile(const std::string& pattern)
-{
-    openImageCommand(pattern);
-}
+void TVDemo::openFile(const std::string& pattern) { openImageCommand(pattern); }
 
-void TVDemo::saveStoredData()
-{
-    saveImageCommand();
-}
+void TVDemo::saveStoredData() { saveImageCommand(); }
 
-bool TVDemo::saveAsStoredData()
-{
-    return saveImageAsCommand();
-}
+bool TVDemo::saveAsStoredData() { return saveImageAsCommand(); }

@@ -7,8 +7,8 @@
 #include <vector>
 
 struct OptionSpec {
-    std::set<std::string> flags;        // options without a value, such as -q
-    std::set<std::string> withValue;    // options followed by a value, such as --type
+    std::set<std::string> flags;      // options without a value, such as -q
+    std::set<std::string> withValue;  // options followed by a value, such as --type
 };
 
 struct Arguments {

@@ -11,10 +11,10 @@
 #include "data/data.h"
 #include "editors/imagecheck.h"
 #include "link/exchange.h"
-#include "link/verify.h"
 #include "link/serprtcl.h"
 #include "link/tarvotest.h"
 #include "link/trace.h"
+#include "link/verify.h"
 #include "platform/clock.h"
 
 namespace {
@@ -82,7 +82,8 @@ bool CliHost::openWholeImageFile(const std::string& path) {
         return true;
     }
     done.fileProblem = true;
-    say(false, failure.empty() ? path + ": " + undecodableProblem(FileBuffer[codec::kBandCode], requested) : failure);
+    say(false, failure.empty() ? path + ": " + undecodableProblem(FileBuffer[codec::kBandCode], requested)
+                               : failure);
     return false;
 }
 

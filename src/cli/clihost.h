@@ -20,15 +20,15 @@ struct LinkPort {
 LinkPort linkPortOf(const std::string& value);
 
 struct CliSettings {
-    std::string file;   // the file of the command: the read's target, the source of program and verify
+    std::string file;  // the file of the command: the read's target, the source of program and verify
     LinkPort port;
     bool progress = false;  // draw the phase and the bytes moved on standard error
 };
 
 // What an operation left behind, for its exit code.
 struct OperationOutcome {
-    bool fileProblem = false;  // a file could not be loaded, decoded or written
-    std::string result;        // the result the operations log got, empty when none was logged
+    bool fileProblem = false;           // a file could not be loaded, decoded or written
+    std::string result;                 // the result the operations log got, empty when none was logged
     ReplyEnd lastEnd = ReplyEnd::None;  // how the last exchange ended
 };
 

@@ -97,7 +97,8 @@ bool loadBoth(const Arguments& args, std::vector<uint8_t>& a, std::vector<uint8_
 }
 
 void printRawLines(const std::vector<RawDifference>& raw, uint8_t radioType) {
-    for (const RawDifference& difference : raw) std::printf("%s\n", DT_RawLine(difference, DT_ImageFieldName, radioType).c_str());
+    for (const RawDifference& difference : raw)
+        std::printf("%s\n", DT_RawLine(difference, DT_ImageFieldName, radioType).c_str());
 }
 
 // Each line of a message with the program's name, so that a script's log can be searched.
@@ -117,7 +118,8 @@ LinkPort portOf(const Arguments& args) {
 
 // Runs an operation flow on the command line. A quiet success shows no result; with data, the
 // result of the last exchange is the data and goes to standard output.
-int runOperation(const Arguments& args, void (*flow)(EpromHost&), const std::string& file, bool resultIsData = false) {
+int runOperation(const Arguments& args, void (*flow)(EpromHost&), const std::string& file,
+                 bool resultIsData = false) {
     currentEprom = radioTypeOf(args);
     CliSettings settings;
     settings.file = file;
@@ -246,7 +248,8 @@ int runRead(const Arguments& args) {
 }
 
 int runProgram(const Arguments& args) {
-    return runOperation(args, args.has("--no-verify") ? runEpromProgramWithoutVerify : runEpromProgram, args.files[0]);
+    return runOperation(args, args.has("--no-verify") ? runEpromProgramWithoutVerify : runEpromProgram,
+                        args.files[0]);
 }
 
 int runVerify(const Arguments& args) { return runOperation(args, runEpromVerify, args.files[0]); }

@@ -5,11 +5,11 @@
 #include "cli/cliargs.h"
 
 namespace exitcode {
-constexpr int kDone = 0;        // done, or the same
-constexpr int kDifferent = 1;   // a difference, a failed check
-constexpr int kTrouble = 2;     // a usage or file error
-constexpr int kLinkFailure = 3; // no unit, a refused type, an error reply, a lost block, a time-out
-constexpr int kNotBlank = 4;    // the blank check found a programmed byte
+constexpr int kDone = 0;         // done, or the same
+constexpr int kDifferent = 1;    // a difference, a failed check
+constexpr int kTrouble = 2;      // a usage or file error
+constexpr int kLinkFailure = 3;  // no unit, a refused type, an error reply, a lost block, a time-out
+constexpr int kNotBlank = 4;     // the blank check found a programmed byte
 }  // namespace exitcode
 
 int runInfo(const Arguments& args);

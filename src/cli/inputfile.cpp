@@ -19,7 +19,7 @@ int openRegular(const std::string& path, off_t& size, std::string& failure) {
         failure = path + ": " + std::strerror(errno);
         return -1;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         failure = path + ": not a regular file";
         ::close(fd);

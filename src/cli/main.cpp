@@ -14,44 +14,83 @@ const std::string kVersion = std::string("tarvo-cli ") + kTarvoVersion + "\n";
 
 struct Command {
     const char* name;
-    const char* synopsis;   // what follows the command word
+    const char* synopsis;  // what follows the command word
     const char* summary;
-    std::size_t files;      // how many file arguments it takes
-    OptionSpec options;     // beside --help, --version, -q and --type
+    std::size_t files;   // how many file arguments it takes
+    OptionSpec options;  // beside --help, --version, -q and --type
     int (*run)(const Arguments&);
     const char* details;
 };
 
 const Command kCommands[] = {
-    {"info", "FILE", "radio type, band, modifier, programmed channels, heading and CRC-32", 1, {}, runInfo, ""},
+    {"info",
+     "FILE",
+     "radio type, band, modifier, programmed channels, heading and CRC-32",
+     1,
+     {},
+     runInfo,
+     ""},
     {"report", "FILE", "the printed report, byte for byte as the printer gets it", 1, {}, runReport, ""},
     {"hexdump", "FILE", "the printed hex dump, byte for byte as the printer gets it", 1, {}, runHexdump, ""},
-    {"check", "FILE", "everything the editors would refuse, one line each; exit 1 when anything is found", 1, {},
-     runCheck, ""},
-    {"diff", "A B", "the differences in the radio's terms, then the raw byte count; exit 0 same, 1 different", 2,
-     {{"--raw"}, {}}, runDiff, "  --raw        list every differing byte with its address\n"},
-    {"export-csv", "FILE", "the channel plan as CSV on standard output", 1, {{"--tarvo"}, {}}, runExportCsv,
+    {"check",
+     "FILE",
+     "everything the editors would refuse, one line each; exit 1 when anything is found",
+     1,
+     {},
+     runCheck,
+     ""},
+    {"diff",
+     "A B",
+     "the differences in the radio's terms, then the raw byte count; exit 0 same, 1 different",
+     2,
+     {{"--raw"}, {}},
+     runDiff,
+     "  --raw        list every differing byte with its address\n"},
+    {"export-csv",
+     "FILE",
+     "the channel plan as CSV on standard output",
+     1,
+     {{"--tarvo"}, {}},
+     runExportCsv,
      "  --tarvo      add the columns ScanA and ScanB (scan slots, from 1) and, for the RT 85,\n"
      "               RxToneNo and TxToneNo\n"},
-    {"import-csv", "BASE.dat PLAN.csv -o OUT.dat", "the plan's channels put onto BASE, written to OUT; all or nothing",
-     2, {{"--replace"}, {"-o"}}, runImportCsv,
+    {"import-csv",
+     "BASE.dat PLAN.csv -o OUT.dat",
+     "the plan's channels put onto BASE, written to OUT; all or nothing",
+     2,
+     {{"--replace"}, {"-o"}},
+     runImportCsv,
      "  -o OUT.dat   the image to write (only when every row passes the channel rules)\n"
      "  --replace    empty every channel and both scan lists first; otherwise the channels\n"
      "               the plan does not name keep their values\n"},
     {"version", "", "the programmer unit's version on standard output", 0, {{}, {"--port"}}, runVersion, ""},
     {"blank", "", "checks that the chip is erased; exit 4 when it is not", 0, {{}, {"--port"}}, runBlank, ""},
-    {"read", "-o FILE", "reads the chip into FILE, written only when the whole chip came", 0, {{}, {"--port", "-o"}},
+    {"read",
+     "-o FILE",
+     "reads the chip into FILE, written only when the whole chip came",
+     0,
+     {{}, {"--port", "-o"}},
      runRead,
      "  -o FILE      the image to write (an existing file is replaced)\n"},
-    {"program", "FILE", "programs the chip from FILE, then reads it back and compares", 1,
-     {{"--no-verify"}, {"--port"}}, runProgram,
+    {"program",
+     "FILE",
+     "programs the chip from FILE, then reads it back and compares",
+     1,
+     {{"--no-verify"}, {"--port"}},
+     runProgram,
      "  --no-verify  take the unit's word for it, without the read-back\n"},
-    {"verify", "FILE", "reads the chip and compares it with FILE; exit 1 on a difference; never writes", 1,
-     {{}, {"--port"}}, runVerify, ""},
+    {"verify",
+     "FILE",
+     "reads the chip and compares it with FILE; exit 1 on a difference; never writes",
+     1,
+     {{}, {"--port"}},
+     runVerify,
+     ""},
 };
 
 // Every programmer operation takes it.
-const char* const kPortOption = "  --port P     COM1, COM2 or a terminal device; default the port in tarvo.opt\n";
+const char* const kPortOption =
+    "  --port P     COM1, COM2 or a terminal device; default the port in tarvo.opt\n";
 
 const char* const kCommonOptions =
     "  --type T     z273 (default) or rt85: how the image's band code is read\n"
@@ -62,10 +101,11 @@ void printOverview() {
     std::printf("Usage: tarvo-cli COMMAND [OPTIONS] FILE...\n\nCommands:\n");
     for (const Command& c : kCommands) std::printf("  %-11s %s\n", c.name, c.summary);
     std::printf("\nOptions of every command:\n%s", kCommonOptions);
-    std::printf("\nExit codes: 0 done or same, 1 a difference, a failed check or a verify mismatch,\n"
-                "2 a usage or file error, 3 a link failure or time-out, 4 the chip is not blank.\n"
-                "Data goes to standard output, messages to standard error.\n"
-                "'tarvo-cli COMMAND --help' tells more about one command.\n");
+    std::printf(
+        "\nExit codes: 0 done or same, 1 a difference, a failed check or a verify mismatch,\n"
+        "2 a usage or file error, 3 a link failure or time-out, 4 the chip is not blank.\n"
+        "Data goes to standard output, messages to standard error.\n"
+        "'tarvo-cli COMMAND --help' tells more about one command.\n");
 }
 
 void printCommandHelp(const Command& c) {
@@ -97,8 +137,7 @@ int runCommand(const Command& c, const std::vector<std::string>& words) {
     if (!args.error.empty()) return usageError(args.error, c.name);
     const std::string type = args.value("--type", "z273");
     if (type != "z273" && type != "rt85") return usageError("--type is z273 or rt85, not " + type, c.name);
-    if (args.files.size() != c.files)
-        return usageError(std::string(c.name) + " takes " + c.synopsis, c.name);
+    if (args.files.size() != c.files) return usageError(std::string(c.name) + " takes " + c.synopsis, c.name);
     return c.run(args);
 }
 

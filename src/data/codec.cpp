@@ -48,8 +48,8 @@ static uint32_t truncateDivider(double quotient) {
 }
 
 double dividerQuotient(double freqMHz, double refKHz, double ifMHz, uint8_t highInjection) {
-    const long double offset = highInjection ? static_cast<long double>(freqMHz) + ifMHz
-                                             : static_cast<long double>(freqMHz) - ifMHz;
+    const long double offset =
+        highInjection ? static_cast<long double>(freqMHz) + ifMHz : static_cast<long double>(freqMHz) - ifMHz;
     const long double scaled = offset * 1000.0L;
     return static_cast<double>(scaled / refKHz);
 }

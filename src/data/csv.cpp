@@ -13,10 +13,10 @@
 
 namespace {
 
-const char* const kStandardColumns[] = {"Location", "Name",       "Frequency",   "Duplex",    "Offset",
-                                        "Tone",     "rToneFreq",  "cToneFreq",   "DtcsCode",  "DtcsPolarity",
-                                        "RxDtcsCode", "CrossMode", "Mode",       "TStep",     "Skip",
-                                        "Power",    "Comment"};
+const char* const kStandardColumns[] = {"Location",   "Name",      "Frequency", "Duplex",   "Offset",
+                                        "Tone",       "rToneFreq", "cToneFreq", "DtcsCode", "DtcsPolarity",
+                                        "RxDtcsCode", "CrossMode", "Mode",      "TStep",    "Skip",
+                                        "Power",      "Comment"};
 const char* const kScanColumns[] = {"ScanA", "ScanB"};
 const char* const kToneNumberColumns[] = {"RxToneNo", "TxToneNo"};
 
@@ -186,9 +186,23 @@ std::string DT_ExportCsv(bool tarvoColumns) {
         if (c.rxFreq == 0) continue;
         const DuplexColumns d = duplexColumns(c);
         const ToneColumns t = rt85 ? ToneColumns{} : toneColumns(c);
-        std::vector<std::string> row = {std::to_string(i), "", mhzText(hzOf(c.rxFreq)), d.duplex, d.offset,
-                                        t.tone, t.rTone, t.cTone, t.code, t.polarity, t.rxCode, t.cross,
-                                        "FM", tStepText(), "", "", ""};
+        std::vector<std::string> row = {std::to_string(i),
+                                        "",
+                                        mhzText(hzOf(c.rxFreq)),
+                                        d.duplex,
+                                        d.offset,
+                                        t.tone,
+                                        t.rTone,
+                                        t.cTone,
+                                        t.code,
+                                        t.polarity,
+                                        t.rxCode,
+                                        t.cross,
+                                        "FM",
+                                        tStepText(),
+                                        "",
+                                        "",
+                                        ""};
         if (tarvoColumns) {
             row.push_back(slotsOf(scanArrayA, i));
             row.push_back(slotsOf(scanArrayB, i));
@@ -301,7 +315,7 @@ private:
 struct PlannedChannel {
     int channel;
     ChannelRecord record;
-    bool frequenciesRead;  // the rules have something to judge only then
+    bool frequenciesRead;                     // the rules have something to judge only then
     std::optional<std::vector<int>> scan[2];  // slots 0-based, when the column is there
 };
 
@@ -342,7 +356,9 @@ private:
 
     // A value that reads as the stored one keeps the stored double, so a plan that repeats the
     // model leaves every byte as it was.
-    static double keepOrTake(long long hz, double stored) { return hz == hzOf(stored) ? stored : mhzValue(hz); }
+    static double keepOrTake(long long hz, double stored) {
+        return hz == hzOf(stored) ? stored : mhzValue(hz);
+    }
 
     bool readFrequencies(ChannelRecord& record, const ChannelRecord& stored) {
         const std::optional<long long> rx = frequency("Frequency");
@@ -394,7 +410,8 @@ private:
             return std::nullopt;
         }
         const std::string polarity = row_.get("DtcsPolarity", kDefaultPolarity);
-        const bool valid = polarity.size() == 2 && std::strchr("NR", polarity[0]) && std::strchr("NR", polarity[1]);
+        const bool valid =
+            polarity.size() == 2 && std::strchr("NR", polarity[0]) && std::strchr("NR", polarity[1]);
         if (!valid) {
             problems_.add("DtcsPolarity " + quoted(polarity) + " is not two of N and R");
             return std::nullopt;
@@ -434,13 +451,15 @@ private:
         if (tx) record.txAux = *tx;
         if (rx) record.rxAux = *rx;
         for (const char* column : kToneNumberColumns)
-            if (!row_.get(column).empty()) problems_.add(std::string(column) + ": the Z-273 has no tone numbers");
+            if (!row_.get(column).empty())
+                problems_.add(std::string(column) + ": the Z-273 has no tone numbers");
     }
 
     // The RT 85 carries tone numbers only; without their columns the stored numbers stay.
     void readToneNumbers(ChannelRecord& record) {
         if (!row_.get("Tone").empty())
-            problems_.add("Tone " + quoted(row_.get("Tone")) + ": the RT 85 has tone numbers only (RxToneNo, TxToneNo)");
+            problems_.add("Tone " + quoted(row_.get("Tone")) +
+                          ": the RT 85 has tone numbers only (RxToneNo, TxToneNo)");
         double* targets[] = {&record.rxAux, &record.txAux};
         for (int k = 0; k < 2; ++k) {
             if (!row_.has(kToneNumberColumns[k])) continue;
@@ -449,7 +468,8 @@ private:
             if (number && DT_CheckAuxVals(static_cast<double>(*number)) != AUX_INVALID)
                 *targets[k] = static_cast<double>(*number);
             else
-                problems_.add(std::string(kToneNumberColumns[k]) + " " + quoted(text) + " is no RT 85 tone number");
+                problems_.add(std::string(kToneNumberColumns[k]) + " " + quoted(text) +
+                              " is no RT 85 tone number");
         }
     }
 
@@ -483,7 +503,8 @@ std::map<std::string, std::size_t> columnsOf(const std::vector<std::string>& hea
         if (known.count(header[i]))
             columns.emplace(header[i], i);
         else
-            unknown += (unknown.empty() ? "" : ", ") + (header[i].empty() ? std::string("(empty)") : header[i]);
+            unknown +=
+                (unknown.empty() ? "" : ", ") + (header[i].empty() ? std::string("(empty)") : header[i]);
     }
     if (!unknown.empty()) warnings.push_back(where + "unknown columns ignored: " + unknown);
     for (const char* required : {"Location", "Frequency"})
@@ -499,7 +520,8 @@ void placeScanSlots(const std::vector<std::pair<int, PlannedChannel>>& plans, co
     for (int list = 0; list < 2; ++list) {
         uint8_t* slots = scanList(list);
         for (const auto& [line, plan] : plans)
-            if (plan.scan[list]) std::replace(slots, slots + kScanSlots, static_cast<uint8_t>(plan.channel), SCAN_EMPTY);
+            if (plan.scan[list])
+                std::replace(slots, slots + kScanSlots, static_cast<uint8_t>(plan.channel), SCAN_EMPTY);
         for (const auto& [line, plan] : plans) {
             if (!plan.scan[list]) continue;
             problems.at(fileName + ":" + std::to_string(line) + ": ");
@@ -548,7 +570,8 @@ CsvImportResult DT_ImportCsv(const std::string& text, const std::string& fileNam
         problems.add("unterminated quote");
         return result;
     }
-    const std::map<std::string, std::size_t> columns = columnsOf(*header, problems, result.warnings, headerWhere);
+    const std::map<std::string, std::size_t> columns =
+        columnsOf(*header, problems, result.warnings, headerWhere);
     if (problems.any()) return result;
 
     std::vector<std::pair<int, PlannedChannel>> plans;
@@ -569,7 +592,8 @@ CsvImportResult DT_ImportCsv(const std::string& text, const std::string& fileNam
         }
         lineOfChannel[plan->channel] = line->number;
         // A row that repeats the stored channel brings nothing new to refuse.
-        const bool repeatsStored = std::memcmp(&plan->record, &channelData[plan->channel], sizeof(ChannelRecord)) == 0;
+        const bool repeatsStored =
+            std::memcmp(&plan->record, &channelData[plan->channel], sizeof(ChannelRecord)) == 0;
         if (plan->frequenciesRead && !repeatsStored)
             for (const std::string& fault : checkChannel(plan->record)) problems.add(fault);
         channelData[plan->channel] = plan->record;
@@ -579,7 +603,8 @@ CsvImportResult DT_ImportCsv(const std::string& text, const std::string& fileNam
     if (!problems.any()) {
         problems.at(fileName + ": ");
         for (const std::string& fault : checkModel())
-            if (std::find(baseFaults.begin(), baseFaults.end(), fault) == baseFaults.end()) problems.add(fault);
+            if (std::find(baseFaults.begin(), baseFaults.end(), fault) == baseFaults.end())
+                problems.add(fault);
     }
     if (problems.any())
         DT_RestoreModel(before);

@@ -105,9 +105,9 @@ extern HeadingRecord storeHeading;
 extern uint8_t RTdata[3];
 extern uint8_t freqStorage[2];  // band number, modifier number
 extern CenterRecord centerVal;
-extern uint8_t currentEprom;    // a RadioType
-extern uint8_t DataChanged;     // model differs from the last file loaded, read or saved
-extern uint8_t updated;         // overview windows show stale texts
+extern uint8_t currentEprom;  // a RadioType
+extern uint8_t DataChanged;   // model differs from the last file loaded, read or saved
+extern uint8_t updated;       // overview windows show stale texts
 extern uint8_t FileBuffer[kImageSize];
 // Full path of the current image file, empty for none.
 extern std::string currentFileName;

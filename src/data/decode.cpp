@@ -69,7 +69,8 @@ void decodeChannel(int channel, const BandParameters& band) {
         record.txAux = hasTx ? auxField(tx) : 0;
     } else {
         record.rxAux = DT_ConvertAuxValue(FileBuffer[kRxCopyArea + slot], kDirReceive, band.highInjection);
-        record.txAux = hasTx ? DT_ConvertAuxValue(FileBuffer[kTxCopyArea + slot], kDirTransmit, band.highInjection) : 0;
+        record.txAux =
+            hasTx ? DT_ConvertAuxValue(FileBuffer[kTxCopyArea + slot], kDirTransmit, band.highInjection) : 0;
     }
     record.rxFreq = wordFrequency(rx & kDividerMask, band, band.arrangement, band.rxIF);
     record.txFreq = hasTx ? wordFrequency(tx & kDividerMask, band, band.arrangement, band.txIF) : 0;

@@ -73,9 +73,11 @@ void encodeChannel(uint8_t* image, int channel, const BandParameters& band) {
         image[kTxCopyArea + slot] =
             hasTx ? DT_CalculateAuxData(record.txAux, kDirTransmit, band.highInjection) : kBlank;
     }
-    writeWordTwice(image, kRxArea, kRxCopyArea, slot, synthesizerWord(record.rxFreq, band.rxIF, record.rxAux, band));
+    writeWordTwice(image, kRxArea, kRxCopyArea, slot,
+                   synthesizerWord(record.rxFreq, band.rxIF, record.rxAux, band));
     if (hasTx)
-        writeWordTwice(image, kTxArea, kTxCopyArea, slot, synthesizerWord(record.txFreq, band.txIF, record.txAux, band));
+        writeWordTwice(image, kTxArea, kTxCopyArea, slot,
+                       synthesizerWord(record.txFreq, band.txIF, record.txAux, band));
 }
 
 // Returns the highest channel with a receive frequency; 0 when there is none.

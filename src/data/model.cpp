@@ -100,7 +100,8 @@ uint8_t DT_CheckChannelFreq(double freqMHz, uint8_t direction) {
     const BandEntry* row = codec::currentBandRow();
     if (!row) return 0;
     const double ifMHz = direction == kDirReceive ? row->rxIF : row->txIF;
-    return codec::isWholeSteps(codec::dividerQuotient(freqMHz, row->refKHz, ifMHz, row->highInjection)) ? 1 : 0;
+    return codec::isWholeSteps(codec::dividerQuotient(freqMHz, row->refKHz, ifMHz, row->highInjection)) ? 1
+                                                                                                        : 0;
 }
 
 uint8_t DT_CheckScanVals(const char* text) {

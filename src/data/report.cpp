@@ -100,7 +100,8 @@ void printOptions(FILE* out) {
         {"\n\r\tPRI MON........... ", 7, storeFunc2.priorityMonitor},
         {"\n\r\tSCAN MODE......... ", 8, static_cast<uint8_t>(storeFunc2.scanMode & 0xFF)},
     };
-    for (const OptionLine& line : lines) std::fprintf(out, "%s%s", line.label, DT_GetFunctionName(line.table, line.index));
+    for (const OptionLine& line : lines)
+        std::fprintf(out, "%s%s", line.label, DT_GetFunctionName(line.table, line.index));
 }
 
 const char* delayText(uint8_t code) {

@@ -63,10 +63,10 @@ void DT_RestoreModel(const ModelSnapshot& s) {
 }
 
 bool DT_SameModel(const ModelSnapshot& a, const ModelSnapshot& b) {
-    return sameBits(a.channels, b.channels) && sameBits(a.scanA, b.scanA) &&
-           sameBits(a.scanB, b.scanB) && sameBits(a.func1, b.func1) && sameFunc2(a.func2, b.func2) &&
-           sameHeading(a.heading, b.heading) && sameBits(a.rtData, b.rtData) &&
-           sameBits(a.freq, b.freq) && sameCenter(a.center, b.center) && a.radioType == b.radioType;
+    return sameBits(a.channels, b.channels) && sameBits(a.scanA, b.scanA) && sameBits(a.scanB, b.scanB) &&
+           sameBits(a.func1, b.func1) && sameFunc2(a.func2, b.func2) && sameHeading(a.heading, b.heading) &&
+           sameBits(a.rtData, b.rtData) && sameBits(a.freq, b.freq) && sameCenter(a.center, b.center) &&
+           a.radioType == b.radioType;
 }
 
 uint8_t DT_DecodeAside(const uint8_t* image, uint8_t radioType, ModelSnapshot* decoded) {

@@ -72,18 +72,17 @@ const CtcssEntry ctcssFreq[39] = {
 
 // Entry 0 has 0x4D; every later entry steps by two so that code + 1 is its other polarity.
 const CdcssEntry cdcssCodes[84] = {
-    {0, 0x4D},   {23, 0x4E},  {25, 0x50},  {26, 0x52},  {31, 0x54},  {32, 0x56},  {43, 0x58},
-    {47, 0x5A},  {51, 0x5C},  {54, 0x5E},  {65, 0x60},  {71, 0x62},  {72, 0x64},  {73, 0x66},
-    {74, 0x68},  {114, 0x6A}, {115, 0x6C}, {116, 0x6E}, {125, 0x70}, {131, 0x72}, {132, 0x74},
-    {134, 0x76}, {143, 0x78}, {152, 0x7A}, {155, 0x7C}, {156, 0x7E}, {162, 0x80}, {165, 0x82},
-    {172, 0x84}, {174, 0x86}, {205, 0x88}, {223, 0x8A}, {226, 0x8C}, {243, 0x8E}, {244, 0x90},
-    {245, 0x92}, {251, 0x94}, {261, 0x96}, {263, 0x98}, {265, 0x9A}, {271, 0x9C}, {306, 0x9E},
-    {311, 0xA0}, {315, 0xA2}, {331, 0xA4}, {343, 0xA6}, {346, 0xA8}, {351, 0xAA}, {364, 0xAC},
-    {365, 0xAE}, {371, 0xB0}, {411, 0xB2}, {412, 0xB4}, {413, 0xB6}, {423, 0xB8}, {431, 0xBA},
-    {432, 0xBC}, {445, 0xBE}, {464, 0xC0}, {465, 0xC2}, {466, 0xC4}, {503, 0xC6}, {506, 0xC8},
-    {516, 0xCA}, {532, 0xCC}, {546, 0xCE}, {565, 0xD0}, {606, 0xD2}, {612, 0xD4}, {624, 0xD6},
-    {627, 0xD8}, {631, 0xDA}, {632, 0xDC}, {654, 0xDE}, {662, 0xE0}, {664, 0xE2}, {703, 0xE4},
-    {712, 0xE6}, {723, 0xE8}, {731, 0xEA}, {732, 0xEC}, {734, 0xEE}, {743, 0xF0}, {754, 0xF2},
+    {0, 0x4D},   {23, 0x4E},  {25, 0x50},  {26, 0x52},  {31, 0x54},  {32, 0x56},  {43, 0x58},  {47, 0x5A},
+    {51, 0x5C},  {54, 0x5E},  {65, 0x60},  {71, 0x62},  {72, 0x64},  {73, 0x66},  {74, 0x68},  {114, 0x6A},
+    {115, 0x6C}, {116, 0x6E}, {125, 0x70}, {131, 0x72}, {132, 0x74}, {134, 0x76}, {143, 0x78}, {152, 0x7A},
+    {155, 0x7C}, {156, 0x7E}, {162, 0x80}, {165, 0x82}, {172, 0x84}, {174, 0x86}, {205, 0x88}, {223, 0x8A},
+    {226, 0x8C}, {243, 0x8E}, {244, 0x90}, {245, 0x92}, {251, 0x94}, {261, 0x96}, {263, 0x98}, {265, 0x9A},
+    {271, 0x9C}, {306, 0x9E}, {311, 0xA0}, {315, 0xA2}, {331, 0xA4}, {343, 0xA6}, {346, 0xA8}, {351, 0xAA},
+    {364, 0xAC}, {365, 0xAE}, {371, 0xB0}, {411, 0xB2}, {412, 0xB4}, {413, 0xB6}, {423, 0xB8}, {431, 0xBA},
+    {432, 0xBC}, {445, 0xBE}, {464, 0xC0}, {465, 0xC2}, {466, 0xC4}, {503, 0xC6}, {506, 0xC8}, {516, 0xCA},
+    {532, 0xCC}, {546, 0xCE}, {565, 0xD0}, {606, 0xD2}, {612, 0xD4}, {624, 0xD6}, {627, 0xD8}, {631, 0xDA},
+    {632, 0xDC}, {654, 0xDE}, {662, 0xE0}, {664, 0xE2}, {703, 0xE4}, {712, 0xE6}, {723, 0xE8}, {731, 0xEA},
+    {732, 0xEC}, {734, 0xEE}, {743, 0xF0}, {754, 0xF2},
 };
 
 const FunctionName functionBCLO[3] = {{"No Function", 3}, {"Without Alert", 0}, {"With Alert", 2}};
@@ -98,19 +97,29 @@ const FunctionName functionIntA[5] = {
 };
 
 const FunctionName functionIntB[4] = {
-    {"100 m/secs", 1}, {"200 m/secs", 2}, {"300 m/secs", 3}, {"400 m/secs", 4},
+    {"100 m/secs", 1},
+    {"200 m/secs", 2},
+    {"300 m/secs", 3},
+    {"400 m/secs", 4},
 };
 
 const FunctionName functionScanSquelch[4] = {
-    {"0.3 Seconds", 0}, {"2.5 Seconds", 1}, {"5.0 Seconds", 2}, {"Infinite", 3},
+    {"0.3 Seconds", 0},
+    {"2.5 Seconds", 1},
+    {"5.0 Seconds", 2},
+    {"Infinite", 3},
 };
 
 const FunctionName functionScanPTT[4] = {
-    {"0.3 Seconds", 0}, {"2.5 Seconds", 1}, {"5.0 Seconds", 2}, {"Infinite", 3},
+    {"0.3 Seconds", 0},
+    {"2.5 Seconds", 1},
+    {"5.0 Seconds", 2},
+    {"Infinite", 3},
 };
 
 const FunctionName functionPriority[5] = {
-    {"No Function", 4}, {"4 chans/1 sec", 0}, {"8 chans/1 sec", 1}, {"4 chans/2 sec", 2}, {"8 chans/2 sec", 3},
+    {"No Function", 4},   {"4 chans/1 sec", 0}, {"8 chans/1 sec", 1},
+    {"4 chans/2 sec", 2}, {"8 chans/2 sec", 3},
 };
 
 const FunctionName functionScanMode[12] = {
@@ -119,7 +128,8 @@ const FunctionName functionScanMode[12] = {
     {"SEC Noise Sq/Busy", 8},  {"SEC CTCSS/Busy", 9},  {"SEC Noise Sq/Open", 10}, {"SEC CTCSS/Open", 11},
 };
 
-const FunctionName functionBand[5] = {{"50 MHz", 0}, {"80 MHz", 1}, {"150 MHz", 2}, {"400 MHz", 3}, {"800 MHz", 4}};
+const FunctionName functionBand[5] = {
+    {"50 MHz", 0}, {"80 MHz", 1}, {"150 MHz", 2}, {"400 MHz", 3}, {"800 MHz", 4}};
 
 const FunctionName functionModifier[6] = {
     {"No Mod", 0}, {"MOD A", 1}, {"MOD B", 2}, {"MOD C", 3}, {"MOD D", 4}, {"MOD E", 5},

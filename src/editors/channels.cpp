@@ -51,27 +51,24 @@ void TTestList::openFocused() {
 
 void TTestList::receiveCommand(int cmd) {
     switch (cmd) {
-        case cmEditChannel:
-            editChannel();
-            break;
-        case cmNextItem:
-            choice = 0;
-            // After a refused input the same channel opens again.
-            if (!channelInvalid) focusItem(nextChannel(focusedItem()));
-            reopen();
-            break;
-        case cmPrevItem:
-            choice = 0;
-            refused.reset();
-            focusItem(previousChannel(focusedItem()));
-            reopen();
-            break;
-        case cmRefreshData:
-            SetUpList();
-            reloadRows();
-            break;
-        default:
-            break;
+    case cmEditChannel: editChannel(); break;
+    case cmNextItem:
+        choice = 0;
+        // After a refused input the same channel opens again.
+        if (!channelInvalid) focusItem(nextChannel(focusedItem()));
+        reopen();
+        break;
+    case cmPrevItem:
+        choice = 0;
+        refused.reset();
+        focusItem(previousChannel(focusedItem()));
+        reopen();
+        break;
+    case cmRefreshData:
+        SetUpList();
+        reloadRows();
+        break;
+    default: break;
     }
 }
 
@@ -121,22 +118,20 @@ TVChan::TVChan(const Bounds& bounds, const std::string& title) : TStepDialog(tit
     setHelpCtx(hcChannelDialog);
     // Insertion order gives the focus to RX Aux and the Tab order; RX Freq comes last.
     lines[0] = addValueLine({25, 3, 34, 4}, kAuxLength, hiRxAux, "RX ~A~ux", {25, 2, 33, 3});
-    lines[1] = addValueLine({40, 3, 52, 4}, kFrequencyLength, hiTxFreq, "~T~X Freq",
-                            {40, 2, 49, 3});
+    lines[1] = addValueLine({40, 3, 52, 4}, kFrequencyLength, hiTxFreq, "~T~X Freq", {40, 2, 49, 3});
     lines[2] = addValueLine({55, 3, 64, 4}, kAuxLength, hiTxAux, "TX A~u~x", {55, 2, 63, 3});
     addButton("~O~K", cmOK, {10, 6, 20, 8}, true);
     addButton("~C~ancel", cmCancel, {23, 6, 33, 8});
     addButton("~N~ext", cmNextItem, {36, 6, 46, 8});
     addButton("~P~revious", cmPrevItem, {49, 6, 60, 8});
     addStaticText(this, "Chan", {3, 2, 7, 3});
-    lines[3] = addValueLine({10, 3, 22, 4}, kFrequencyLength, hiRxFreq, "~R~X Freq",
-                            {10, 2, 19, 3});
+    lines[3] = addValueLine({10, 3, 22, 4}, kFrequencyLength, hiRxFreq, "~R~X Freq", {10, 2, 19, 3});
     addStaticText(this, std::to_string(currentChannel), {4, 3, 6, 4});
     lines[0]->setFocus();
 }
 
-DoubleInputLine* TVChan::addValueLine(const Bounds& b, int lengthArg, int historyId,
-                                      const std::string& label, const Bounds& labelBounds) {
+DoubleInputLine* TVChan::addValueLine(const Bounds& b, int lengthArg, int historyId, const std::string& label,
+                                      const Bounds& labelBounds) {
     auto* line = new DoubleInputLine(this, lengthArg, 'f', historyId);
     place(*line, b);
     line->unsetShadow();

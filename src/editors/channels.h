@@ -65,8 +65,8 @@ protected:
     void stepPressed(int cmd) override;
 
 private:
-    DoubleInputLine* addValueLine(const Bounds& b, int lengthArg, int historyId,
-                                  const std::string& label, const Bounds& labelBounds);
+    DoubleInputLine* addValueLine(const Bounds& b, int lengthArg, int historyId, const std::string& label,
+                                  const Bounds& labelBounds);
 
     // In insertion order, which is the order of the record's fields.
     std::array<DoubleInputLine*, 4> lines{};

@@ -53,8 +53,7 @@ std::string auxText(double aux, uint8_t auxKind) {
     return text;
 }
 
-std::string channelRowText(int index, const ChannelRecord& channel, uint8_t rxKind,
-                           uint8_t txKind) {
+std::string channelRowText(int index, const ChannelRecord& channel, uint8_t rxKind, uint8_t txKind) {
     std::string row;
     appendColumn(row, std::to_string(index), kNumberColumn);
     appendColumn(row, frequencyText(channel.rxFreq), kRxFreqColumn);
@@ -67,8 +66,8 @@ std::string channelRowText(int index, const ChannelRecord& channel, uint8_t rxKi
 void SetUpList() {
     for (int i = 0; i < kNumChannels; ++i) {
         const ChannelRecord& channel = channelData[i];
-        const std::string row = channelRowText(i, channel, DT_CheckAuxVals(channel.rxAux),
-                                               DT_CheckAuxVals(channel.txAux));
+        const std::string row =
+            channelRowText(i, channel, DT_CheckAuxVals(channel.rxAux), DT_CheckAuxVals(channel.txAux));
         std::snprintf(progFreq[i], kChannelRowSize, "%s", row.c_str());
     }
 }
@@ -100,8 +99,7 @@ std::string channelFaultText(const ChannelFault& fault) {
 }
 
 bool sameChannelValues(const ChannelRecord& a, const ChannelRecord& b) {
-    return a.rxFreq == b.rxFreq && a.txFreq == b.txFreq && a.rxAux == b.rxAux &&
-           a.txAux == b.txAux;
+    return a.rxFreq == b.rxFreq && a.txFreq == b.txFreq && a.rxAux == b.rxAux && a.txAux == b.txAux;
 }
 
 void storeChannel(int index, const ChannelRecord& channel) {

@@ -19,8 +19,7 @@ std::string frequencyText(double freqMHz);
 std::string auxText(double aux, uint8_t auxKind);
 
 // One row: number, RX frequency, RX aux, TX frequency, TX aux in their columns.
-std::string channelRowText(int index, const ChannelRecord& channel, uint8_t rxKind,
-                           uint8_t txKind);
+std::string channelRowText(int index, const ChannelRecord& channel, uint8_t rxKind, uint8_t txKind);
 
 // Rebuilds every row of progFreq from channelData.
 void SetUpList();

@@ -29,8 +29,8 @@ public:
         place(*list, {2, 2, kWindowWidth - 2, kWindowHeight - 4});
         for (const std::string& line : lines) list->insert(finalcut::FString{line});
         list->addCallback("clicked", [this] { endModal(cmOK); });
-        addButton("O~K~", cmOK, {kWindowWidth / 2 - 5, kWindowHeight - 3, kWindowWidth / 2 + 5, kWindowHeight - 1},
-                  true);
+        addButton("O~K~", cmOK,
+                  {kWindowWidth / 2 - 5, kWindowHeight - 3, kWindowWidth / 2 + 5, kWindowHeight - 1}, true);
         list->setFocus();
     }
 };
@@ -39,7 +39,8 @@ bool readImage(const std::string& path, std::string& bytes) {
     const FileRead read = FL_ReadWholeFile(path, bytes, kImageSize);
     if (read.status == FileRead::Read && read.size == kImageSize) return true;
     std::string why = "Problem opening file";
-    if (read.status == FileRead::TooLarge || read.status == FileRead::Read) why += "\n" + imageSizeWarning(read.size);
+    if (read.status == FileRead::TooLarge || read.status == FileRead::Read)
+        why += "\n" + imageSizeWarning(read.size);
     showWarning(why);
     return false;
 }
@@ -52,7 +53,8 @@ std::vector<std::string> differencesFromScreen(const std::string& fileName, cons
     uint8_t onScreen[kImageSize];
     std::vector<std::string> lines;
     if (DT_EncodeImage(onScreen)) {
-        const ImageComparison comparison = compareImages(file, {kScreenName, onScreen, DT_ModelOf()}, currentEprom);
+        const ImageComparison comparison =
+            compareImages(file, {kScreenName, onScreen, DT_ModelOf()}, currentEprom);
         lines = comparison.notes;
         lines.insert(lines.end(), comparison.lines.begin(), comparison.lines.end());
     } else {
@@ -73,7 +75,8 @@ void showDifferences(const std::string& fileName, const std::vector<std::string>
 
 void compareCommand() {
     std::string path, bytes;
-    if (!runFileDialog({"*.dat", "Compare With File", FileButton::Open, hcOpenDialog, kImageFileHistory}, path) ||
+    if (!runFileDialog({"*.dat", "Compare With File", FileButton::Open, hcOpenDialog, kImageFileHistory},
+                       path) ||
         !readImage(path, bytes))
         return;
     const std::string name = filedlg::baseName(path);

@@ -61,11 +61,14 @@ std::string problemListText(const std::vector<std::string>& problems, std::size_
     return text;
 }
 
-std::string channelsText(int count) { return std::to_string(count) + (count == 1 ? " channel" : " channels"); }
+std::string channelsText(int count) {
+    return std::to_string(count) + (count == 1 ? " channel" : " channels");
+}
 
 void exportCsvCommand() {
     std::string path;
-    if (!chooseFileToWrite(planDialog("Export CSV", FileButton::OK, planNameFor(currentFileName)), path)) return;
+    if (!chooseFileToWrite(planDialog("Export CSV", FileButton::OK, planNameFor(currentFileName)), path))
+        return;
     const std::string plan = DT_ExportCsv(false);
     const SaveResult result = FL_SaveFile(path, plan.data(), plan.size());
     if (result != SaveResult::Saved) {

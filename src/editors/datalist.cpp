@@ -10,8 +10,8 @@ using finalcut::FString;
 namespace {
 
 bool isBrowsingKey(FKey key) {
-    return key == FKey::Up || key == FKey::Down || key == FKey::Page_up ||
-           key == FKey::Page_down || key == FKey::Home || key == FKey::End;
+    return key == FKey::Up || key == FKey::Down || key == FKey::Page_up || key == FKey::Page_down ||
+           key == FKey::Home || key == FKey::End;
 }
 
 }  // namespace
@@ -19,8 +19,7 @@ bool isBrowsingKey(FKey key) {
 TDataList::TDataList(TDataWindow* window, const Bounds& rowBounds, int count)
     // One column of indent before the text and one after it: a longer row would bring up
     // a horizontal scroll bar, which these lists do not have.
-    : TListBox(window), textColumns(static_cast<std::size_t>(rowBounds.width() - 2)),
-      itemCount(count) {
+    : TListBox(window), textColumns(static_cast<std::size_t>(rowBounds.width() - 2)), itemCount(count) {
     // The list's own border cells fall on the window's frame and header row, which it leaves
     // undrawn; counted from the window's corner, column c is x = c + 1.
     ignorePadding();
@@ -86,8 +85,7 @@ void TDataList::onWheel(finalcut::FWheelEvent* ev) {
 
 void TDataList::updateInputState() {
     for (auto* child : getChildren())
-        if (auto* bar = dynamic_cast<finalcut::FScrollbar*>(child))
-            bar->setEnable(acceptsInput());
+        if (auto* bar = dynamic_cast<finalcut::FScrollbar*>(child)) bar->setEnable(acceptsInput());
 }
 
 void TDataList::sendKey(FKey key) {
@@ -104,8 +102,7 @@ TDataWindow::TDataWindow(const std::string& title, const Bounds& onDesktop, unsi
                          const std::string& header)
     : TFixedWindow(title, onDesktop, helpCtx) {
     const int headerRow = 1;
-    addStaticText(this, header,
-                  Bounds{1, headerRow, onDesktop.width() - 1, headerRow + 1});
+    addStaticText(this, header, Bounds{1, headerRow, onDesktop.width() - 1, headerRow + 1});
 }
 
 void TDataWindow::refreshData() {

@@ -15,9 +15,8 @@ Bounds textBounds(int column, int row, const std::string& tildeText) {
     return {column, row, column + width, row + 1};
 }
 
-TRadioButtons* addLabelledRadios(finalcut::FWidget* parent, const std::string& label,
-                                 int labelColumn, int labelRow,
-                                 const std::vector<std::string>& choices, const Bounds& group) {
+TRadioButtons* addLabelledRadios(finalcut::FWidget* parent, const std::string& label, int labelColumn,
+                                 int labelRow, const std::vector<std::string>& choices, const Bounds& group) {
     auto* radios = new TRadioButtons(parent, choices, group);
     addLabel(parent, label, textBounds(labelColumn, labelRow, label), radios);
     return radios;
@@ -34,8 +33,8 @@ IntInputLine* addTextLine(finalcut::FWidget* parent, const Bounds& at, std::size
 }
 
 finalcut::FButton* addOkCancel(TModalDialog& dialog, int okColumn, int cancelColumn, int row) {
-    finalcut::FButton* ok = dialog.addButton(
-        "~O~K", cmOK, {okColumn, row, okColumn + kButtonWidth, row + kButtonHeight}, true);
+    finalcut::FButton* ok =
+        dialog.addButton("~O~K", cmOK, {okColumn, row, okColumn + kButtonWidth, row + kButtonHeight}, true);
     dialog.addButton("Cancel", cmCancel,
                      {cancelColumn, row, cancelColumn + kButtonWidth, row + kButtonHeight});
     return ok;

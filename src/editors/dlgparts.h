@@ -16,9 +16,8 @@ class IntInputLine;
 Bounds textBounds(int column, int row, const std::string& tildeText);
 
 // A radio-button group with the label that focuses it on its hot key.
-TRadioButtons* addLabelledRadios(finalcut::FWidget* parent, const std::string& label,
-                                 int labelColumn, int labelRow,
-                                 const std::vector<std::string>& choices, const Bounds& group);
+TRadioButtons* addLabelledRadios(finalcut::FWidget* parent, const std::string& label, int labelColumn,
+                                 int labelRow, const std::vector<std::string>& choices, const Bounds& group);
 
 // A text input line of at most maxChars characters, showing text. Focused, it holds its whole
 // text selected, so that typing replaces it as in the numeric lines: it is one of them, with a

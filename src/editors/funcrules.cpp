@@ -19,15 +19,13 @@ bool sameIndices(const Indices& a, const Indices& b) {
 }  // namespace
 
 Func1Indices func1IndicesOf(const uint8_t (&store)[6]) {
-    return {store[txTimeOut], store[intA], store[intB], store[scanHoldRx], store[scanHoldTx],
-            store[bclo]};
+    return {store[txTimeOut], store[intA], store[intB], store[scanHoldRx], store[scanHoldTx], store[bclo]};
 }
 
 Func2Indices func2IndicesOf() { return {storeFunc2.priorityMonitor, storeFunc2.scanMode}; }
 
 void enterFunc1(const Func1Indices& rec) {
-    if (!sameIndices(rec, func1IndicesOf(storeFunc1)))
-        DataChanged = 1;
+    if (!sameIndices(rec, func1IndicesOf(storeFunc1))) DataChanged = 1;
     storeFunc1[txTimeOut] = lowByte(rec.txTimeOut);
     storeFunc1[intA] = lowByte(rec.intA);
     storeFunc1[intB] = lowByte(rec.intB);
@@ -38,8 +36,7 @@ void enterFunc1(const Func1Indices& rec) {
 }
 
 void enterFunc2(const Func2Indices& rec) {
-    if (!sameIndices(rec, func2IndicesOf()))
-        DataChanged = 1;
+    if (!sameIndices(rec, func2IndicesOf())) DataChanged = 1;
     storeFunc2.priorityMonitor = lowByte(rec.priorityMonitor);
     storeFunc2.scanMode = rec.scanMode;
     updated = 1;

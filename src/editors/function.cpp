@@ -43,8 +43,7 @@ void readField(const IntInputLine& line, char (&field)[N]) {
     std::memset(field, 0, N);
     const finalcut::FString text = line.getText();
     const std::size_t count = std::min({text.getLength(), line.getMaxLength(), N - 1});
-    for (std::size_t i = 0; i < count; ++i)
-        field[i] = text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
+    for (std::size_t i = 0; i < count; ++i) field[i] = text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
 }
 
 class THeadingDialog : public TModalDialog {
@@ -89,8 +88,7 @@ public:
 
 private:
     IntInputLine& lineOf(HeadingField field) const {
-        IntInputLine* const inOrder[kHeadingFields] = {model, serial, cust1, cust2,
-                                                       day,   month,  year};
+        IntInputLine* const inOrder[kHeadingFields] = {model, serial, cust1, cust2, day, month, year};
         return *inOrder[static_cast<std::size_t>(field)];
     }
 
@@ -124,28 +122,22 @@ private:
 
 // ---- Function codes ----
 
-const std::vector<std::string> kBcloChoices{"No Function", "B.C.L.O. without alert",
-                                            "B.C.L.O. with alert"};
+const std::vector<std::string> kBcloChoices{"No Function", "B.C.L.O. without alert", "B.C.L.O. with alert"};
 const std::vector<std::string> kTxTimeOutChoices{
     "No Function",         "30 secs with alert",  "60 secs with alert",  "90 secs with alert",
     "120 secs with alert", "150 secs with alert", "180 secs with alert", "210 secs with alert"};
-const std::vector<std::string> kIntervalAChoices{"25 milliseconds", "50 milliseconds",
-                                                 "75 milliseconds", "100 milliseconds",
-                                                 "12.5 milliseconds"};
-const std::vector<std::string> kIntervalBChoices{"100 milliseconds", "200 milliseconds",
-                                                 "300 milliseconds", "400 milliseconds"};
-const std::vector<std::string> kScanHoldChoices{"0.3 seconds", "2.5 seconds", "5.0 seconds",
-                                                "Infinite"};
-const std::vector<std::string> kPriorityChoices{"No Function", "4 channels/1 sec",
-                                                "8 channels/1 sec", "4 channels/2 sec",
-                                                "8 channels/2 sec"};
+const std::vector<std::string> kIntervalAChoices{"25 milliseconds", "50 milliseconds", "75 milliseconds",
+                                                 "100 milliseconds", "12.5 milliseconds"};
+const std::vector<std::string> kIntervalBChoices{"100 milliseconds", "200 milliseconds", "300 milliseconds",
+                                                 "400 milliseconds"};
+const std::vector<std::string> kScanHoldChoices{"0.3 seconds", "2.5 seconds", "5.0 seconds", "Infinite"};
+const std::vector<std::string> kPriorityChoices{"No Function", "4 channels/1 sec", "8 channels/1 sec",
+                                                "4 channels/2 sec", "8 channels/2 sec"};
 const std::vector<std::string> kScanModeChoices{
-    "Normal - Noise Squelch/Busy",    "Normal - CTCSS/CDCSS/Busy",
-    "Normal - Noise Squelch/Open",    "Normal - CTCSS/CDCSS/Open",
-    "Modified - Noise Squelch/Busy",  "Modified - CTCSS/CDCSS/Busy",
-    "Modified - Noise Squelch/Open",  "Modified - CTCSS/CDCSS/Open",
-    "Secondary - Noise Squelch/Busy", "Secondary - CTCSS/CDCSS/Busy",
-    "Secondary - Noise Squelch/Open", "Secondary - CTCSS/CDCSS/Open"};
+    "Normal - Noise Squelch/Busy",   "Normal - CTCSS/CDCSS/Busy",      "Normal - Noise Squelch/Open",
+    "Normal - CTCSS/CDCSS/Open",     "Modified - Noise Squelch/Busy",  "Modified - CTCSS/CDCSS/Busy",
+    "Modified - Noise Squelch/Open", "Modified - CTCSS/CDCSS/Open",    "Secondary - Noise Squelch/Busy",
+    "Secondary - CTCSS/CDCSS/Busy",  "Secondary - Noise Squelch/Open", "Secondary - CTCSS/CDCSS/Open"};
 
 // A group whose label sits one row above it, one column right of its left edge.
 TRadioButtons* addGroupBelowLabel(finalcut::FWidget* parent, const std::string& label,
@@ -157,14 +149,11 @@ class TFunctions1Dialog : public TModalDialog {
 public:
     TFunctions1Dialog() : TModalDialog("Radio Functions - Part 1", Bounds{4, 0, 75, 23}) {
         setHelpCtx(hcFunctions1);
-        txTimeOut =
-            addGroupBelowLabel(this, "~T~X Time Out Timer", kTxTimeOutChoices, {2, 7, 28, 15});
+        txTimeOut = addGroupBelowLabel(this, "~T~X Time Out Timer", kTxTimeOutChoices, {2, 7, 28, 15});
         intA = addGroupBelowLabel(this, "Interval ~A~", kIntervalAChoices, {2, 17, 24, 22});
         intB = addGroupBelowLabel(this, "Interval ~B~", kIntervalBChoices, {40, 2, 65, 6});
-        holdRx = addGroupBelowLabel(this, "Scan Hold Timer (~S~quelch)", kScanHoldChoices,
-                                    {40, 8, 60, 12});
-        holdTx = addGroupBelowLabel(this, "Scan Hold Timer (~P~TT)", kScanHoldChoices,
-                                    {40, 14, 60, 18});
+        holdRx = addGroupBelowLabel(this, "Scan Hold Timer (~S~quelch)", kScanHoldChoices, {40, 8, 60, 12});
+        holdTx = addGroupBelowLabel(this, "Scan Hold Timer (~P~TT)", kScanHoldChoices, {40, 14, 60, 18});
         addOkCancel(*this, 35, 48, 20);
         bclo = addGroupBelowLabel(this, "~B~usy Channel Lockout", kBcloChoices, {2, 2, 31, 5});
         txTimeOut->setFocus();
@@ -196,8 +185,7 @@ private:
 class TFunctions2Dialog : public TModalDialog {
 public:
     TFunctions2Dialog() : TModalDialog("Radio Functions - Part 2", Bounds{4, 2, 75, 19}) {
-        priority = addLabelledRadios(this, "~P~riority Monitor", 43, 2, kPriorityChoices,
-                                     {43, 3, 68, 8});
+        priority = addLabelledRadios(this, "~P~riority Monitor", 43, 2, kPriorityChoices, {43, 3, 68, 8});
         addOkCancel(*this, 43, 57, 14);
         scanMode = addLabelledRadios(this, "~S~can Mode", 5, 2, kScanModeChoices, {2, 3, 40, 15});
         priority->setFocus();
@@ -222,8 +210,7 @@ bool runOnRecord(std::array<uint8_t, N>& rec, const Record& stored) {
     toRecord(rec, stored);
     Dialog dialog;
     dialog.load(fromRecord<Record>(rec));
-    if (dialog.execute() != cmOK)
-        return false;
+    if (dialog.execute() != cmOK) return false;
     toRecord(rec, dialog.read());
     return true;
 }
@@ -237,8 +224,7 @@ struct BandLayout {
 };
 
 BandLayout bandLayout(uint8_t radioType) {
-    if (radioType == RT85)
-        return {{15, 4, 60, 14}, 7, {3, 3, 36, 6}};
+    if (radioType == RT85) return {{15, 4, 60, 14}, 7, {3, 3, 36, 6}};
     return {{15, 2, 60, 13}, 8, {3, 2, 36, 7}};
 }
 
@@ -260,12 +246,9 @@ public:
     // Loads the group from the record and, after OK, reads it back; false after Cancel.
     bool run(std::array<uint8_t, 2>& rec) {
         uint16_t value = fromRecord<uint16_t>(rec);
-        if (radios)
-            radios->setValue(value);
-        if (execute() != cmOK)
-            return false;
-        if (radios)
-            value = radios->value();
+        if (radios) radios->setValue(value);
+        if (execute() != cmOK) return false;
+        if (radios) value = radios->value();
         toRecord(rec, value);
         return true;
     }
@@ -276,8 +259,7 @@ private:
 
 // Whether a band or modifier choice goes on to the reset: it must call for one, and unsaved
 // changes must be given up.
-bool resetConfirmed(uint8_t radioType, uint8_t chosen, uint8_t stored,
-                    const std::string& question) {
+bool resetConfirmed(uint8_t radioType, uint8_t chosen, uint8_t stored, const std::string& question) {
     return choiceResets(radioType, chosen, stored) && confirmDataLoss(question);
 }
 
@@ -310,10 +292,8 @@ std::optional<HeadingTexts> runHeadingDialog(std::array<uint8_t, sizeof(HeadingR
     toRecord(rec, storeHeading);
     THeadingDialog dialog;
     dialog.load(fromRecord<HeadingRecord>(rec));
-    if (refused)
-        dialog.retype(refused->texts, refused->field);
-    if (dialog.execute() != cmOK)
-        return std::nullopt;
+    if (refused) dialog.retype(refused->texts, refused->field);
+    if (dialog.execute() != cmOK) return std::nullopt;
     toRecord(rec, dialog.read());
     return dialog.texts();
 }
@@ -326,11 +306,9 @@ void runHeadingInput() {
     while (const auto typed = runHeadingDialog(headingRec, refused)) {
         const HeadingRecord entered = fromRecord<HeadingRecord>(headingRec);
         const std::vector<std::string> warnings = enterHeading(entered);
-        for (const std::string& warning : warnings)
-            showWarning(warning);
+        for (const std::string& warning : warnings) showWarning(warning);
         const std::optional<HeadingField> bad = firstBadHeadingField(entered);
-        if (warnings.empty() || !bad)
-            return;
+        if (warnings.empty() || !bad) return;
         refused = RefusedHeading{*typed, *bad};
     }
 }
@@ -352,13 +330,10 @@ void runBandDialog() {
     TChoiceDialog dialog("Frequency Band", layout.dialog, hcBand, 15, 28, layout.buttonRow);
     dialog.addChoices("~B~and Frequency", 3, 1, bandChoices(type), layout.group);
     toRecord(bandRec, buttonValue(bandButtonOf(type, stored)));
-    if (!dialog.run(bandRec))
-        return;
+    if (!dialog.run(bandRec)) return;
     const uint8_t band = chosenBand(type, fromRecord<uint16_t>(bandRec), stored);
-    if (!resetConfirmed(type, band, stored, "You Will Lose Current Data. Continue?"))
-        return;
-    if (type != RT85)
-        disableCommand(cmCentreFrequency);
+    if (!resetConfirmed(type, band, stored, "You Will Lose Current Data. Continue?")) return;
+    if (type != RT85) disableCommand(cmCentreFrequency);
     resetAndRefresh(band, 0);
 }
 
@@ -373,34 +348,25 @@ void runModifierDialog() {
         dialog.addChoices("~M~odifier Code", 3, 1, modifierTexts(type, band, choices),
                           {3, 2, 49, 2 + static_cast<int>(choices.size())});
     toRecord(modifierRec, buttonValue(modifierButtonOf(choices, stored)));
-    if (!dialog.run(modifierRec))
-        return;
+    if (!dialog.run(modifierRec)) return;
     const uint8_t modifier = chosenModifier(choices, fromRecord<uint16_t>(modifierRec), stored);
-    if (!resetConfirmed(type, modifier, stored, "You Will Lose All Data Except Band. Continue?"))
-        return;
-    if (type != RT85)
-        setCommandEnabled(cmCentreFrequency, centreFrequencyAllowed(band, modifier));
+    if (!resetConfirmed(type, modifier, stored, "You Will Lose All Data Except Band. Continue?")) return;
+    if (type != RT85) setCommandEnabled(cmCentreFrequency, centreFrequencyAllowed(band, modifier));
     resetAndRefresh(band, modifier);
 }
 
 void runCentreDialog() {
     const uint8_t modifier = freqStorage[1];
     switch (centreAccess(currentEprom, freqStorage[0], modifier)) {
-        case CentreAccess::NotForThisEprom:
-            showInformation("Not Available For this EPROM");
-            return;
-        case CentreAccess::WrongBandOrModifier:
-            showInformation("Incorrect Band and/or Modifier Codes");
-            return;
-        case CentreAccess::Open:
-            break;
+    case CentreAccess::NotForThisEprom: showInformation("Not Available For this EPROM"); return;
+    case CentreAccess::WrongBandOrModifier: showInformation("Incorrect Band and/or Modifier Codes"); return;
+    case CentreAccess::Open: break;
     }
     TChoiceDialog dialog("Center Channel", {10, 5, 60, 16}, hcCentre, 15, 28, 8);
     addStaticText(&dialog, "High Band Wide Band model radios ONLY!", {5, 1, 45, 2});
     dialog.addChoices("~B~and Frequencies", 2, 3, centreChoiceTexts(modifier), {3, 4, 48, 7});
     toRecord(centreRec, uint16_t{centerVal.centerBand});
-    if (!dialog.run(centreRec))
-        return;
+    if (!dialog.run(centreRec)) return;
     updated = 1;
     DataChanged = 1;
     DT_SetCenterValues(fromRecord<uint16_t>(centreRec));

@@ -40,8 +40,7 @@ bool sameField(const char (&a)[N], const char (&b)[N]) {
 // Also ends the text inside the field, so the stored record is always terminated.
 template <std::size_t N>
 void upperCaseField(char (&field)[N]) {
-    for (char& c : field)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : field) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     field[N - 1] = '\0';
 }
 
@@ -51,8 +50,7 @@ bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) !=
 
 std::optional<HeadingField> firstBadHeadingField(const HeadingRecord& entered) {
     for (const CheckedField& field : checkedFields(entered))
-        if (!std::all_of(field.text.begin(), field.text.end(), isHexDigit))
-            return field.field;
+        if (!std::all_of(field.text.begin(), field.text.end(), isHexDigit)) return field.field;
     return std::nullopt;
 }
 
@@ -60,8 +58,7 @@ std::vector<std::string> headingWarnings(const HeadingRecord& entered) {
     std::vector<std::string> warnings;
     for (const CheckedField& field : checkedFields(entered))
         for (char c : field.text)
-            if (!isHexDigit(c))
-                warnings.emplace_back(field.message);
+            if (!isHexDigit(c)) warnings.emplace_back(field.message);
     return warnings;
 }
 
@@ -79,18 +76,15 @@ HeadingRecord upperCaseHeading(const HeadingRecord& entered) {
 
 bool sameHeading(const HeadingRecord& a, const HeadingRecord& b) {
     return sameField(a.serialNo, b.serialNo) && sameField(a.cust1No, b.cust1No) &&
-           sameField(a.cust2No, b.cust2No) && sameField(a.day, b.day) &&
-           sameField(a.month, b.month) && sameField(a.year, b.year) &&
-           sameField(a.modelNo, b.modelNo);
+           sameField(a.cust2No, b.cust2No) && sameField(a.day, b.day) && sameField(a.month, b.month) &&
+           sameField(a.year, b.year) && sameField(a.modelNo, b.modelNo);
 }
 
 std::vector<std::string> enterHeading(const HeadingRecord& entered) {
     std::vector<std::string> warnings = headingWarnings(entered);
-    if (!warnings.empty())
-        return warnings;
+    if (!warnings.empty()) return warnings;
     const HeadingRecord accepted = upperCaseHeading(entered);
-    if (!sameHeading(accepted, storeHeading))
-        DataChanged = 1;
+    if (!sameHeading(accepted, storeHeading)) DataChanged = 1;
     storeHeading = accepted;
     updated = 1;
     return warnings;

@@ -19,15 +19,17 @@ struct Problem {
 std::string frequencyFault(double freqMHz) {
     const std::string value = frequencyText(freqMHz);
     const BandEntry* row = codec::z273BandRow();
-    if (!row) return value + ": no band row for band " + std::to_string(freqStorage[0]) + " modifier " +
-                     std::to_string(freqStorage[1]);
+    if (!row)
+        return value + ": no band row for band " + std::to_string(freqStorage[0]) + " modifier " +
+               std::to_string(freqStorage[1]);
     if (freqMHz < row->lowMHz || freqMHz > row->highMHz) return value + " outside " + bandRangeText(*row);
     return value + " not on the " + stepText(*row) + " raster of " + bandRangeText(*row);
 }
 
 std::string auxFault(double aux) {
     const std::string value = significantText(aux, 9);
-    return currentEprom == RT85 ? value + " is no RT 85 tone number 0-31" : value + " is no CTCSS tone or CDCSS code";
+    return currentEprom == RT85 ? value + " is no RT 85 tone number 0-31"
+                                : value + " is no CTCSS tone or CDCSS code";
 }
 
 // The channel editor's verdict decides; the value checks it is built from explain it, and a
@@ -60,7 +62,8 @@ void scanProblemsOf(std::vector<std::string>& out, ScanListId id, const char* na
         if (!DT_CheckScanVals(channel.c_str()))
             out.push_back(place + "channel " + channel +
                           (list[j] >= kNumChannels ? " does not exist" : " is not programmed"));
-        if (!scanEntryAccessible(rules, list, j)) out.push_back(place + "channel " + channel + " after an empty slot");
+        if (!scanEntryAccessible(rules, list, j))
+            out.push_back(place + "channel " + channel + " after an empty slot");
     }
 }
 

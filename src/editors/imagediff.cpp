@@ -8,11 +8,10 @@ ImageComparison compareImages(const ComparedImage& a, const ComparedImage& b, ui
     result.raw = DT_RawDifferences(a.bytes, b.bytes);
     for (const ComparedImage* side : {&a, &b})
         if (!side->model.decoded)
-            result.notes.push_back(side->name + ": " + undecodableProblem(side->bytes[codec::kBandCode], radioType) +
+            result.notes.push_back(side->name + ": " +
+                                   undecodableProblem(side->bytes[codec::kBandCode], radioType) +
                                    "; comparing bytes only");
-    if (result.notes.empty())
-        result.lines = DT_ModelDifferences(a.model, b.model);
-    if (!result.raw.empty())
-        result.lines.push_back(DT_RawSummary(result.raw));
+    if (result.notes.empty()) result.lines = DT_ModelDifferences(a.model, b.model);
+    if (!result.raw.empty()) result.lines.push_back(DT_RawSummary(result.raw));
     return result;
 }

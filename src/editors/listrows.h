@@ -12,6 +12,5 @@ std::string rowText(const char (*rows)[Width], int count, int item, std::size_t 
     const char* row = rows[item];
     const std::size_t limit = maxChars < Width ? maxChars : Width;
     const void* end = std::memchr(row, '\0', limit);
-    return std::string(row, end ? static_cast<std::size_t>(static_cast<const char*>(end) - row)
-                                : limit);
+    return std::string(row, end ? static_cast<std::size_t>(static_cast<const char*>(end) - row) : limit);
 }

@@ -18,8 +18,7 @@ bool isButtonOf(std::size_t count, int button) {
 std::vector<uint8_t> bandNumbers(uint8_t radioType) {
     std::vector<uint8_t> numbers;
     for (const BandEntry& row : codec::bandTable(radioType))
-        if (numbers.empty() || numbers.back() != row.band)
-            numbers.push_back(row.band);
+        if (numbers.empty() || numbers.back() != row.band) numbers.push_back(row.band);
     return numbers;
 }
 
@@ -28,8 +27,7 @@ std::vector<uint8_t> bandNumbers(uint8_t radioType) {
 std::string bandChoiceText(uint8_t band) {
     const BandEntry* row = codec::bandRowOf(Z273, band, 0);
     std::string text = "Band Code ~" + std::to_string(band) + "~";
-    if (row)
-        text += "  (" + std::to_string(row->lowMHz) + " - " + std::to_string(row->highMHz) + " MHz)";
+    if (row) text += "  (" + std::to_string(row->lowMHz) + " - " + std::to_string(row->highMHz) + " MHz)";
     return text;
 }
 
@@ -44,8 +42,8 @@ constexpr std::size_t kModifierNameWidth = 19;
 
 std::string centreChoiceText(char letter, const CenterPair& pair) {
     char text[64];
-    std::snprintf(text, sizeof text, "~%c~ BAND   RX %.3fMHz    TX %.3fMHz", letter,
-                  pair.rxCenter, pair.txCenter);
+    std::snprintf(text, sizeof text, "~%c~ BAND   RX %.3fMHz    TX %.3fMHz", letter, pair.rxCenter,
+                  pair.txCenter);
     return text;
 }
 
@@ -81,8 +79,7 @@ std::string currentRasterText() {
 
 std::vector<std::string> bandChoices(uint8_t radioType) {
     std::vector<std::string> texts;
-    for (uint8_t band : bandNumbers(radioType))
-        texts.push_back(bandChoiceText(band));
+    for (uint8_t band : bandNumbers(radioType)) texts.push_back(bandChoiceText(band));
     return texts;
 }
 
@@ -112,10 +109,9 @@ std::vector<std::string> modifierTexts(uint8_t radioType, uint8_t band,
         std::string text = c.text;
         if (const BandEntry* row = codec::bandRowOf(radioType, band, c.number)) {
             // The tildes take no column on the screen.
-            const auto shown = text.size() - static_cast<std::size_t>(
-                                                 std::count(text.begin(), text.end(), '~'));
-            if (shown < kModifierNameWidth)
-                text.append(kModifierNameWidth - shown, ' ');
+            const auto shown =
+                text.size() - static_cast<std::size_t>(std::count(text.begin(), text.end(), '~'));
+            if (shown < kModifierNameWidth) text.append(kModifierNameWidth - shown, ' ');
             text += bandRangeText(*row) + "  " + stepText(*row);
         }
         texts.push_back(text);
@@ -125,30 +121,25 @@ std::vector<std::string> modifierTexts(uint8_t radioType, uint8_t band,
 
 int modifierButtonOf(const std::vector<ModifierChoice>& choices, uint8_t modifier) {
     for (std::size_t i = 0; i < choices.size(); ++i)
-        if (choices[i].number == modifier)
-            return static_cast<int>(i);
+        if (choices[i].number == modifier) return static_cast<int>(i);
     return kNoButton;
 }
 
 uint8_t chosenModifier(const std::vector<ModifierChoice>& choices, int button, uint8_t stored) {
-    if (choices.empty())
-        return 0;
+    if (choices.empty()) return 0;
     return isButtonOf(choices.size(), button) ? choices[button].number : stored;
 }
 
 CentreAccess centreAccess(uint8_t radioType, uint8_t band, uint8_t modifier) {
-    if (radioType == RT85)
-        return CentreAccess::NotForThisEprom;
-    return centreFrequencyAllowed(band, modifier) ? CentreAccess::Open
-                                                  : CentreAccess::WrongBandOrModifier;
+    if (radioType == RT85) return CentreAccess::NotForThisEprom;
+    return centreFrequencyAllowed(band, modifier) ? CentreAccess::Open : CentreAccess::WrongBandOrModifier;
 }
 
 std::vector<std::string> centreChoiceTexts(uint8_t modifier) {
     // Modifiers without a row of their own share the last one.
     const int modifierRow = modifier >= 1 && modifier <= kCentrePairs ? modifier : kCentrePairs;
     const int row = modifierRow - 1;
-    return {"~N~o BAND", centreChoiceText('A', centerFreqA[row]),
-            centreChoiceText('B', centerFreqB[row])};
+    return {"~N~o BAND", centreChoiceText('A', centerFreqA[row]), centreChoiceText('B', centerFreqB[row])};
 }
 
 void resetForBandAndModifier(uint8_t band, uint8_t modifier) {

@@ -31,25 +31,22 @@ public:
 
     // The linked button would otherwise report its own end to a label that is gone.
     ~THeadingLabel() override {
-        if (auto* button = getAccelWidget())
-            button->delCallback(this);
+        if (auto* button = getAccelWidget()) button->delCallback(this);
     }
 
     // Drawn highlighted while its button has the focus.
     void highlight(bool on) {
-        if (hasEmphasis() == on)
-            return;
+        if (hasEmphasis() == on) return;
         setEmphasis(on);
         redraw();
     }
 
     void onMouseDoubleClick(finalcut::FMouseEvent* ev) override {
         auto* window = getParentWidget();
-        if (window == nullptr)
-            return;
+        if (window == nullptr) return;
         finalcut::FMouseEvent forwarded(finalcut::Event::MouseDoubleClick,
-                                        window->termToWidgetPos(ev->getTermPos()),
-                                        ev->getTermPos(), ev->getButton());
+                                        window->termToWidgetPos(ev->getTermPos()), ev->getTermPos(),
+                                        ev->getButton());
         finalcut::FApplication::sendEvent(window, &forwarded);
     }
 };
@@ -65,11 +62,9 @@ public:
 
     void onKeyPress(finalcut::FKeyEvent* ev) override {
         const FKey key = ev->key();
-        if (!finalcut::isEnterKey(key) && key != FKey::Space)
-            return;
+        if (!finalcut::isEnterKey(key) && key != FKey::Space) return;
         ev->accept();
-        if (isEnabled())
-            postCommand(command);
+        if (isEnabled()) postCommand(command);
     }
 
 private:
@@ -80,10 +75,8 @@ private:
 char typedLetter(FKey key) {
     auto code = static_cast<uint32_t>(key);
     const auto meta = static_cast<uint32_t>(FKey::Meta_offset);
-    if (code >= meta)
-        code -= meta;
-    if (code < 0x21 || code > 0x7E)
-        return '\0';
+    if (code >= meta) code -= meta;
+    if (code < 0x21 || code > 0x7E) return '\0';
     return static_cast<char>(std::tolower(static_cast<int>(code)));
 }
 
@@ -97,14 +90,22 @@ struct OverviewText {
 
 // In insertion order, which is the Tab order of the heading words.
 const std::vector<OverviewText> kOptionsTexts{
-    {"~H~eading", 1, 1, cmHeadingInput},     {"Model:", 1, 2, 0},
-    {"S/N:", 1, 3, 0},                       {"Cust. 1:", 1, 4, 0},
-    {"Cust. 2:", 1, 5, 0},                   {"Date:", 1, 6, 0},
-    {"Func ~2~", 1, 7, cmFunctionCodes2},    {"PRI MON:", 1, 8, 0},
-    {"SCAN MODE:", 1, 9, 0},                 {"Func ~1~", 20, 1, cmFunctionCodes1},
-    {"BCLO:", 20, 2, 0},                     {"TX TOT:", 20, 3, 0},
-    {"INT A:", 20, 4, 0},                    {"INT B:", 20, 5, 0},
-    {"SCAN HOLD RX:", 20, 6, 0},             {"SCAN HOLD TX:", 20, 7, 0},
+    {"~H~eading", 1, 1, cmHeadingInput},
+    {"Model:", 1, 2, 0},
+    {"S/N:", 1, 3, 0},
+    {"Cust. 1:", 1, 4, 0},
+    {"Cust. 2:", 1, 5, 0},
+    {"Date:", 1, 6, 0},
+    {"Func ~2~", 1, 7, cmFunctionCodes2},
+    {"PRI MON:", 1, 8, 0},
+    {"SCAN MODE:", 1, 9, 0},
+    {"Func ~1~", 20, 1, cmFunctionCodes1},
+    {"BCLO:", 20, 2, 0},
+    {"TX TOT:", 20, 3, 0},
+    {"INT A:", 20, 4, 0},
+    {"INT B:", 20, 5, 0},
+    {"SCAN HOLD RX:", 20, 6, 0},
+    {"SCAN HOLD TX:", 20, 7, 0},
 };
 
 const std::vector<OverviewText> kChannelsTexts{
@@ -150,8 +151,7 @@ public:
         const std::vector<ValueText> texts = valueTexts();
         if (values.empty())
             for (const ValueText& t : texts)
-                values.push_back(
-                    addStaticText(this, "", {t.column, t.row, t.column + t.width, t.row + 1}));
+                values.push_back(addStaticText(this, "", {t.column, t.row, t.column + t.width, t.row + 1}));
         for (std::size_t i = 0; i < texts.size() && i < values.size(); ++i)
             values[i]->setText(FString(texts[i].text));
         redraw();
@@ -186,11 +186,9 @@ public:
             const FPoint at = e->getTermPos() - getTermPos();
             const int cmd = overviewHotSpot(kind, at.getY(), at.getX());
             onHeading = cmd != 0;
-            if (onHeading)
-                postCommand(cmd);
+            if (onHeading) postCommand(cmd);
         });
-        if (!onHeading)
-            TFixedWindow::onMouseDoubleClick(ev);
+        if (!onHeading) TFixedWindow::onMouseDoubleClick(ev);
     }
 
 private:
@@ -213,15 +211,13 @@ private:
 
     // Focus changes do not always come with focus events, so the labels follow the focus here.
     void showFocusedHeading() {
-        for (const Heading& h : headings)
-            h.label->highlight(h.button->hasFocus());
+        for (const Heading& h : headings) h.label->highlight(h.button->hasFocus());
     }
 
     TInvisibleButton* headingButtonFor(FKey key) const {
         const char letter = typedLetter(key);
         for (const Heading& h : headings)
-            if (letter != '\0' && letter == h.hotLetter && h.button->isEnabled())
-                return h.button;
+            if (letter != '\0' && letter == h.hotLetter && h.button->isEnabled()) return h.button;
         return nullptr;
     }
 
@@ -235,15 +231,15 @@ private:
 class TOptions : public TOverviewWindow {
 public:
     TOptions()
-        : TOverviewWindow("Options", {32, 0, 80, 11}, hcOptions, Overview::Options,
-                          kOptionsTexts, optionsValueTexts) {}
+        : TOverviewWindow("Options", {32, 0, 80, 11}, hcOptions, Overview::Options, kOptionsTexts,
+                          optionsValueTexts) {}
 };
 
 class TChannels : public TOverviewWindow {
 public:
     TChannels()
-        : TOverviewWindow("Channels", {60, 11, 80, 23}, hcChannels, Overview::Channels,
-                          kChannelsTexts, channelsValueTexts) {}
+        : TOverviewWindow("Channels", {60, 11, 80, 23}, hcChannels, Overview::Channels, kChannelsTexts,
+                          channelsValueTexts) {}
 };
 
 // ---- RT 85 dialogs ----
@@ -251,23 +247,19 @@ public:
 const std::vector<std::string> kRtOptionTexts{
     "CTCSS UNIT",      "Busy Lamp Delay",   "Sel - Call Unit",  "Status Control Function",
     "Busy TX Inhibit", "Silent TX Inhibit", "Silent SW Inhibit"};
-const std::vector<std::string> kTimeOutTexts{"Infintite", "0 secs",   "30 secs",
-                                             "60 secs",   "90 secs",  "120 secs",
-                                             "150 secs",  "180 secs", "210 secs"};
+const std::vector<std::string> kTimeOutTexts{"Infintite", "0 secs",   "30 secs",  "60 secs", "90 secs",
+                                             "120 secs",  "150 secs", "180 secs", "210 secs"};
 const std::vector<std::string> kCarrierReleaseTexts{"0 ms",   "50 ms",  "100 ms", "150 ms",
                                                     "200 ms", "250 ms", "300 ms", "350 ms"};
 const std::vector<std::string> kHoldTimerTexts{"1.3 sec", "2.5 sec", "5.0 sec", "7.5 sec"};
-const std::vector<std::string> kHoldConditionTexts{"Tone Detected", "Busy",
-                                                   "Home Chn Tone Detected"};
+const std::vector<std::string> kHoldConditionTexts{"Tone Detected", "Busy", "Home Chn Tone Detected"};
 const std::vector<std::string> kIntervalTexts{"0.2 sec/ch", "0.4 sec/ch"};
 
 }  // namespace
 
 void refreshOverviews() {
-    if (!updated)
-        return;
-    for (TOverviewWindow* window : overviewWindows())
-        window->drawIt();
+    if (!updated) return;
+    for (TOverviewWindow* window : overviewWindows()) window->drawIt();
     updated = 0;
 }
 
@@ -296,8 +288,7 @@ void runRTOptions() {
     addLabel(&dialog, "RT 85 ~O~ptions", textBounds(3, 1, "RT 85 ~O~ptions"), options);
     options->setValue(fromRecord<uint16_t>(portRec));
     ok->setFocus();
-    if (dialog.execute() != cmOK)
-        return;
+    if (dialog.execute() != cmOK) return;
     toRecord(portRec, options->value());
     enterOptionsWord(fromRecord<uint16_t>(portRec));
 }
@@ -306,17 +297,15 @@ void runRTTxCarrier() {
     toRecord(txCarrierRec, txCarrierOf(RTdata[1]));
     TModalDialog dialog("RT 85 Eprom TX Carrier", Bounds{10, 2, 56, 17});
     dialog.setHelpCtx(hcTxCarrier);
-    auto* timeOut =
-        addLabelledRadios(&dialog, "~T~ime Out", 22, 1, kTimeOutTexts, {22, 2, 40, 11});
+    auto* timeOut = addLabelledRadios(&dialog, "~T~ime Out", 22, 1, kTimeOutTexts, {22, 2, 40, 11});
     addOkCancel(dialog, 12, 25, 12);
-    auto* release = addLabelledRadios(&dialog, "TX ~C~arrier Release", 1, 1,
-                                      kCarrierReleaseTexts, {2, 2, 17, 10});
+    auto* release =
+        addLabelledRadios(&dialog, "TX ~C~arrier Release", 1, 1, kCarrierReleaseTexts, {2, 2, 17, 10});
     const auto rec = fromRecord<TxCarrierRecord>(txCarrierRec);
     timeOut->setValue(rec.timeOut);
     release->setValue(rec.carrierRelease);
     timeOut->setFocus();
-    if (dialog.execute() != cmOK)
-        return;
+    if (dialog.execute() != cmOK) return;
     toRecord(txCarrierRec, TxCarrierRecord{timeOut->value(), release->value()});
     enterTxCarrier(fromRecord<TxCarrierRecord>(txCarrierRec));
 }
@@ -325,20 +314,17 @@ void runRTScanInt() {
     toRecord(scanIntRec, scanIntervalOf(RTdata[2]));
     TModalDialog dialog("RT 85 Eprom Scan Interval", Bounds{15, 2, 56, 16});
     dialog.setHelpCtx(hcScanInterval);
-    auto* timer = addLabelledRadios(&dialog, "Scan Hold ~T~imer", 19, 1, kHoldTimerTexts,
-                                    {20, 2, 35, 6});
-    auto* condition = addLabelledRadios(&dialog, "Scan Hold ~C~ondition", 1, 6,
-                                        kHoldConditionTexts, {2, 7, 32, 10});
+    auto* timer = addLabelledRadios(&dialog, "Scan Hold ~T~imer", 19, 1, kHoldTimerTexts, {20, 2, 35, 6});
+    auto* condition =
+        addLabelledRadios(&dialog, "Scan Hold ~C~ondition", 1, 6, kHoldConditionTexts, {2, 7, 32, 10});
     addOkCancel(dialog, 12, 25, 11);
-    auto* interval = addLabelledRadios(&dialog, "Scan ~I~nterval", 1, 1, kIntervalTexts,
-                                       {2, 2, 18, 4});
+    auto* interval = addLabelledRadios(&dialog, "Scan ~I~nterval", 1, 1, kIntervalTexts, {2, 2, 18, 4});
     const auto rec = fromRecord<ScanIntervalRecord>(scanIntRec);
     timer->setValue(rec.holdTimer);
     condition->setValue(rec.holdCondition);
     interval->setValue(rec.interval);
     timer->setFocus();
-    if (dialog.execute() != cmOK)
-        return;
+    if (dialog.execute() != cmOK) return;
     toRecord(scanIntRec, ScanIntervalRecord{timer->value(), condition->value(), interval->value()});
     enterScanInterval(fromRecord<ScanIntervalRecord>(scanIntRec));
 }

@@ -46,12 +46,9 @@ struct HotSpot {
 };
 
 constexpr HotSpot kHotSpots[] = {
-    {Overview::Options, 1, 2, 8, cmHeadingInput},
-    {Overview::Options, 1, 21, 29, cmFunctionCodes1},
-    {Overview::Options, 7, 2, 7, cmFunctionCodes2},
-    {Overview::Channels, 1, 2, 6, cmBand},
-    {Overview::Channels, 4, 2, 10, cmModifierCodes},
-    {Overview::Channels, 7, 2, 10, cmCentreFrequency},
+    {Overview::Options, 1, 2, 8, cmHeadingInput},    {Overview::Options, 1, 21, 29, cmFunctionCodes1},
+    {Overview::Options, 7, 2, 7, cmFunctionCodes2},  {Overview::Channels, 1, 2, 6, cmBand},
+    {Overview::Channels, 4, 2, 10, cmModifierCodes}, {Overview::Channels, 7, 2, 10, cmCentreFrequency},
 };
 
 }  // namespace
@@ -91,12 +88,9 @@ std::string centreFrequencyText(double mhz) {
     char digits[32];
     std::snprintf(digits, sizeof digits, "%.9g", mhz);
     std::string text = digits;
-    if (mhz == 0)
-        return text;
-    if (text.find('.') == std::string::npos)
-        text += '.';
-    if (text.size() < 7)
-        text.append(7 - text.size(), '0');
+    if (mhz == 0) return text;
+    if (text.find('.') == std::string::npos) text += '.';
+    if (text.size() < 7) text.append(7 - text.size(), '0');
     return text;
 }
 

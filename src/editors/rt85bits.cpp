@@ -16,21 +16,17 @@ constexpr BitField kHoldTimer{4, 0x30};
 constexpr BitField kInterval{6, 0x40};
 constexpr uint8_t kScanBit7 = 0x80;
 
-uint16_t fieldOf(uint8_t byte, BitField f) {
-    return static_cast<uint16_t>((byte & f.mask) >> f.shift);
-}
+uint16_t fieldOf(uint8_t byte, BitField f) { return static_cast<uint16_t>((byte & f.mask) >> f.shift); }
 
 // Replaces the field when the index differs from it; true when it did.
 bool replaceField(uint8_t& byte, BitField f, uint16_t index) {
-    if (index == fieldOf(byte, f))
-        return false;
+    if (index == fieldOf(byte, f)) return false;
     byte = static_cast<uint8_t>((byte & ~f.mask) | ((index << f.shift) & f.mask));
     return true;
 }
 
 void markChanged(bool changed) {
-    if (!changed)
-        return;
+    if (!changed) return;
     DataChanged = 1;
     updated = 1;
 }
@@ -48,8 +44,7 @@ ScanIntervalRecord scanIntervalOf(uint8_t byte2) {
 }
 
 bool storeOptionsWord(uint8_t& byte0, uint16_t word) {
-    if (word == byte0)
-        return false;
+    if (word == byte0) return false;
     byte0 = static_cast<uint8_t>(word & 0xFF);
     return true;
 }
@@ -64,8 +59,7 @@ bool storeScanInterval(uint8_t& byte2, const ScanIntervalRecord& rec) {
     const bool timerChanged = replaceField(byte2, kHoldTimer, rec.holdTimer);
     const bool conditionChanged = replaceField(byte2, kHoldCondition, rec.holdCondition);
     const bool intervalChanged = replaceField(byte2, kInterval, rec.interval);
-    if (intervalChanged)
-        byte2 = static_cast<uint8_t>(byte2 & ~kScanBit7);
+    if (intervalChanged) byte2 = static_cast<uint8_t>(byte2 & ~kScanBit7);
     return timerChanged || conditionChanged || intervalChanged;
 }
 
@@ -73,6 +67,4 @@ void enterOptionsWord(uint16_t word) { markChanged(storeOptionsWord(RTdata[0], w
 
 void enterTxCarrier(const TxCarrierRecord& rec) { markChanged(storeTxCarrier(RTdata[1], rec)); }
 
-void enterScanInterval(const ScanIntervalRecord& rec) {
-    markChanged(storeScanInterval(RTdata[2], rec));
-}
+void enterScanInterval(const ScanIntervalRecord& rec) { markChanged(storeScanInterval(RTdata[2], rec)); }

@@ -13,14 +13,10 @@ constexpr int kRt85LastEditable = 30;
 constexpr int kInert = -1;
 constexpr std::size_t kChannelColumn = 9;
 
-bool asksToEmpty(const char* text) {
-    return std::strcmp(text, "") == 0 || std::strcmp(text, " ") == 0;
-}
+bool asksToEmpty(const char* text) { return std::strcmp(text, "") == 0 || std::strcmp(text, " ") == 0; }
 
 // The channel number as the entry check reads it: a leading decimal number, low 8 bits.
-uint8_t typedChannel(const char* text) {
-    return static_cast<uint8_t>(std::strtol(text, nullptr, 10) & 0xFF);
-}
+uint8_t typedChannel(const char* text) { return static_cast<uint8_t>(std::strtol(text, nullptr, 10) & 0xFF); }
 
 // The last entry has none after it, so it can always be emptied.
 bool followedByEmpty(const uint8_t* list, int index) {
@@ -83,8 +79,8 @@ ScanEditResult applyScanText(uint8_t* list, int index, const char* text) {
 
 const char* scanEditMessage(ScanEditResult result) {
     switch (result) {
-        case ScanEditResult::NotProgrammed: return "Incorrect Program Channel";
-        case ScanEditResult::CannotDelete: return "Cannot Delete This Scan Channel";
-        default: return nullptr;
+    case ScanEditResult::NotProgrammed: return "Incorrect Program Channel";
+    case ScanEditResult::CannotDelete: return "Cannot Delete This Scan Channel";
+    default: return nullptr;
     }
 }

@@ -11,8 +11,8 @@ enum class ScanListId : uint8_t { A, B };
 
 // How a list behaves for the current radio type.
 struct ScanListRules {
-    int lastEditable;        // highest entry index that opens; -1 when the list is inert
-    bool fillInOrder;        // an entry opens only when the one before it is used
+    int lastEditable;  // highest entry index that opens; -1 when the list is inert
+    bool fillInOrder;  // an entry opens only when the one before it is used
 };
 
 ScanListRules scanRulesFor(ScanListId list, uint8_t radioType);

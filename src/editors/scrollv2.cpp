@@ -12,7 +12,7 @@ namespace {
 
 // Right of scan list A; inert for the RT 85, which has no list B.
 const ScanListLayout kScanListB{ScanListId::B, "Scan B",     {16, 0, 32, 11}, scanArrayB, scanB,
-                               &focusScanB,   &ScanBChoice, cmEditScanB,     SetUpScanB};
+                                &focusScanB,   &ScanBChoice, cmEditScanB,     SetUpScanB};
 
 }  // namespace
 

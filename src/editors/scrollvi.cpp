@@ -11,7 +11,7 @@ void SetUpScanA() { buildScanRows(scanArrayA, scanA); }
 namespace {
 
 const ScanListLayout kScanListA{ScanListId::A, "Scan A",     {0, 0, 16, 11}, scanArrayA, scanA,
-                               &focusScanA,   &ScanAChoice, cmEditScanA,    SetUpScanA};
+                                &focusScanA,   &ScanAChoice, cmEditScanA,    SetUpScanA};
 
 }  // namespace
 

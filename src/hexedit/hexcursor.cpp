@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-bool operator==(HexCell a, HexCell b) {
-    return a.page == b.page && a.row == b.row && a.col == b.col;
-}
+bool operator==(HexCell a, HexCell b) { return a.page == b.page && a.row == b.row && a.col == b.col; }
 
 uint16_t hexOffset(HexCell cell) {
     return static_cast<uint16_t>(cell.page * kHexPageSize + cell.row * kHexCols + cell.col);
@@ -25,14 +23,14 @@ namespace {
 int stepOf(HexCell cell, HexMove move) {
     const int inPage = cell.row * kHexCols + cell.col;
     switch (move) {
-        case HexMove::Right: return 1;
-        case HexMove::Left: return -1;
-        case HexMove::Down: return kHexCols;
-        case HexMove::Up: return -kHexCols;
-        case HexMove::PageDown: return kHexPageSize;
-        case HexMove::PageUp: return -kHexPageSize;
-        case HexMove::Home: return -inPage;
-        case HexMove::End: return kHexPageSize - 1 - inPage;
+    case HexMove::Right: return 1;
+    case HexMove::Left: return -1;
+    case HexMove::Down: return kHexCols;
+    case HexMove::Up: return -kHexCols;
+    case HexMove::PageDown: return kHexPageSize;
+    case HexMove::PageUp: return -kHexPageSize;
+    case HexMove::Home: return -inPage;
+    case HexMove::End: return kHexPageSize - 1 - inPage;
     }
     return 0;
 }
@@ -60,15 +58,11 @@ HexCell hexCursor(const HexEditState& state) {
 
 namespace {
 
-uint8_t& cursorByte(HexEditState& state) {
-    return state.BufferFF[hexOffset(hexCursor(state))];
-}
+uint8_t& cursorByte(HexEditState& state) { return state.BufferFF[hexOffset(hexCursor(state))]; }
 
 }  // namespace
 
-uint8_t hexCursorByte(const HexEditState& state) {
-    return state.BufferFF[hexOffset(hexCursor(state))];
-}
+uint8_t hexCursorByte(const HexEditState& state) { return state.BufferFF[hexOffset(hexCursor(state))]; }
 
 void hexPlaceCursor(HexEditState& state, HexCell cell) {
     state.ManualPage = cell.page;
@@ -96,9 +90,7 @@ bool hexStoreEntry(HexEditState& state, const HexEntry& entry, bool moveOn) {
     return true;
 }
 
-bool hexIsDigit(char c) {
-    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-}
+bool hexIsDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
 uint8_t hexDigitValue(char digit) {
     const int upper = std::toupper(static_cast<unsigned char>(digit));
@@ -129,13 +121,9 @@ std::string hexText(unsigned value, int digits) {
 
 }  // namespace
 
-std::string hexByteText(uint8_t value) {
-    return hexText(value, 2);
-}
+std::string hexByteText(uint8_t value) { return hexText(value, 2); }
 
-std::string hexAddressText(uint16_t offset) {
-    return hexText(offset, 4);
-}
+std::string hexAddressText(uint16_t offset) { return hexText(offset, 4); }
 
 std::string hexRowLabel(uint8_t page, uint8_t row) {
     return hexAddressText(hexOffset(HexCell{page, row, 0}));

@@ -1,9 +1,9 @@
 #include "hexedit/manual.h"
 
 #include "link/helpctxs.h"
+#include "platform/fileops.h"
 #include "shell/commands.h"
 #include "shell/fileflows.h"
-#include "platform/fileops.h"
 #include "shell/msgbox.h"
 #include "shell/numinp.h"
 #include "shell/undo.h"
@@ -14,18 +14,17 @@ using finalcut::FString;
 
 namespace {
 
-const char* const headerText =
-    "Address  0   1   2   3   4   5   6   7   8   9   A   B   C   D   E   F ";
+const char* const headerText = "Address  0   1   2   3   4   5   6   7   8   9   A   B   C   D   E   F ";
 
 bool moveOfKey(FKey key, HexMove& move) {
     switch (key) {
-        case FKey::Right: move = HexMove::Right; return true;
-        case FKey::Left: move = HexMove::Left; return true;
-        case FKey::Up: move = HexMove::Up; return true;
-        case FKey::Down: move = HexMove::Down; return true;
-        case FKey::Home: move = HexMove::Home; return true;
-        case FKey::End: move = HexMove::End; return true;
-        default: return false;
+    case FKey::Right: move = HexMove::Right; return true;
+    case FKey::Left: move = HexMove::Left; return true;
+    case FKey::Up: move = HexMove::Up; return true;
+    case FKey::Down: move = HexMove::Down; return true;
+    case FKey::Home: move = HexMove::Home; return true;
+    case FKey::End: move = HexMove::End; return true;
+    default: return false;
     }
 }
 
@@ -144,9 +143,7 @@ TVManDial::TVManDial(uint16_t editAddress, uint8_t value) : TModalDialog{"EDIT",
     valueLine->setFocus();
 }
 
-std::string TVManDial::entry() const {
-    return valueLine->getText().toString();
-}
+std::string TVManDial::entry() const { return valueLine->getText().toString(); }
 
 // ---- The window ----
 
@@ -243,11 +240,11 @@ void TVManual::saveAsData() {
 
 void TVManual::handleCommand(int cmd) {
     switch (cmd) {
-        case cmManualPageUp: moveCursor(HexMove::PageUp); break;
-        case cmManualPageDown: moveCursor(HexMove::PageDown); break;
-        case cmSaveImage: saveTheData(); break;
-        case cmSaveImageAs: saveAsData(); break;
-        default: TModalDialog::handleCommand(cmd); break;
+    case cmManualPageUp: moveCursor(HexMove::PageUp); break;
+    case cmManualPageDown: moveCursor(HexMove::PageDown); break;
+    case cmSaveImage: saveTheData(); break;
+    case cmSaveImageAs: saveAsData(); break;
+    default: TModalDialog::handleCommand(cmd); break;
     }
 }
 

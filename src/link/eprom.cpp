@@ -37,8 +37,7 @@ constexpr uint64_t kFastEscTimeoutUs = 40'000;
 class FastPasses {
 public:
     explicit FastPasses(std::function<void()> pass)
-        : blocking{finalcut::FKeyboard::getReadBlockingTime()},
-          escTimeout{escapeKeyTimeout()} {
+        : blocking{finalcut::FKeyboard::getReadBlockingTime()}, escTimeout{escapeKeyTimeout()} {
         finalcut::FKeyboard::setReadBlockingTime(kFastReadBlockingUs);
         setEscapeKeyTimeout(kFastEscTimeoutUs);
         setPassHook(std::move(pass));
@@ -141,12 +140,13 @@ struct RadioDialogLayout {
 };
 
 // Title, bounds and help context; OK, Cancel, the radio buttons and their label; the items.
-const RadioDialogLayout kTypeDialog{"EPROM TYPE", {20, 5, 60, 15}, hcEpromType,
-                                    {4, 7, 14, 9}, {17, 7, 27, 9}, {4, 2, 36, 4}, {8, 1, 21, 2},
-                                    {"Midland ~M~obile (Z-273)", "~A~WA Mobile (RT 85)"}, "~T~ype"};
-const RadioDialogLayout kPortDialog{"Com Port", {25, 5, 55, 13}, hcPortDialog,
-                                    {5, 5, 15, 7}, {18, 5, 28, 7}, {6, 2, 17, 4}, {10, 1, 21, 2},
-                                    {"COM 1", "COM 2"}, "~P~ort"};
+const RadioDialogLayout kTypeDialog{
+    "EPROM TYPE",   {20, 5, 60, 15}, hcEpromType,   {4, 7, 14, 9},
+    {17, 7, 27, 9}, {4, 2, 36, 4},   {8, 1, 21, 2}, {"Midland ~M~obile (Z-273)", "~A~WA Mobile (RT 85)"},
+    "~T~ype"};
+const RadioDialogLayout kPortDialog{"Com Port",     {25, 5, 55, 13},    hcPortDialog,
+                                    {5, 5, 15, 7},  {18, 5, 28, 7},     {6, 2, 17, 4},
+                                    {10, 1, 21, 2}, {"COM 1", "COM 2"}, "~P~ort"};
 
 // OK, Cancel, the radio buttons and their label, in that order; false after Cancel.
 bool runRadioDialog(const RadioDialogLayout& layout, uint16_t& record) {
@@ -171,7 +171,9 @@ public:
     void information(const std::string& text) override { showInformation(text); }
     void warning(const std::string& text) override { showWarning(text); }
     void error(const std::string& text) override { showError(text); }
-    Answer askYesNoCancel(const std::string& text) override { return ::askYesNoCancel(MsgKind::Warning, text); }
+    Answer askYesNoCancel(const std::string& text) override {
+        return ::askYesNoCancel(MsgKind::Warning, text);
+    }
     Answer askYesNo(const std::string& text) override { return ::askYesNo(MsgKind::Warning, text); }
 
     bool offerToSaveFirst(const std::string& question) override { return ::offerToSaveFirst(question); }

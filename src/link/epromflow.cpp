@@ -9,9 +9,12 @@
 uint8_t timeoutSecs = kExchangeTimeoutSecs;
 uint8_t timedOut = 0;
 
-const FileDialogRequest kReadTargetDialog{"*.dat", "Save Eprom Data To File", FileButton::OK, hcSaveAsDialog, 100};
-const FileDialogRequest kProgramSourceDialog{"*.dat", "Select File for Programming", FileButton::Open, hcOpenDialog, 100};
-const FileDialogRequest kVerifySourceDialog{"*.dat", "Select File to Verify", FileButton::Open, hcOpenDialog, 100};
+const FileDialogRequest kReadTargetDialog{"*.dat", "Save Eprom Data To File", FileButton::OK, hcSaveAsDialog,
+                                          100};
+const FileDialogRequest kProgramSourceDialog{"*.dat", "Select File for Programming", FileButton::Open,
+                                             hcOpenDialog, 100};
+const FileDialogRequest kVerifySourceDialog{"*.dat", "Select File to Verify", FileButton::Open, hcOpenDialog,
+                                            100};
 const FileDialogRequest kPrintSourceDialog{"*.dat", "Print a File", FileButton::Open, hcOpenDialog, 100};
 
 namespace {
@@ -25,8 +28,7 @@ const char* const kSaveProblem = "Problem saving file";
 const char* const kReadProblem = "Problem Reading EPROM";
 const char* const kOverwriteQuestion = "WARNING: Overwrite Existing File ?";
 const char* const kReadSaveQuestion = "WARNING: Data Has Changed. Save?";
-const char* const kProgramSaveQuestion =
-    "WARNING: EPROM can only be programmed from a saved file. Save?";
+const char* const kProgramSaveQuestion = "WARNING: EPROM can only be programmed from a saved file. Save?";
 const char* const kVerifySaveQuestion = "WARNING: EPROM can only be verified against a saved file. Save?";
 const char* const kPrintSaveQuestion = "WARNING: Data Has Changed. Save First?";
 const char* const kLoseDataQuestion = "You Will Lose Current Data. Continue?";
@@ -99,7 +101,8 @@ std::string finalExchange(EpromHost& host, uint8_t option, ReplyEnd success) {
 }
 
 // An operation that sets the EPROM type and then sends its own request on the same dialog.
-void typedOperation(EpromHost& host, ProgrammerOperation operation, int phase, uint8_t option, ReplyEnd success) {
+void typedOperation(EpromHost& host, ProgrammerOperation operation, int phase, uint8_t option,
+                    ReplyEnd success) {
     ExchangeResult type;
     if (!openAndSetType(host, phase, type)) {
         host.closeLink();
@@ -223,7 +226,8 @@ std::string withContinueSuffix(const std::string& text) { return text + kContinu
 
 std::string withoutContinueSuffix(const std::string& text) {
     const std::size_t suffix = std::strlen(kContinueSuffix);
-    const bool ends = text.size() >= suffix && text.compare(text.size() - suffix, suffix, kContinueSuffix) == 0;
+    const bool ends =
+        text.size() >= suffix && text.compare(text.size() - suffix, suffix, kContinueSuffix) == 0;
     return ends ? text.substr(0, text.size() - suffix) : text;
 }
 
@@ -241,10 +245,10 @@ bool blankPassed(const ExchangeResult& result) { return result.end == ReplyEnd::
 
 const char* printerMessage(PrinterStatus state) {
     switch (state) {
-        case PrinterStatus::NotResponding: return "Printer Not Responding";
-        case PrinterStatus::IoError: return kPrinterIoError;
-        case PrinterStatus::OutOfPaper: return "Printer out of Paper";
-        case PrinterStatus::Ready: break;
+    case PrinterStatus::NotResponding: return "Printer Not Responding";
+    case PrinterStatus::IoError: return kPrinterIoError;
+    case PrinterStatus::OutOfPaper: return "Printer out of Paper";
+    case PrinterStatus::Ready: break;
     }
     return "";
 }
@@ -252,7 +256,8 @@ const char* printerMessage(PrinterStatus state) {
 void runEpromVersion(EpromHost& host) {
     host.openLink();
     host.newDialog(kPhaseVersion);
-    host.logOperation(ProgrammerOperation::Version, "", false, finalExchange(host, kOptionVersion, ReplyEnd::Version));
+    host.logOperation(ProgrammerOperation::Version, "", false,
+                      finalExchange(host, kOptionVersion, ReplyEnd::Version));
 }
 
 void runEpromBlankCheck(EpromHost& host) {
@@ -362,18 +367,19 @@ void runPrint(EpromHost& host, PrintKind kind) {
     host.information("Printed to " + printerDestination());
 }
 
-PassOutcome commsPass(uint32_t now, uint32_t start, uint8_t limitSecs, const std::function<bool()>& takeWaiting) {
+PassOutcome commsPass(uint32_t now, uint32_t start, uint8_t limitSecs,
+                      const std::function<bool()>& takeWaiting) {
     if (int64_t(now) - int64_t(start) > limitSecs) return PassOutcome::TimedOut;
     return takeWaiting() ? PassOutcome::ReplyEnded : PassOutcome::Running;
 }
 
 bool phaseLine(int phase, PhaseLine& line) {
     switch (phase) {
-        case kPhaseBlank: line = {13, "BLANK Test In Progress"}; return true;
-        case kPhaseRead: line = {15, "READ In Progress"}; return true;
-        case kPhaseProgram: line = {13, "PROGRAMMING In Progress"}; return true;
-        case kPhaseVersion: line = {12, "VERSION Read In Progress"}; return true;
-        case kPhaseVerify: line = {19, "Verifying"}; return true;
+    case kPhaseBlank: line = {13, "BLANK Test In Progress"}; return true;
+    case kPhaseRead: line = {15, "READ In Progress"}; return true;
+    case kPhaseProgram: line = {13, "PROGRAMMING In Progress"}; return true;
+    case kPhaseVersion: line = {12, "VERSION Read In Progress"}; return true;
+    case kPhaseVerify: line = {19, "Verifying"}; return true;
     }
     return false;
 }

@@ -51,7 +51,6 @@ extern const FileDialogRequest kPrintSourceDialog;
 
 enum class PrintKind { Report, Hex };
 
-
 class EpromHost {
 public:
     virtual ~EpromHost() = default;
@@ -79,7 +78,7 @@ public:
     // The image becomes FileBuffer and the model, the path the current file; the windows are
     // refreshed and the changed flag cleared.
     virtual void adoptReadImage(const std::string& path, const uint8_t* image) = 0;
-    virtual void resetModel() = 0;        // defaults, no current file, changed flag clear
+    virtual void resetModel() = 0;  // defaults, no current file, changed flag clear
     virtual void applyTypeRule() = 0;
     virtual void refreshWindows() = 0;
     virtual void writeConfiguration(uint8_t port) = 0;
@@ -103,7 +102,7 @@ public:
 
     // The printer.
     virtual PrinterStatus printerState() = 0;  // read once, before any output
-    virtual bool print(PrintKind kind) = 0;  // false when a write or the close failed
+    virtual bool print(PrintKind kind) = 0;    // false when a write or the close failed
 };
 
 // The log's result of an operation that did what was asked.
@@ -141,7 +140,8 @@ void runPrint(EpromHost& host, PrintKind kind);
 enum class PassOutcome { Running, TimedOut, ReplyEnded };
 // The time-out first, then the waiting bytes through takeWaiting (true when a reply ended
 // the exchange).
-PassOutcome commsPass(uint32_t now, uint32_t start, uint8_t limitSecs, const std::function<bool()>& takeWaiting);
+PassOutcome commsPass(uint32_t now, uint32_t start, uint8_t limitSecs,
+                      const std::function<bool()>& takeWaiting);
 
 // The phase line of the dialog: its text and left column; false for a phase without one.
 struct PhaseLine {

@@ -1,49 +1,38 @@
 #include "link/frame.h"
 
-std::vector<uint8_t> SE_BuildFrame(const uint8_t* data, unsigned n)
-{
+std::vector<uint8_t> SE_BuildFrame(const uint8_t* data, unsigned n) {
     std::vector<uint8_t> frame{kSyn, kDle, kStx};
     frame.reserve(n * 2 + 6);
     for (unsigned i = 0; i < n; ++i) {
         frame.push_back(data[i]);
-        if (data[i] == kDle)
-            frame.push_back(kDle);
+        if (data[i] == kDle) frame.push_back(kDle);
     }
     frame.push_back(kDle);
     frame.push_back(kEtx);
     uint8_t check = 0;
-    for (uint8_t b : frame)
-        check ^= b;
+    for (uint8_t b : frame) check ^= b;
     frame.push_back(check);
     return frame;
 }
 
 namespace {
 
-void store(MsgReceiver& rx, uint8_t byte)
-{
-    rx.msgbuf[rx.msgcount++] = byte;
-}
+void store(MsgReceiver& rx, uint8_t byte) { rx.msgbuf[rx.msgcount++] = byte; }
 
 // Next state for a byte that does not complete a frame.
-uint16_t advance(MsgReceiver& rx, uint8_t byte)
-{
+uint16_t advance(MsgReceiver& rx, uint8_t byte) {
     switch (rx.msgstate) {
     case 0:
-        if (byte != kSyn)
-            return 0;
+        if (byte != kSyn) return 0;
         rx.msgcheck = 0;
         return 1;
-    case 1:
-        return byte == kDle ? 2 : 0;
+    case 1: return byte == kDle ? 2 : 0;
     case 2:
-        if (byte != kStx)
-            return 0;
+        if (byte != kStx) return 0;
         rx.msgcount = 0;
         return 3;
     case 3:
-        if (byte == kDle)
-            return 4;
+        if (byte == kDle) return 4;
         store(rx, byte);
         return 3;
     case 4:
@@ -52,15 +41,13 @@ uint16_t advance(MsgReceiver& rx, uint8_t byte)
             return 3;
         }
         return byte == kEtx ? 5 : 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
 }  // namespace
 
-const uint8_t* SE_ReceiveByte(MsgReceiver& rx, uint8_t byte)
-{
+const uint8_t* SE_ReceiveByte(MsgReceiver& rx, uint8_t byte) {
     if (rx.msgstate == 5 && byte == rx.msgcheck) {
         rx.msgstate = 0;
         rx.msglength = rx.msgcount;
@@ -73,7 +60,6 @@ const uint8_t* SE_ReceiveByte(MsgReceiver& rx, uint8_t byte)
         rx.msgstate = 0;
         rx.msgcount = 0;
     }
-    if (inFrame && rx.msgstate == 0)
-        ++rx.dropped;
+    if (inFrame && rx.msgstate == 0) ++rx.dropped;
     return nullptr;
 }

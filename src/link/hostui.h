@@ -10,10 +10,14 @@ enum class Answer { Yes, No, Cancel };
 enum class FileButton { Open, OK };
 
 struct FileDialogRequest {
-    FileDialogRequest(std::string pattern, std::string title, FileButton button,
-                      unsigned helpCtx, int historyId, std::string proposed = {})
-        : pattern{std::move(pattern)}, title{std::move(title)}, button{button},
-          helpCtx{helpCtx}, historyId{historyId}, proposed{std::move(proposed)} {}
+    FileDialogRequest(std::string pattern, std::string title, FileButton button, unsigned helpCtx,
+                      int historyId, std::string proposed = {})
+        : pattern{std::move(pattern)},
+          title{std::move(title)},
+          button{button},
+          helpCtx{helpCtx},
+          historyId{historyId},
+          proposed{std::move(proposed)} {}
 
     std::string pattern;
     std::string title;

@@ -49,12 +49,12 @@ std::string dateTime(std::time_t when) {
 
 const char* operationName(ProgrammerOperation operation) {
     switch (operation) {
-        case ProgrammerOperation::Version: return "VERSION";
-        case ProgrammerOperation::Blank: return "BLANK";
-        case ProgrammerOperation::Read: return "READ";
-        case ProgrammerOperation::Program: return "PROGRAM";
-        case ProgrammerOperation::Auto: return "AUTO";
-        case ProgrammerOperation::Verify: return "VERIFY";
+    case ProgrammerOperation::Version: return "VERSION";
+    case ProgrammerOperation::Blank: return "BLANK";
+    case ProgrammerOperation::Read: return "READ";
+    case ProgrammerOperation::Program: return "PROGRAM";
+    case ProgrammerOperation::Auto: return "AUTO";
+    case ProgrammerOperation::Verify: return "VERIFY";
     }
     return "";
 }

@@ -19,14 +19,14 @@ const char* radioShortName(uint8_t radioType);
 struct LogEntry {
     std::time_t when = 0;
     ProgrammerOperation operation = ProgrammerOperation::Version;
-    std::string file;       // empty for an operation without one
+    std::string file;  // empty for an operation without one
     uint8_t radioType = Z273;
     bool hasImage = false;  // the image is known: its CRC-32 goes into the line
     uint32_t crc = 0;
-    std::string serial;     // the heading's numbers, empty where the image has none
+    std::string serial;  // the heading's numbers, empty where the image has none
     std::string customer1;
     std::string customer2;
-    std::string result;     // "ok", "verify ok", "timeout", "cancelled" or the message shown
+    std::string result;  // "ok", "verify ok", "timeout", "cancelled" or the message shown
 };
 
 // The CRC-32 of the image and, where it carries a heading (a Z-273 image with the heading
@@ -52,7 +52,8 @@ public:
     // The line of an operation on the current radio type, appended to the file TARVO_LOG
     // names; with the image, its CRC and heading numbers from FileBuffer and the model. True
     // as append gives it.
-    bool record(ProgrammerOperation operation, const std::string& file, bool withImage, const std::string& result);
+    bool record(ProgrammerOperation operation, const std::string& file, bool withImage,
+                const std::string& result);
 
 private:
     bool failedBefore = false;

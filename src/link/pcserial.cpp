@@ -2,17 +2,17 @@
 
 #include "link/ring.h"
 
-#include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <thread>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -21,20 +21,21 @@ constexpr int kCtsRecheckMs = 1;
 
 int deviceFd = -1;
 termios lineAtOpen{};  // the device's own settings, put back before it is closed
-int stopFd = -1;      // wakes the receiver to end
-int dataFd = -1;      // signalled by the receiver after it stored bytes
+int stopFd = -1;       // wakes the receiver to end
+int dataFd = -1;       // signalled by the receiver after it stored bytes
 std::thread receiver;
 ByteRing serialbuf;
 std::atomic<unsigned long> receivedCount{0};
 unsigned long sentCount = 0;
 
-bool speedFor(int baud, speed_t& speed)
-{
-    static const struct { int baud; speed_t speed; } rates[] = {
-        {50, B50},     {75, B75},       {110, B110},     {134, B134},     {150, B150},
-        {200, B200},   {300, B300},     {600, B600},     {1200, B1200},   {1800, B1800},
-        {2400, B2400}, {4800, B4800},   {9600, B9600},   {19200, B19200}, {38400, B38400},
-        {57600, B57600}, {115200, B115200},
+bool speedFor(int baud, speed_t& speed) {
+    static const struct {
+        int baud;
+        speed_t speed;
+    } rates[] = {
+        {50, B50},     {75, B75},       {110, B110},     {134, B134},     {150, B150},       {200, B200},
+        {300, B300},   {600, B600},     {1200, B1200},   {1800, B1800},   {2400, B2400},     {4800, B4800},
+        {9600, B9600}, {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200},
     };
     for (const auto& r : rates) {
         if (r.baud == baud) {
@@ -45,17 +46,14 @@ bool speedFor(int baud, speed_t& speed)
     return false;
 }
 
-bool formatValid(int parity, int dataBits, int stopBits)
-{
+bool formatValid(int parity, int dataBits, int stopBits) {
     return dataBits >= 5 && dataBits <= 8 && (stopBits == 1 || stopBits == 2) &&
            (parity == kParityNone || parity == kParityOdd || parity == kParityEven);
 }
 
-bool programLine(int fd, speed_t speed, int parity, int dataBits, int stopBits)
-{
+bool programLine(int fd, speed_t speed, int parity, int dataBits, int stopBits) {
     termios tio{};
-    if (tcgetattr(fd, &tio) != 0)
-        return false;
+    if (tcgetattr(fd, &tio) != 0) return false;
     cfmakeraw(&tio);
     // CTS is watched by hand; DTR and RTS stay raised when the port is closed (no HUPCL).
     tio.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD | CRTSCTS | HUPCL);
@@ -67,47 +65,38 @@ bool programLine(int fd, speed_t speed, int parity, int dataBits, int stopBits)
     return tcsetattr(fd, TCSANOW, &tio) == 0;
 }
 
-void closeFd(int& fd)
-{
-    if (fd >= 0)
-        close(fd);
+void closeFd(int& fd) {
+    if (fd >= 0) close(fd);
     fd = -1;
 }
 
-void signalFd(int fd)
-{
+void signalFd(int fd) {
     const uint64_t one = 1;
     ssize_t written = write(fd, &one, sizeof one);
     (void)written;  // an eventfd counter cannot overflow at these rates
 }
 
-void drainFd(int fd)
-{
+void drainFd(int fd) {
     uint64_t value;
     ssize_t got = read(fd, &value, sizeof value);
     (void)got;  // EAGAIN only says it was not signalled
 }
 
-void storeReceived(const uint8_t* bytes, ssize_t n)
-{
+void storeReceived(const uint8_t* bytes, ssize_t n) {
     for (ssize_t i = 0; i < n; ++i) {
-        if (serialbuf.push(bytes[i]))
-            receivedCount.fetch_add(1, std::memory_order_relaxed);
+        if (serialbuf.push(bytes[i])) receivedCount.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
 // Stands for the receive interrupt: blocks on the device and moves every byte into the ring.
-void receive(int fd, int stop, int data)
-{
+void receive(int fd, int stop, int data) {
     pollfd fds[2] = {{fd, POLLIN, 0}, {stop, POLLIN, 0}};
     for (;;) {
         if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return;
         }
-        if (fds[1].revents)
-            return;
+        if (fds[1].revents) return;
         if (fds[0].revents & POLLIN) {
             uint8_t chunk[512];
             const ssize_t n = read(fd, chunk, sizeof chunk);
@@ -116,32 +105,26 @@ void receive(int fd, int stop, int data)
                 signalFd(data);
                 continue;
             }
-            if (n < 0 && (errno == EAGAIN || errno == EINTR))
-                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         }
         // The line is gone (hang-up or error); wait only for the stop.
         fds[0].fd = -1;
     }
 }
 
-void stopReceiver()
-{
-    if (!receiver.joinable())
-        return;
+void stopReceiver() {
+    if (!receiver.joinable()) return;
     signalFd(stopFd);
     receiver.join();
 }
 
 // The port may be a console or another program's line: it is left as it was found.
-void closeDevice(int& fd)
-{
-    if (fd >= 0)
-        tcsetattr(fd, TCSANOW, &lineAtOpen);
+void closeDevice(int& fd) {
+    if (fd >= 0) tcsetattr(fd, TCSANOW, &lineAtOpen);
     closeFd(fd);
 }
 
-void shutDown()
-{
+void shutDown() {
     stopReceiver();
     closeDevice(deviceFd);
     closeFd(stopFd);
@@ -154,43 +137,34 @@ struct CloseAtExit {
     ~CloseAtExit() { shutDown(); }
 } closeAtExit;
 
-bool ctsAsserted(int fd)
-{
+bool ctsAsserted(int fd) {
     int lines = 0;
-    if (ioctl(fd, TIOCMGET, &lines) != 0)
-        return true;  // no modem lines, as on a pseudo-terminal
+    if (ioctl(fd, TIOCMGET, &lines) != 0) return true;  // no modem lines, as on a pseudo-terminal
     return (lines & TIOCM_CTS) != 0;
 }
 
 using Clock = std::chrono::steady_clock;
 
-int msLeft(Clock::time_point deadline)
-{
+int msLeft(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-bool waitForCts(int fd, Clock::time_point deadline)
-{
+bool waitForCts(int fd, Clock::time_point deadline) {
     while (!ctsAsserted(fd)) {
-        if (msLeft(deadline) == 0)
-            return false;
+        if (msLeft(deadline) == 0) return false;
         poll(nullptr, 0, kCtsRecheckMs);
     }
     return true;
 }
 
-bool writeByte(int fd, uint8_t byte, Clock::time_point deadline)
-{
+bool writeByte(int fd, uint8_t byte, Clock::time_point deadline) {
     for (;;) {
         const ssize_t n = write(fd, &byte, 1);
-        if (n == 1)
-            return true;
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return false;
+        if (n == 1) return true;
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
         const int left = msLeft(deadline);
-        if (left == 0)
-            return false;
+        if (left == 0) return false;
         pollfd out{fd, POLLOUT, 0};
         poll(&out, 1, left);
     }
@@ -198,44 +172,33 @@ bool writeByte(int fd, uint8_t byte, Clock::time_point deadline)
 
 }  // namespace
 
-unsigned long lineFormatFlags(int parity, int dataBits, int stopBits)
-{
+unsigned long lineFormatFlags(int parity, int dataBits, int stopBits) {
     static const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
     tcflag_t flags = sizes[dataBits - 5];
-    if (stopBits == 2)
-        flags |= CSTOPB;
-    if (parity != kParityNone)
-        flags |= PARENB;
-    if (parity == kParityOdd)
-        flags |= PARODD;
+    if (stopBits == 2) flags |= CSTOPB;
+    if (parity != kParityNone) flags |= PARENB;
+    if (parity == kParityOdd) flags |= PARODD;
     return flags;
 }
 
-std::string serialDevicePath(int port)
-{
+std::string serialDevicePath(int port) {
     const char* variable = port == 1 ? "TARVO_COM1" : port == 2 ? "TARVO_COM2" : nullptr;
-    if (!variable)
-        return {};
+    if (!variable) return {};
     const char* value = std::getenv(variable);
-    if (value && *value)
-        return value;
+    if (value && *value) return value;
     return port == 1 ? "/dev/ttyS0" : "/dev/ttyS1";
 }
 
-int setSerial(int port, int baud, int parity, int dataBits, int stopBits)
-{
+int setSerial(int port, int baud, int parity, int dataBits, int stopBits) {
     return setSerialDevice(serialDevicePath(port), baud, parity, dataBits, stopBits);
 }
 
-int setSerialDevice(const std::string& path, int baud, int parity, int dataBits, int stopBits)
-{
+int setSerialDevice(const std::string& path, int baud, int parity, int dataBits, int stopBits) {
     shutDown();
     speed_t speed;
-    if (path.empty() || !speedFor(baud, speed) || !formatValid(parity, dataBits, stopBits))
-        return -1;
+    if (path.empty() || !speedFor(baud, speed) || !formatValid(parity, dataBits, stopBits)) return -1;
     const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
+    if (fd < 0) return -1;
     if (!isatty(fd) || tcgetattr(fd, &lineAtOpen) != 0) {
         close(fd);
         return -1;
@@ -248,8 +211,7 @@ int setSerialDevice(const std::string& path, int baud, int parity, int dataBits,
     return 0;
 }
 
-void initSerial()
-{
+void initSerial() {
     stopReceiver();
     serialbuf.clear();
     receivedCount.store(0, std::memory_order_relaxed);
@@ -257,25 +219,20 @@ void initSerial()
     Initialize();
 }
 
-void Initialize()
-{
-    if (deviceFd < 0 || receiver.joinable())
-        return;
+void Initialize() {
+    if (deviceFd < 0 || receiver.joinable()) return;
     const int modemLines = TIOCM_DTR | TIOCM_RTS;
     ioctl(deviceFd, TIOCMBIS, &modemLines);  // fails harmlessly where there are no modem lines
     tcflush(deviceFd, TCIFLUSH);             // nothing from before this operation is taken as a reply
-    if (stopFd < 0)
-        stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (dataFd < 0)
-        dataFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (stopFd < 0) stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (dataFd < 0) dataFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (stopFd < 0 || dataFd < 0)
         return;  // a receiver that could not be stopped is not started; the exchange times out
     drainFd(stopFd);
     receiver = std::thread(receive, deviceFd, stopFd, dataFd);
 }
 
-int getccb()
-{
+int getccb() {
     int byte = serialbuf.pop();
     if (byte < 0 && dataFd >= 0) {
         // Clear the wake-up before looking again, so a byte stored meanwhile signals anew.
@@ -285,10 +242,8 @@ int getccb()
     return byte;
 }
 
-int serialOut(int byte)
-{
-    if (deviceFd < 0)
-        return -1;
+int serialOut(int byte) {
+    if (deviceFd < 0) return -1;
     const auto deadline = Clock::now() + std::chrono::milliseconds(kSendWaitMs);
     if (!waitForCts(deviceFd, deadline) || !writeByte(deviceFd, static_cast<uint8_t>(byte), deadline))
         return -1;
@@ -296,22 +251,12 @@ int serialOut(int byte)
     return 0;
 }
 
-void closeSerial()
-{
-    shutDown();
-}
+void closeSerial() { shutDown(); }
 
-unsigned serialWaiting()
-{
-    return serialbuf.waiting();
-}
+unsigned serialWaiting() { return serialbuf.waiting(); }
 
-int serialEventFd()
-{
-    return receiver.joinable() ? dataFd : -1;
-}
+int serialEventFd() { return receiver.joinable() ? dataFd : -1; }
 
-SerialCounts serialCounts()
-{
+SerialCounts serialCounts() {
     return {receivedCount.load(std::memory_order_relaxed), sentCount, serialbuf.dropped()};
 }

@@ -13,89 +13,61 @@ namespace {
 MsgReceiver receiverState;
 LinkTrace trace;
 
-double traceClock()
-{
-    return steadyMilliseconds() / 1000.0;
-}
+double traceClock() { return steadyMilliseconds() / 1000.0; }
 
-void openTrace(const std::string& portName, const std::string& device)
-{
+void openTrace(const std::string& portName, const std::string& device) {
     const char* path = std::getenv("TARVO_TRACE");
-    if (path == nullptr || *path == '\0')
-        return;
+    if (path == nullptr || *path == '\0') return;
     // A file that cannot be opened leaves the operation untraced, never stopped.
     trace.open(path, traceHeader(clockNow(), portName, device), traceClock(), radioShortName(currentEprom));
 }
 
 // Every byte the program takes goes through here, in its own flow, never the receiver thread's.
-const uint8_t* take(uint8_t byte)
-{
-    if (trace.active())
-        trace.received(&byte, 1, traceClock());
+const uint8_t* take(uint8_t byte) {
+    if (trace.active()) trace.received(&byte, 1, traceClock());
     return SE_ReceiveByte(receiverState, byte);
 }
 
 }  // namespace
 
-void SE_Init(unsigned char port)
-{
-    SE_InitDevice("COM" + std::to_string(port), serialDevicePath(port));
-}
+void SE_Init(unsigned char port) { SE_InitDevice("COM" + std::to_string(port), serialDevicePath(port)); }
 
-void SE_InitDevice(const std::string& portName, const std::string& device)
-{
+void SE_InitDevice(const std::string& portName, const std::string& device) {
     receiverState = MsgReceiver{};
     openTrace(portName, device);
     setSerialDevice(device, 9600, kParityNone, 8, 1);  // a missing port shows as a time-out
     initSerial();
 }
 
-void SE_Close()
-{
+void SE_Close() {
     closeSerial();
     trace.close();
 }
 
-int SE_SendMsg(const uint8_t* data, unsigned n)
-{
+int SE_SendMsg(const uint8_t* data, unsigned n) {
     const std::vector<uint8_t> frame = SE_BuildFrame(data, n);
     // The rest of a frame is useless once a byte failed, and each failure waits up to a second.
     std::size_t sent = 0;
-    while (sent < frame.size() && serialOut(frame[sent]) == 0)
-        ++sent;
-    if (trace.active())
-        trace.sent(frame.data(), sent, traceClock());
+    while (sent < frame.size() && serialOut(frame[sent]) == 0) ++sent;
+    if (trace.active()) trace.sent(frame.data(), sent, traceClock());
     return sent == frame.size() ? 0 : -1;
 }
 
-const uint8_t* SE_GetMsg()
-{
+const uint8_t* SE_GetMsg() {
     const int byte = getccb();
-    if (byte < 0)
-        return nullptr;
+    if (byte < 0) return nullptr;
     return take(static_cast<uint8_t>(byte));
 }
 
-const uint8_t* SE_NextMsg()
-{
+const uint8_t* SE_NextMsg() {
     for (int byte = getccb(); byte >= 0; byte = getccb()) {
-        if (const uint8_t* msg = take(static_cast<uint8_t>(byte)))
-            return msg;
+        if (const uint8_t* msg = take(static_cast<uint8_t>(byte))) return msg;
     }
     return nullptr;
 }
 
-void SE_TraceNote(const std::string& note)
-{
-    trace.note(note, traceClock());
-}
+void SE_TraceNote(const std::string& note) { trace.note(note, traceClock()); }
 
-unsigned SE_MsgLength()
-{
-    return receiverState.msglength;
-}
+unsigned SE_MsgLength() { return receiverState.msglength; }
 
-unsigned SE_DroppedFrames()
-{
-    return receiverState.dropped;
-}
+unsigned SE_DroppedFrames() { return receiverState.dropped; }

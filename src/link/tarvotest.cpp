@@ -35,86 +35,64 @@ const Request requests[] = {
     {{kReqSetType, kEpromType}, 2},
 };
 
-void apply(const ReplyEffect& effect, const uint8_t* payload, uint32_t now)
-{
-    if (effect.blockTraffic)
-        Start = now;
+void apply(const ReplyEffect& effect, const uint8_t* payload, uint32_t now) {
+    if (effect.blockTraffic) Start = now;
     if (effect.storedBlock) {
         readCoverage.mark(effect.address, effect.count);
         linkProgress = readCoverage.bytes();
     } else {
         linkProgress = std::min<unsigned>(linkProgress + effect.progress, kImageSize);
     }
-    if (effect.sendBlock)
-        ProgEprom(effect.address, effect.count, payload);
-    if (!effect.ended)
-        return;
+    if (effect.sendBlock) ProgEprom(effect.address, effect.count, payload);
+    if (!effect.ended) return;
     replyEnd = effect.end;
-    if (!effect.text.empty())
-        stringbuffer = effect.text;
-    if (effect.end == ReplyEnd::BlankFail)
-        blankFailed = 1;
+    if (!effect.text.empty()) stringbuffer = effect.text;
+    if (effect.end == ReplyEnd::BlankFail) blankFailed = 1;
 }
 
 // Acts on a complete frame; true when it ended the exchange.
-bool handleFrame(const uint8_t* msg, uint32_t now)
-{
+bool handleFrame(const uint8_t* msg, uint32_t now) {
     const ReplyEffect effect = interpretReply(msg, SE_MsgLength(), readTarget);
     apply(effect, msg, now);
     return effect.ended;
 }
 
-void noteDroppedFrames()
-{
-    readCoverage.droppedFrames = SE_DroppedFrames() - droppedBefore;
-}
+void noteDroppedFrames() { readCoverage.droppedFrames = SE_DroppedFrames() - droppedBefore; }
 
 }  // namespace
 
-unsigned char callOption(unsigned char option)
-{
-    if (option < 1 || option > sizeof requests / sizeof requests[0])
-        return 0;
+unsigned char callOption(unsigned char option) {
+    if (option < 1 || option > sizeof requests / sizeof requests[0]) return 0;
     const Request& request = requests[option - 1];
     std::memcpy(SerialData, request.bytes, request.length);
     SE_SendMsg(SerialData, request.length);  // a failed send shows as a time-out
     return 1;
 }
 
-unsigned char ProgEprom(unsigned short address, unsigned short count, const uint8_t* request)
-{
+unsigned char ProgEprom(unsigned short address, unsigned short count, const uint8_t* request) {
     const unsigned length = buildDataBlock(FileBuffer, address, count, request, SerialData);
-    if (length > 0)
-        SE_SendMsg(SerialData, length);
+    if (length > 0) SE_SendMsg(SerialData, length);
     return 0;
 }
 
-bool checkMessage(uint32_t now)
-{
+bool checkMessage(uint32_t now) {
     const uint8_t* msg = SE_GetMsg();
     noteDroppedFrames();
     return msg && handleFrame(msg, now);
 }
 
-bool checkWaitingMessages(uint32_t now)
-{
+bool checkWaitingMessages(uint32_t now) {
     for (;;) {
         const uint8_t* msg = SE_NextMsg();
         noteDroppedFrames();
-        if (!msg)
-            return false;
-        if (handleFrame(msg, now))
-            return true;
+        if (!msg) return false;
+        if (handleFrame(msg, now)) return true;
     }
 }
 
-uint32_t linkClock()
-{
-    return static_cast<uint32_t>(steadySeconds());
-}
+uint32_t linkClock() { return static_cast<uint32_t>(steadySeconds()); }
 
-void beginExchange(unsigned char option, uint8_t* image)
-{
+void beginExchange(unsigned char option, uint8_t* image) {
     stringbuffer.clear();
     replyEnd = ReplyEnd::None;
     linkProgress = 0;

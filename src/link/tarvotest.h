@@ -9,12 +9,12 @@
 #include <string>
 
 extern uint8_t SerialData[kDataBlockRoom];  // outgoing messages are built here
-extern std::string stringbuffer;  // result text, empty until a reply ends the exchange
-extern uint32_t Start;            // linkClock second of the last activity; the time-out counts from it
-extern uint8_t blankFailed;       // a blank check reported a failing address
-extern ReplyEnd replyEnd;         // how the last exchange ended, None while it runs
-extern unsigned linkProgress;     // bytes read (in good blocks) or programmed in this exchange, 0..2048
-extern ReadCoverage readCoverage; // what the read blocks of this exchange brought
+extern std::string stringbuffer;            // result text, empty until a reply ends the exchange
+extern uint32_t Start;             // linkClock second of the last activity; the time-out counts from it
+extern uint8_t blankFailed;        // a blank check reported a failing address
+extern ReplyEnd replyEnd;          // how the last exchange ended, None while it runs
+extern unsigned linkProgress;      // bytes read (in good blocks) or programmed in this exchange, 0..2048
+extern ReadCoverage readCoverage;  // what the read blocks of this exchange brought
 
 // Sends the request of option 1 blank check, 2 read, 3 program, 4 version, 5 set EPROM type;
 // 0 and nothing sent for any other option.

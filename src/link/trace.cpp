@@ -5,30 +5,21 @@
 
 namespace {
 
-std::string formatted(const char* format, unsigned a, unsigned b = 0)
-{
+std::string formatted(const char* format, unsigned a, unsigned b = 0) {
     char text[64];
     std::snprintf(text, sizeof text, format, a, b);
     return text;
 }
 
-unsigned word(const uint8_t* p, unsigned at)
-{
-    return p[at] * 256u + p[at + 1];
-}
+unsigned word(const uint8_t* p, unsigned at) { return p[at] * 256u + p[at + 1]; }
 
-std::string block(const char* what, const uint8_t* p)
-{
+std::string block(const char* what, const uint8_t* p) {
     return std::string(what) + formatted(" 0x%04X %u bytes", word(p, 1), word(p, 3));
 }
 
-std::string reply(uint8_t code, const std::string& what)
-{
-    return formatted("reply 0x%02X ", code) + what;
-}
+std::string reply(uint8_t code, const std::string& what) { return formatted("reply 0x%02X ", code) + what; }
 
-std::string request(const uint8_t* p, const char* radioName)
-{
+std::string request(const uint8_t* p, const char* radioName) {
     switch (p[0]) {
     case kReqVersion: return "version request";
     case kReqBlank: return "blank check";
@@ -39,14 +30,15 @@ std::string request(const uint8_t* p, const char* radioName)
     }
 }
 
-std::string answer(const uint8_t* p)
-{
+std::string answer(const uint8_t* p) {
     switch (p[0]) {
     case kRepVersion: return reply(p[0], formatted("ok: version %u.%u", p[1], p[2]));
     case kRepBlank:
-        return reply(p[0], word(p, 1) == 0xFFFF ? std::string("blank") : formatted("not blank at 0x%04X", word(p, 1)));
+        return reply(
+            p[0], word(p, 1) == 0xFFFF ? std::string("blank") : formatted("not blank at 0x%04X", word(p, 1)));
     case kRepBlockRequest:
-        return p[4] == 0 ? reply(p[0], "programming complete") : formatted("block request 0x%04X %u bytes", word(p, 1), p[4]);
+        return p[4] == 0 ? reply(p[0], "programming complete")
+                         : formatted("block request 0x%04X %u bytes", word(p, 1), p[4]);
     case kRepReadBlock: return word(p, 3) == 0 ? reply(p[0], "read complete") : block("read block", p);
     case kRepError: return reply(p[0], formatted("error at 0x%04X", word(p, 1)));
     default: return reply(p[0], p[1] != 0 ? "ok: type set" : "type refused");
@@ -54,8 +46,7 @@ std::string answer(const uint8_t* p)
 }
 
 // Shortest payload that carries the fields of each code; 0 for a code nobody sends.
-unsigned fieldsNeeded(uint8_t code)
-{
+unsigned fieldsNeeded(uint8_t code) {
     switch (code) {
     case kReqVersion:
     case kReqBlank: return 1;
@@ -73,8 +64,7 @@ unsigned fieldsNeeded(uint8_t code)
     }
 }
 
-std::string hexBytes(const std::vector<uint8_t>& bytes)
-{
+std::string hexBytes(const std::vector<uint8_t>& bytes) {
     std::string text;
     char pair[4];
     for (uint8_t b : bytes) {
@@ -84,8 +74,7 @@ std::string hexBytes(const std::vector<uint8_t>& bytes)
     return text;
 }
 
-void cut(std::vector<uint8_t>& from, FrameSplitter::Piece& piece, std::string comment)
-{
+void cut(std::vector<uint8_t>& from, FrameSplitter::Piece& piece, std::string comment) {
     piece.bytes.swap(from);
     from.clear();
     piece.comment = std::move(comment);
@@ -93,36 +82,29 @@ void cut(std::vector<uint8_t>& from, FrameSplitter::Piece& piece, std::string co
 
 }  // namespace
 
-std::string describeFrame(const uint8_t* payload, unsigned length, const char* radioName)
-{
-    if (length == 0)
-        return "empty frame";
+std::string describeFrame(const uint8_t* payload, unsigned length, const char* radioName) {
+    if (length == 0) return "empty frame";
     const uint8_t code = payload[0];
     const unsigned needed = fieldsNeeded(code);
-    if (needed == 0)
-        return formatted("unknown message 0x%02X", code);
-    if (length < needed)
-        return formatted("message 0x%02X too short", code);
+    if (needed == 0) return formatted("unknown message 0x%02X", code);
+    if (length < needed) return formatted("message 0x%02X too short", code);
     return code & 0x80 ? answer(payload) : request(payload, radioName);
 }
 
 std::string traceFrameLine(double seconds, char direction, const std::vector<uint8_t>& bytes,
-                           const std::string& comment)
-{
+                           const std::string& comment) {
     char time[32];
     std::snprintf(time, sizeof time, "%8.3f %c ", seconds, direction);
     return time + hexBytes(bytes) + "  # " + comment;
 }
 
-std::string traceNoteLine(double seconds, const std::string& note)
-{
+std::string traceNoteLine(double seconds, const std::string& note) {
     char time[32];
     std::snprintf(time, sizeof time, "%8.3f # ", seconds);
     return time + note;
 }
 
-std::string traceHeader(std::time_t when, const std::string& port, const std::string& device)
-{
+std::string traceHeader(std::time_t when, const std::string& port, const std::string& device) {
     char date[32];
     std::tm local{};
     localtime_r(&when, &local);
@@ -130,13 +112,9 @@ std::string traceHeader(std::time_t when, const std::string& port, const std::st
     return std::string("# Tarvo link trace ") + date + " " + port + " " + device;
 }
 
-std::string timeoutNote(unsigned seconds)
-{
-    return formatted("timeout after %u.0 s", seconds);
-}
+std::string timeoutNote(unsigned seconds) { return formatted("timeout after %u.0 s", seconds); }
 
-bool FrameSplitter::take(uint8_t byte, Piece& piece)
-{
+bool FrameSplitter::take(uint8_t byte, Piece& piece) {
     const uint16_t before = rx.msgstate;
     const uint8_t check = rx.msgcheck;
     if (before == 0 && byte == kSyn && !noise.empty()) {
@@ -151,8 +129,7 @@ bool FrameSplitter::take(uint8_t byte, Piece& piece)
         cut(pending, piece, describeFrame(rx.msgbuf, rx.msglength, radioName));
         return true;
     }
-    if (before == 0 || rx.msgstate != 0)
-        return false;
+    if (before == 0 || rx.msgstate != 0) return false;
     if (before == 5) {
         cut(pending, piece, formatted("checksum bad: got %02X want %02X", byte, check));
     } else {
@@ -162,25 +139,21 @@ bool FrameSplitter::take(uint8_t byte, Piece& piece)
     return true;
 }
 
-bool FrameSplitter::flush(Piece& piece)
-{
+bool FrameSplitter::flush(Piece& piece) {
     if (!noise.empty()) {
         cut(noise, piece, "noise");
         return true;
     }
-    if (pending.empty())
-        return false;
+    if (pending.empty()) return false;
     cut(pending, piece, "unfinished frame");
     rx = MsgReceiver{};
     return true;
 }
 
-bool LinkTrace::open(const std::string& path, const std::string& header, double now, const char* radioName)
-{
+bool LinkTrace::open(const std::string& path, const std::string& header, double now, const char* radioName) {
     close();
     file = openForAppending(path);
-    if (!file)
-        return false;
+    if (!file) return false;
     opened = last = now;
     sentFrames = FrameSplitter{radioName};
     receivedFrames = FrameSplitter{radioName};
@@ -188,28 +161,22 @@ bool LinkTrace::open(const std::string& path, const std::string& header, double 
     return true;
 }
 
-void LinkTrace::sent(const uint8_t* bytes, std::size_t n, double now)
-{
+void LinkTrace::sent(const uint8_t* bytes, std::size_t n, double now) {
     feed(sentFrames, 'W', bytes, n, now);
 }
 
-void LinkTrace::received(const uint8_t* bytes, std::size_t n, double now)
-{
+void LinkTrace::received(const uint8_t* bytes, std::size_t n, double now) {
     feed(receivedFrames, 'R', bytes, n, now);
 }
 
-void LinkTrace::note(const std::string& text, double now)
-{
-    if (!file)
-        return;
+void LinkTrace::note(const std::string& text, double now) {
+    if (!file) return;
     last = now;
     write(traceNoteLine(now - opened, text));
 }
 
-void LinkTrace::close()
-{
-    if (!file)
-        return;
+void LinkTrace::close() {
+    if (!file) return;
     FrameSplitter::Piece piece;
     for (auto [splitter, direction] : {std::pair{&sentFrames, 'W'}, std::pair{&receivedFrames, 'R'}})
         while (splitter->flush(piece))
@@ -218,10 +185,9 @@ void LinkTrace::close()
     file = nullptr;
 }
 
-void LinkTrace::feed(FrameSplitter& splitter, char direction, const uint8_t* bytes, std::size_t n, double now)
-{
-    if (!file)
-        return;
+void LinkTrace::feed(FrameSplitter& splitter, char direction, const uint8_t* bytes, std::size_t n,
+                     double now) {
+    if (!file) return;
     last = now;
     FrameSplitter::Piece piece;
     for (std::size_t i = 0; i < n; ++i)
@@ -229,8 +195,7 @@ void LinkTrace::feed(FrameSplitter& splitter, char direction, const uint8_t* byt
             write(traceFrameLine(now - opened, direction, piece.bytes, piece.comment));
 }
 
-void LinkTrace::write(const std::string& line)
-{
+void LinkTrace::write(const std::string& line) {
     // Line by line, so a trace of a program that hangs or is killed is complete up to then.
     std::fputs(line.c_str(), file);
     std::fputc('\n', file);

@@ -51,7 +51,8 @@ class LinkTrace {
 public:
     ~LinkTrace() { close(); }
     // Appends to path, writing the header first; false (and no trace) when it cannot be opened.
-    bool open(const std::string& path, const std::string& header, double now, const char* radioName = nullptr);
+    bool open(const std::string& path, const std::string& header, double now,
+              const char* radioName = nullptr);
     bool active() const { return file != nullptr; }
     void sent(const uint8_t* bytes, std::size_t n, double now);
     void received(const uint8_t* bytes, std::size_t n, double now);

@@ -8,7 +8,8 @@
 namespace {
 
 const char* const kProgrammed = "Programming Complete!\n";
-const char* const kNotProgrammedHint = "not programmed: the chip may be weak; program it again or use another chip";
+const char* const kNotProgrammedHint =
+    "not programmed: the chip may be weak; program it again or use another chip";
 const char* const kNotBlankHint = "the chip was not blank: erase it first";
 
 std::string hex4(unsigned address) {
@@ -51,8 +52,8 @@ VerifyResult compareImages(const uint8_t* expected, const uint8_t* found) {
 
 std::string verifyText(const VerifyResult& r, uint8_t radioType) {
     if (r.equal) return "Verify OK: " + std::to_string(kImageSize) + " bytes";
-    return "Verify FAILED at " + hex4(r.first) + ": file " + hex2(r.expected) + ", chip " + hex2(r.found) + "\n" +
-           countLine(r) + "\n" + DT_ImageFieldName(int(r.first), radioType) + "\n" +
+    return "Verify FAILED at " + hex4(r.first) + ": file " + hex2(r.expected) + ", chip " + hex2(r.found) +
+           "\n" + countLine(r) + "\n" + DT_ImageFieldName(int(r.first), radioType) + "\n" +
            (r.hint == VerifyHint::NotBlank ? kNotBlankHint : kNotProgrammedHint);
 }
 

@@ -17,7 +17,7 @@ struct VerifyResult {
     unsigned differing = 0;  // bytes that differ
     unsigned first = 0;      // first and last differing address
     unsigned last = 0;
-    uint8_t expected = 0;    // the file's and the chip's byte at the first address
+    uint8_t expected = 0;  // the file's and the chip's byte at the first address
     uint8_t found = 0;
     VerifyHint hint = VerifyHint::None;
 };

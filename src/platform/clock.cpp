@@ -4,23 +4,17 @@
 #include <cstdlib>
 #include <thread>
 
-long long timeoutSecondMs(const char* setting)
-{
+long long timeoutSecondMs(const char* setting) {
     constexpr long long realSecond = 1000;
-    if (setting == nullptr)
-        return realSecond;
+    if (setting == nullptr) return realSecond;
     char* end = nullptr;
     const long long value = std::strtoll(setting, &end, 10);
     return end != setting && *end == '\0' && value > 0 ? value : realSecond;
 }
 
-std::time_t clockNow()
-{
-    return std::time(nullptr);
-}
+std::time_t clockNow() { return std::time(nullptr); }
 
-std::string ctimeText(std::time_t t)
-{
+std::string ctimeText(std::time_t t) {
     char buffer[32] = {};
     std::tm local{};
     localtime_r(&t, &local);
@@ -29,26 +23,20 @@ std::string ctimeText(std::time_t t)
     return buffer;
 }
 
-CalendarDate localDate(std::time_t t)
-{
+CalendarDate localDate(std::time_t t) {
     std::tm local{};
     localtime_r(&t, &local);
     return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
 }
 
-long long steadySeconds()
-{
+long long steadySeconds() {
     static const long long secondMs = timeoutSecondMs(std::getenv("TARVO_TEST_SECOND_MS"));
     return steadyMilliseconds() / secondMs;
 }
 
-long long steadyMilliseconds()
-{
+long long steadyMilliseconds() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void sleepMilliseconds(long ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void sleepMilliseconds(long ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

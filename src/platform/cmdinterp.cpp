@@ -48,8 +48,7 @@ private:
 bool waitForChild(pid_t child) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return false;
+        if (errno != EINTR) return false;
     }
     return !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
 }
@@ -57,10 +56,8 @@ bool waitForChild(pid_t child) {
 }  // namespace
 
 std::string interpreterPath(const char* comspec, const char* shell) {
-    if (isSet(comspec))
-        return comspec;
-    if (isSet(shell))
-        return shell;
+    if (isSet(comspec)) return comspec;
+    if (isSet(shell)) return shell;
     return {};
 }
 
@@ -71,10 +68,8 @@ std::string interpreterFromEnvironment() {
 bool runAndWait(const std::string& program) {
     IgnoredInterrupts quiet;
     const pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0)
-        execInChild(program);
+    if (child < 0) return false;
+    if (child == 0) execInChild(program);
     return waitForChild(child);
 }
 
@@ -83,6 +78,5 @@ void runCommandInterpreter(std::FILE* out) {
     std::fputs(returnPrompt, out);
     std::fflush(out);
     const std::string interpreter = interpreterFromEnvironment();
-    if (!interpreter.empty())
-        runAndWait(interpreter);
+    if (!interpreter.empty()) runAndWait(interpreter);
 }

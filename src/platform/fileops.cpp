@@ -138,8 +138,8 @@ bool closeAfter(int fd, bool succeeded) { return close(fd) == 0 && succeeded; }
 SaveResult writeInPlace(const std::string& target, const uint8_t* data, size_t size) {
     const int fd = FL_OpenRegularFile(target, O_WRONLY);
     if (fd < 0) return SaveResult::OpenFailed;
-    const bool written = writeWhole(fd, data, size) && ftruncate(fd, static_cast<off_t>(size)) == 0 &&
-                         fsync(fd) == 0;
+    const bool written =
+        writeWhole(fd, data, size) && ftruncate(fd, static_cast<off_t>(size)) == 0 && fsync(fd) == 0;
     return closeAfter(fd, written) ? SaveResult::Saved : SaveResult::WriteFailed;
 }
 
@@ -207,14 +207,16 @@ SaveResult saveBytes(const std::string& path, const uint8_t* data, size_t size) 
     struct stat existing;
     const bool exists = stat(target.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT) return SaveResult::OpenFailed;
-    if (exists && (!S_ISREG(existing.st_mode) || access(target.c_str(), W_OK) != 0)) return SaveResult::OpenFailed;
+    if (exists && (!S_ISREG(existing.st_mode) || access(target.c_str(), W_OK) != 0))
+        return SaveResult::OpenFailed;
     const mode_t mode = modeFor(exists ? &existing : nullptr);
     const std::string folder = FL_FolderOf(target);
     const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd < 0 && lacksUnnamedFiles(errno)) return saveThroughNamedFile(target, data, size, mode);
     if (fd < 0 && exists && folderRefusesNewFiles(errno)) return writeInPlace(target, data, size);
     if (fd < 0) return SaveResult::OpenFailed;
-    const bool written = fchmod(fd, mode) == 0 && writeWhole(fd, data, size) && linkIntoPlace(fd, target, exists);
+    const bool written =
+        fchmod(fd, mode) == 0 && writeWhole(fd, data, size) && linkIntoPlace(fd, target, exists);
     if (!closeAfter(fd, written)) return SaveResult::WriteFailed;
     syncFolder(folder);
     return SaveResult::Saved;

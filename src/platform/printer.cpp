@@ -2,9 +2,6 @@
 
 #include "platform/appendfile.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <spawn.h>
@@ -13,6 +10,9 @@
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 extern char** environ;
 
@@ -21,28 +21,19 @@ namespace {
 const char* const kDefaultDestination = "|lp";
 const char* const kShell = "/bin/sh";
 
-bool isCommand(const std::string& destination)
-{
-    return !destination.empty() && destination[0] == '|';
-}
+bool isCommand(const std::string& destination) { return !destination.empty() && destination[0] == '|'; }
 
-PrinterStatus statusFromOpenError(int error)
-{
+PrinterStatus statusFromOpenError(int error) {
     switch (error) {
-    case EIO:
-        return PrinterStatus::IoError;
-    case ENOSPC:
-        return PrinterStatus::OutOfPaper;
-    default:
-        return PrinterStatus::NotResponding;
+    case EIO: return PrinterStatus::IoError;
+    case ENOSPC: return PrinterStatus::OutOfPaper;
+    default: return PrinterStatus::NotResponding;
     }
 }
 
-PrinterStatus statusOfOpenFd(int fd)
-{
+PrinterStatus statusOfOpenFd(int fd) {
     int bits = 0;
-    if (ioctl(fd, LPGETSTATUS, &bits) == 0)
-        return statusFromLpBits(bits);
+    if (ioctl(fd, LPGETSTATUS, &bits) == 0) return statusFromLpBits(bits);
     struct stat st {};
     struct statvfs fs {};
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fstatvfs(fd, &fs) == 0 && fs.f_bavail == 0)
@@ -50,23 +41,19 @@ PrinterStatus statusOfOpenFd(int fd)
     return PrinterStatus::Ready;
 }
 
-PrinterStatus pathStatus(const std::string& path)
-{
+PrinterStatus pathStatus(const std::string& path) {
     const int fd = openAppendDescriptor(path);
-    if (fd < 0)
-        return statusFromOpenError(errno);
+    if (fd < 0) return statusFromOpenError(errno);
     const PrinterStatus status = statusOfOpenFd(fd);
     ::close(fd);
     return status;
 }
 
 // Runs the shell with the arguments; stdin from inFd (or as it is), output discarded.
-bool spawnShell(const char* const* args, int inFd, pid_t& pid)
-{
+bool spawnShell(const char* const* args, int inFd, pid_t& pid) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (inFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, inFd, STDIN_FILENO);
+    if (inFd >= 0) posix_spawn_file_actions_adddup2(&actions, inFd, STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const int result = posix_spawn(&pid, kShell, &actions, nullptr, const_cast<char* const*>(args), environ);
@@ -74,21 +61,17 @@ bool spawnShell(const char* const* args, int inFd, pid_t& pid)
     return result == 0;
 }
 
-bool waitSucceeded(pid_t pid)
-{
+bool waitSucceeded(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return false;
+        if (errno != EINTR) return false;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The name goes to the shell as an argument, never as part of the script.
-bool commandExists(const std::string& name)
-{
-    if (name.empty())
-        return false;
+bool commandExists(const std::string& name) {
+    if (name.empty()) return false;
     const char* const args[] = {kShell, "-c", "command -v -- \"$1\"", "sh", name.c_str(), nullptr};
     pid_t pid;
     return spawnShell(args, -1, pid) && waitSucceeded(pid);
@@ -96,63 +79,50 @@ bool commandExists(const std::string& name)
 
 }  // namespace
 
-std::string printerDestination()
-{
+std::string printerDestination() {
     const char* value = std::getenv("TARVO_PRN");
     return value && *value ? value : kDefaultDestination;
 }
 
-PrinterStatus statusFromLpBits(int bits)
-{
-    if (!(bits & LP_PSELECD))
-        return PrinterStatus::NotResponding;
+PrinterStatus statusFromLpBits(int bits) {
+    if (!(bits & LP_PSELECD)) return PrinterStatus::NotResponding;
     if (!(bits & LP_PERRORP))  // the error line is active low
         return PrinterStatus::IoError;
-    if (bits & LP_POUTPA)
-        return PrinterStatus::OutOfPaper;
+    if (bits & LP_POUTPA) return PrinterStatus::OutOfPaper;
     return PrinterStatus::Ready;
 }
 
-std::string printerCommandName(const std::string& command)
-{
+std::string printerCommandName(const std::string& command) {
     const std::string::size_type begin = command.find_first_not_of(" \t|");
-    if (begin == std::string::npos)
-        return {};
+    if (begin == std::string::npos) return {};
     const std::string::size_type end = command.find_first_of(" \t\n;&|<>()", begin);
     return command.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
-PrinterStatus printerStatus()
-{
+PrinterStatus printerStatus() {
     const std::string destination = printerDestination();
     if (isCommand(destination))
-        return commandExists(printerCommandName(destination)) ? PrinterStatus::Ready : PrinterStatus::NotResponding;
+        return commandExists(printerCommandName(destination)) ? PrinterStatus::Ready
+                                                              : PrinterStatus::NotResponding;
     return pathStatus(destination);
 }
 
-PrinterJob::~PrinterJob()
-{
-    close();
-}
+PrinterJob::~PrinterJob() { close(); }
 
-bool PrinterJob::open()
-{
+bool PrinterJob::open() {
     close();
     const std::string destination = printerDestination();
     return isCommand(destination) ? startCommand(destination.substr(1)) : openPath(destination);
 }
 
-bool PrinterJob::openPath(const std::string& path)
-{
+bool PrinterJob::openPath(const std::string& path) {
     out = openForAppending(path);
     return out != nullptr;
 }
 
-bool PrinterJob::startCommand(const std::string& command)
-{
+bool PrinterJob::startCommand(const std::string& command) {
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0)
-        return false;
+    if (pipe2(ends, O_CLOEXEC) != 0) return false;
     const char* const args[] = {kShell, "-c", command.c_str(), nullptr};
     const bool started = spawnShell(args, ends[0], child);
     ::close(ends[0]);
@@ -172,8 +142,7 @@ bool PrinterJob::startCommand(const std::string& command)
     return out != nullptr;
 }
 
-bool PrinterJob::close()
-{
+bool PrinterJob::close() {
     bool good = true;
     if (out) {
         good = fflush(out) == 0 && !ferror(out);

@@ -3,10 +3,10 @@
 // or device path, written by appending.
 #pragma once
 
+#include <sys/types.h>
 #include <csignal>
 #include <cstdio>
 #include <string>
-#include <sys/types.h>
 
 enum class PrinterStatus { Ready, NotResponding, IoError, OutOfPaper };
 
@@ -37,6 +37,6 @@ private:
     bool openPath(const std::string& path);
 
     FILE* out = nullptr;
-    pid_t child = -1;                // the command's process, -1 for a path
+    pid_t child = -1;                 // the command's process, -1 for a path
     struct sigaction savedPipe = {};  // a command that quits early must not kill the program
 };

@@ -21,17 +21,14 @@ public:
 
     ~TClusterItem() override { delAccelerator(); }
 
-    wchar_t hotLetter() const {
-        return hotPos < plain.getLength() ? std::towlower(plain[hotPos]) : L'\0';
-    }
+    wchar_t hotLetter() const { return hotPos < plain.getLength() ? std::towlower(plain[hotPos]) : L'\0'; }
 
     void onMouseDown(finalcut::FMouseEvent* ev) override {
         passLeftButton(ev, [this](finalcut::FMouseEvent*) { activate(); });
     }
 
     void onAccel(finalcut::FAccelEvent* ev) override {
-        if (!cluster.isEnabled())
-            return;
+        if (!cluster.isEnabled()) return;
         activate();
         ev->accept();
     }
@@ -63,8 +60,7 @@ private:
             print(plain[i]);
         }
         setColor(wc->label_fg, wc->label_bg);
-        if (used < getWidth())
-            print(FString(getWidth() - used, L' '));
+        if (used < getWidth()) print(FString(getWidth() - used, L' '));
     }
 
     TCluster& cluster;
@@ -90,8 +86,7 @@ void TCluster::setValue(uint16_t v) {
 }
 
 void TCluster::pressItem(std::size_t item) {
-    if (item >= items.size())
-        return;
+    if (item >= items.size()) return;
     current = item;
     press(item);
     redrawItems();
@@ -127,13 +122,10 @@ void TCluster::onAccel(finalcut::FAccelEvent* ev) {
     ev->accept();
 }
 
-void TCluster::draw() {
-    setCursorPos(FPoint{3, 1 + static_cast<int>(current)});
-}
+void TCluster::draw() { setCursorPos(FPoint{3, 1 + static_cast<int>(current)}); }
 
 void TCluster::moveBy(int step) {
-    if (items.empty())
-        return;
+    if (items.empty()) return;
     const int count = static_cast<int>(items.size());
     current = static_cast<std::size_t>((static_cast<int>(current) + step + count) % count);
     movedTo(current);
@@ -141,14 +133,12 @@ void TCluster::moveBy(int step) {
 }
 
 void TCluster::redrawItems() {
-    for (TClusterItem* item : items)
-        item->redraw();
+    for (TClusterItem* item : items) item->redraw();
     draw();
 }
 
 bool TCluster::pressByHotLetter(wchar_t c) {
-    if (c > 0xFFFF || !std::iswalnum(static_cast<wint_t>(c)))
-        return false;
+    if (c > 0xFFFF || !std::iswalnum(static_cast<wint_t>(c))) return false;
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i]->hotLetter() == static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)))) {
             pressItem(i);

@@ -16,8 +16,7 @@ class TClusterItem;
 class TCluster : public finalcut::FWidget {
 public:
     // One item per row of the bounds, texts with their hot letters between tildes.
-    TCluster(finalcut::FWidget* parent, const std::vector<std::string>& tildeTexts,
-             const Bounds& bounds);
+    TCluster(finalcut::FWidget* parent, const std::vector<std::string>& tildeTexts, const Bounds& bounds);
 
     uint16_t value() const { return state; }
     void setValue(uint16_t v);

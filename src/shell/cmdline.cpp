@@ -7,8 +7,7 @@
 namespace {
 
 // -C1 or -c2 and the like; what follows the third character does not count.
-bool isPortOption(const char* arg)
-{
+bool isPortOption(const char* arg) {
     return (arg[1] == 'C' || arg[1] == 'c') && (arg[2] == '1' || arg[2] == '2');
 }
 
@@ -30,8 +29,7 @@ constexpr const char* kUsage =
 
 }  // namespace
 
-CommandLine parseCommandLine(int argc, const char* const* argv)
-{
+CommandLine parseCommandLine(int argc, const char* const* argv) {
     CommandLine line;
     for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
         const char* arg = argv[i];
@@ -52,15 +50,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
     return line;
 }
 
-std::string requestText(LineRequest request)
-{
+std::string requestText(LineRequest request) {
     switch (request) {
-    case LineRequest::Help:
-        return kUsage;
-    case LineRequest::Version:
-        return std::string{"tarvo "} + kTarvoVersion + "\n";
-    case LineRequest::Run:
-        break;
+    case LineRequest::Help: return kUsage;
+    case LineRequest::Version: return std::string{"tarvo "} + kTarvoVersion + "\n";
+    case LineRequest::Run: break;
     }
     return {};
 }

@@ -7,9 +7,9 @@
 enum class LineRequest { Run, Help, Version };
 
 struct CommandLine {
-    bool valid = true;       // false after an option other than -C1 or -C2 (either case)
+    bool valid = true;  // false after an option other than -C1 or -C2 (either case)
     bool fileNamed = false;
-    std::string fileName;    // the last file name given
+    std::string fileName;                    // the last file name given
     LineRequest request = LineRequest::Run;  // --help or --version: print and end
 };
 

@@ -9,45 +9,35 @@
 
 namespace {
 
-std::set<int>& disabledCommands()
-{
+std::set<int>& disabledCommands() {
     static std::set<int> disabled;
     return disabled;
 }
 
-std::map<int, CommandWatch::Listener>& listeners()
-{
+std::map<int, CommandWatch::Listener>& listeners() {
     static std::map<int, CommandWatch::Listener> all;
     return all;
 }
 
-std::deque<PostedCommand>& queue()
-{
+std::deque<PostedCommand>& queue() {
     static std::deque<PostedCommand> posted;
     return posted;
 }
 
 int depth = 0;
 
-void notify(int cmd, bool enabled)
-{
+void notify(int cmd, bool enabled) {
     // Copy first: a listener may add or remove watches.
     const auto current = listeners();
-    for (const auto& entry : current)
-        entry.second(cmd, enabled);
+    for (const auto& entry : current) entry.second(cmd, enabled);
 }
 
 }  // namespace
 
-bool isCommandEnabled(int cmd)
-{
-    return disabledCommands().count(cmd) == 0;
-}
+bool isCommandEnabled(int cmd) { return disabledCommands().count(cmd) == 0; }
 
-void setCommandEnabled(int cmd, bool enabled)
-{
-    if (isCommandEnabled(cmd) == enabled)
-        return;
+void setCommandEnabled(int cmd, bool enabled) {
+    if (isCommandEnabled(cmd) == enabled) return;
     if (enabled)
         disabledCommands().erase(cmd);
     else
@@ -55,105 +45,71 @@ void setCommandEnabled(int cmd, bool enabled)
     notify(cmd, enabled);
 }
 
-void enableAllCommands()
-{
+void enableAllCommands() {
     const std::set<int> was = disabledCommands();
-    for (int cmd : was)
-        setCommandEnabled(cmd, true);
+    for (int cmd : was) setCommandEnabled(cmd, true);
 }
 
-void announceCommandChange(int cmd)
-{
-    notify(cmd, isCommandEnabled(cmd));
-}
+void announceCommandChange(int cmd) { notify(cmd, isCommandEnabled(cmd)); }
 
-CommandWatch::CommandWatch(Listener listener)
-{
+CommandWatch::CommandWatch(Listener listener) {
     static int nextId = 0;
     id = ++nextId;
     listeners().emplace(id, std::move(listener));
 }
 
-CommandWatch::~CommandWatch()
-{
-    listeners().erase(id);
-}
+CommandWatch::~CommandWatch() { listeners().erase(id); }
 
 namespace {
 
-std::map<int, RadioRule>& radioRules()
-{
+std::map<int, RadioRule>& radioRules() {
     static std::map<int, RadioRule> rules;
     return rules;
 }
 
 }  // namespace
 
-void setRadioRule(int cmd, RadioRule rule)
-{
+void setRadioRule(int cmd, RadioRule rule) {
     if (rule == RadioRule::Any)
         radioRules().erase(cmd);
     else
         radioRules()[cmd] = rule;
 }
 
-void applyRadioTypeRule(uint8_t radioType)
-{
+void applyRadioTypeRule(uint8_t radioType) {
     const bool rt85 = radioType == RT85;
     for (const auto& [cmd, rule] : radioRules())
         setCommandEnabled(cmd, (rule == RadioRule::RT85Only) == rt85);
 }
 
-bool isRefusedForRadio(int cmd, uint8_t radioType)
-{
+bool isRefusedForRadio(int cmd, uint8_t radioType) {
     const auto found = radioRules().find(cmd);
     return radioType == RT85 && found != radioRules().end() && found->second == RadioRule::Z273Only;
 }
 
-CommandReceiver::~CommandReceiver()
-{
+CommandReceiver::~CommandReceiver() {
     auto& posted = queue();
     posted.erase(std::remove_if(posted.begin(), posted.end(),
                                 [this](const PostedCommand& p) { return p.target == this; }),
                  posted.end());
 }
 
-void postCommand(int cmd, CommandReceiver* target)
-{
-    queue().push_back({cmd, target});
-}
+void postCommand(int cmd, CommandReceiver* target) { queue().push_back({cmd, target}); }
 
-bool takePostedCommand(PostedCommand& out)
-{
+bool takePostedCommand(PostedCommand& out) {
     auto& posted = queue();
-    if (posted.empty())
-        return false;
+    if (posted.empty()) return false;
     out = posted.front();
     posted.pop_front();
     return true;
 }
 
-bool hasPostedCommands()
-{
-    return !queue().empty();
-}
+bool hasPostedCommands() { return !queue().empty(); }
 
-void clearPostedCommands()
-{
-    queue().clear();
-}
+void clearPostedCommands() { queue().clear(); }
 
-ModalScope::ModalScope()
-{
-    ++depth;
-}
+ModalScope::ModalScope() { ++depth; }
 
-ModalScope::~ModalScope()
-{
-    --depth;
-}
+ModalScope::~ModalScope() { --depth; }
 
-int modalDepth()
-{
-    return depth;
-}
+int modalDepth() { return depth; }

@@ -24,6 +24,7 @@ public:
     ~CommandWatch();
     CommandWatch(const CommandWatch&) = delete;
     CommandWatch& operator=(const CommandWatch&) = delete;
+
 private:
     int id;
 };

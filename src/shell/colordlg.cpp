@@ -28,8 +28,7 @@ void repaintAll() {
     finalcut::FWidget::getMainWidget()->redraw();
     if (const auto* windows = finalcut::FWindow::getWindowList())
         for (auto* area : *windows)
-            if (auto* window = dynamic_cast<finalcut::FWidget*>(area))
-                window->redraw();
+            if (auto* window = dynamic_cast<finalcut::FWidget*>(area)) window->redraw();
 }
 
 }  // namespace
@@ -44,17 +43,16 @@ const std::vector<ColorGroup>& colorGroups() {
           {"Selected", 5},
           {"Selected disabled", 6},
           {"Shortcut selected", 7}}},
-        {"Dialogs/Calc",
-         {{"Frame/background", 33}, {"Frame icons", 34},      {"Scroll bar page", 35},
-          {"Scroll bar icons", 36}, {"Static text", 37},      {"Label normal", 38},
-          {"Label selected", 39},   {"Label shortcut", 40},   {"Button normal", 41},
-          {"Button default", 42},   {"Button selected", 43},  {"Button disabled", 44},
-          {"Button shortcut", 45},  {"Button shadow", 46},    {"Cluster normal", 47},
-          {"Cluster selected", 48}, {"Cluster shortcut", 49}, {"Input normal", 50},
-          {"Input selected", 51},   {"Input arrow", 52},      {"History button", 53},
-          {"History sides", 54},    {"History bar page", 55}, {"History bar icons", 56},
-          {"List normal", 57},      {"List focused", 58},     {"List selected", 59},
-          {"List divider", 60},     {"Information pane", 61}}},
+        {"Dialogs/Calc", {{"Frame/background", 33}, {"Frame icons", 34},      {"Scroll bar page", 35},
+                          {"Scroll bar icons", 36}, {"Static text", 37},      {"Label normal", 38},
+                          {"Label selected", 39},   {"Label shortcut", 40},   {"Button normal", 41},
+                          {"Button default", 42},   {"Button selected", 43},  {"Button disabled", 44},
+                          {"Button shortcut", 45},  {"Button shadow", 46},    {"Cluster normal", 47},
+                          {"Cluster selected", 48}, {"Cluster shortcut", 49}, {"Input normal", 50},
+                          {"Input selected", 51},   {"Input arrow", 52},      {"History button", 53},
+                          {"History sides", 54},    {"History bar page", 55}, {"History bar icons", 56},
+                          {"List normal", 57},      {"List focused", 58},     {"List selected", 59},
+                          {"List divider", 60},     {"Information pane", 61}}},
     };
     return groups;
 }
@@ -80,20 +78,11 @@ bool isGridKey(FKey key) {
 int moveInGrid(int color, FKey key) {
     int step = 0;
     switch (key) {
-    case FKey::Left:
-        step = -1;
-        break;
-    case FKey::Right:
-        step = 1;
-        break;
-    case FKey::Up:
-        step = -kGridColumns;
-        break;
-    case FKey::Down:
-        step = kGridColumns;
-        break;
-    default:
-        return color;
+    case FKey::Left: step = -1; break;
+    case FKey::Right: step = 1; break;
+    case FKey::Up: step = -kGridColumns; break;
+    case FKey::Down: step = kGridColumns; break;
+    default: return color;
     }
     return ((color + step) % kColors + kColors) % kColors;
 }
@@ -109,13 +98,11 @@ TColorSelector::TColorSelector(finalcut::FWidget* parent, Changed onChange)
 
 void TColorSelector::select(int color) {
     chosen = color;
-    if (isShown())
-        redraw();
+    if (isShown()) redraw();
 }
 
 void TColorSelector::choose(int color) {
-    if (color == chosen)
-        return;
+    if (color == chosen) return;
     select(color);
     changed(color);
 }
@@ -133,8 +120,7 @@ void TColorSelector::onMouseDown(finalcut::FMouseEvent* ev) {
     passLeftButton(ev, [this](finalcut::FMouseEvent* e) {
         const int column = (e->getX() - 1) / kCellWidth;
         const int row = e->getY() - 1;
-        if (column < 0 || column >= colordlg::kGridColumns || row < 0 || row >= kGridRows)
-            return;
+        if (column < 0 || column >= colordlg::kGridColumns || row < 0 || row >= kGridRows) return;
         setFocus();
         choose(row * colordlg::kGridColumns + column);
     });
@@ -169,15 +155,13 @@ TColorDisplay::TColorDisplay(finalcut::FWidget* parent) : FWidget(parent) { unse
 
 void TColorDisplay::setAttribute(uint8_t attribute) {
     shown = attribute;
-    if (isShown())
-        redraw();
+    if (isShown()) redraw();
 }
 
 void TColorDisplay::draw() {
     setColor(foregroundOf(shown), backgroundOf(shown));
     std::string sample;
-    while (sample.size() < getWidth())
-        sample += "Text ";
+    while (sample.size() < getWidth()) sample += "Text ";
     sample.resize(getWidth());
     for (int row = 1; row <= static_cast<int>(getHeight()); ++row)
         print() << FPoint{1, row} << finalcut::FString{sample};
@@ -204,8 +188,7 @@ TColorDialog::TColorDialog(const Palette& start) : TModalDialog("Colours", 61, 1
     addButton("O~K~", cmOK, Bounds{33, 15, 44, 17}, true);
     addButton("Cancel", cmCancel, Bounds{46, 15, 57, 17});
 
-    for (const ColorGroup& g : colorGroups())
-        groupList->insert(finalcut::FString{g.name});
+    for (const ColorGroup& g : colorGroups()) groupList->insert(finalcut::FString{g.name});
     groupList->addCallback("row-changed", [this] { showGroup(groupList->currentItem() - 1); });
     itemList->addCallback("row-changed", [this] { showItem(); });
     showGroup(0);
@@ -218,8 +201,7 @@ void TColorDialog::showGroup(std::size_t index) {
     for (const ColorItem& item : colorGroups().at(group).items)
         itemList->insert(finalcut::FString{item.name});
     itemList->setCurrentItem(1);
-    if (itemList->isShown())
-        itemList->redraw();
+    if (itemList->isShown()) itemList->redraw();
     showItem();
 }
 
@@ -250,8 +232,7 @@ void TColorDialog::backgroundChosen(int color) {
 
 void runColourDialog() {
     TColorDialog dialog(appPalette());
-    if (dialog.execute() == cmCancel)
-        return;
+    if (dialog.execute() == cmCancel) return;
     appPalette() = dialog.palette();
     repaintAll();
     // The menu bar is entered and repainted as after F10.

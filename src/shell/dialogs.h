@@ -95,6 +95,7 @@ public:
     ~ModalRun();
     ModalRun(const ModalRun&) = delete;
     ModalRun& operator=(const ModalRun&) = delete;
+
 private:
     ModalScope scope;
 };
@@ -193,6 +194,7 @@ public:
 class CommandBinding {
 public:
     CommandBinding(finalcut::FWidget& widget, int cmd);
+
 private:
     CommandWatch watch;
 };

@@ -15,35 +15,28 @@ constexpr const char* kImagePattern = "*.dat";
 // What the current file was on disk when it became current.
 FileStamp currentFileStamp;
 
-bool fileExists(const std::string& path)
-{
-    return FL_StampOf(path).exists;
-}
+bool fileExists(const std::string& path) { return FL_StampOf(path).exists; }
 
-void adoptStampedFile(const std::string& path, const FileStamp& stamp)
-{
+void adoptStampedFile(const std::string& path, const FileStamp& stamp) {
     currentFileName = path;
     currentFileStamp = stamp;
 }
 
 // The saved state is recorded before the box tells of it, so that the changed marker and the
 // file name already show it while the box is up, and no screen after the box shows it stale.
-void savedSuccessfully(const std::string& path)
-{
+void savedSuccessfully(const std::string& path) {
     adoptCurrentFile(path);
     DataChanged = 0;
     showInformation("  Saved!");
 }
 
-bool loadImage(const std::string& path, ImageSize rule)
-{
+bool loadImage(const std::string& path, ImageSize rule) {
     FileStamp stamp;
     if (!FL_LoadImageFile(path, &stamp, rule)) {
         showWarning("Problem opening file");
         return false;
     }
-    if (stamp.size != kImageSize)
-        showWarning(imageSizeWarning(stamp.size));
+    if (stamp.size != kImageSize) showWarning(imageSizeWarning(stamp.size));
     if (DT_ReadFileKeepingModel() == 0) {
         showWarning("Problem reading file");
         return false;
@@ -57,8 +50,7 @@ bool loadImage(const std::string& path, ImageSize rule)
 
 }  // namespace
 
-void newImageCommand()
-{
+void newImageCommand() {
     if (DataChanged != 0 &&
         askYesNo(MsgKind::Warning, "You Will Lose Current Data. Continue?") != Answer::Yes)
         return;
@@ -68,49 +60,34 @@ void newImageCommand()
     DataChanged = 0;
 }
 
-void openImageCommand(const std::string& pattern)
-{
-    if (!offerToSaveFirst("WARNING: Data Has Changed. Save First?"))
-        return;
+void openImageCommand(const std::string& pattern) {
+    if (!offerToSaveFirst("WARNING: Data Has Changed. Save First?")) return;
     std::string path;
     if (!runFileDialog({pattern, "Open a File", FileButton::Open, hcOpenDialog, kImageFileHistory}, path))
         return;
     loadImageFile(path);
 }
 
-bool loadImageFile(const std::string& path)
-{
-    return loadImage(path, ImageSize::Any);
-}
+bool loadImageFile(const std::string& path) { return loadImage(path, ImageSize::Any); }
 
-bool loadWholeImageFile(const std::string& path)
-{
-    return loadImage(path, ImageSize::Exact);
-}
+bool loadWholeImageFile(const std::string& path) { return loadImage(path, ImageSize::Exact); }
 
-void adoptCurrentFile(const std::string& path)
-{
-    adoptStampedFile(path, FL_StampOf(path));
-}
+void adoptCurrentFile(const std::string& path) { adoptStampedFile(path, FL_StampOf(path)); }
 
-bool mayOverwriteCurrentFile()
-{
+bool mayOverwriteCurrentFile() {
     return FL_StampOf(currentFileName) == currentFileStamp ||
            askYesNo(MsgKind::Warning, "File Changed On Disk. Overwrite?") == Answer::Yes;
 }
 
-std::string imageSizeWarning(long long size)
-{
+std::string imageSizeWarning(long long size) {
     return "File is " + std::to_string(size) + " bytes, an image is " + std::to_string(kImageSize);
 }
 
-void showSaveFailure(SaveResult result)
-{
+void showSaveFailure(SaveResult result) {
     showWarning(result == SaveResult::OpenFailed ? "Problem Opening File" : "Problem saving file");
 }
 
-bool reportSave(SaveResult result, const std::string& path)
-{
+bool reportSave(SaveResult result, const std::string& path) {
     if (result != SaveResult::Saved) {
         showSaveFailure(result);
         return false;
@@ -119,47 +96,36 @@ bool reportSave(SaveResult result, const std::string& path)
     return true;
 }
 
-void saveImageCommand()
-{
+void saveImageCommand() {
     if (currentFileName.empty()) {
         postCommand(cmSaveImageAs);
         return;
     }
-    if (mayOverwriteCurrentFile())
-        reportSave(FL_SaveModelFile(currentFileName), currentFileName);
+    if (mayOverwriteCurrentFile()) reportSave(FL_SaveModelFile(currentFileName), currentFileName);
 }
 
-bool chooseFileToWrite(const FileDialogRequest& request, std::string& path)
-{
-    if (!runFileDialog(request, path))
-        return false;
+bool chooseFileToWrite(const FileDialogRequest& request, std::string& path) {
+    if (!runFileDialog(request, path)) return false;
     return !fileExists(path) ||
            askYesNoCancel(MsgKind::Warning, "WARNING: Overwrite Existing File ?") == Answer::Yes;
 }
 
-bool chooseSaveAsPath(std::string& path, const std::string& proposed)
-{
+bool chooseSaveAsPath(std::string& path, const std::string& proposed) {
     return chooseFileToWrite(
         {kImagePattern, "Save File As", FileButton::OK, hcSaveAsDialog, kImageFileHistory, proposed}, path);
 }
 
-bool saveImageAsCommand(const std::string& proposed)
-{
+bool saveImageAsCommand(const std::string& proposed) {
     std::string path;
     return chooseSaveAsPath(path, proposed) && reportSave(FL_SaveModelFile(path), path);
 }
 
-bool offerToSaveFirst(const std::string& question)
-{
-    if (DataChanged == 0)
-        return true;
+bool offerToSaveFirst(const std::string& question) {
+    if (DataChanged == 0) return true;
     switch (askYesNoCancel(MsgKind::Warning, question)) {
-    case Answer::Yes:
-        return saveImageAsCommand(currentFileName);
-    case Answer::No:
-        return true;
-    case Answer::Cancel:
-        break;
+    case Answer::Yes: return saveImageAsCommand(currentFileName);
+    case Answer::No: return true;
+    case Answer::Cancel: break;
     }
     return false;
 }

@@ -9,8 +9,8 @@
 #include <final/final.h>
 
 // ---- Their texts ----
-std::string clockText(std::time_t t);   // "hh:mm", 24-hour
-std::string dateText(std::time_t t);    // "Www Mmm dd yyyy"
+std::string clockText(std::time_t t);  // "hh:mm", 24-hour
+std::string dateText(std::time_t t);   // "Www Mmm dd yyyy"
 std::string radioTypeText(uint8_t radioType);
 std::string changeMarkerText(uint8_t dataChanged);  // "*" or " "
 // Whole below 20 columns; else "....." and the end of the name: from the last '/' when that
@@ -40,6 +40,7 @@ private:
 class TClockView final : public TGadget {
 public:
     explicit TClockView(finalcut::FWidget* parent, int screenWidth);
+
 protected:
     std::string compute() const override;
 };
@@ -47,6 +48,7 @@ protected:
 class TDateView final : public TGadget {
 public:
     explicit TDateView(finalcut::FWidget* parent, int screenWidth);
+
 protected:
     std::string compute() const override;
 };
@@ -54,6 +56,7 @@ protected:
 class TETypeView final : public TGadget {
 public:
     explicit TETypeView(finalcut::FWidget* parent, int screenWidth);
+
 protected:
     std::string compute() const override;
 };
@@ -61,6 +64,7 @@ protected:
 class TChangeView final : public TGadget {
 public:
     TChangeView(finalcut::FWidget* parent, int screenWidth, int screenHeight);
+
 protected:
     std::string compute() const override;
 };
@@ -68,6 +72,7 @@ protected:
 class TFileView final : public TGadget {
 public:
     TFileView(finalcut::FWidget* parent, int screenWidth, int screenHeight);
+
 protected:
     std::string compute() const override;
 };

@@ -2,12 +2,10 @@
 
 #include <final/final.h>
 
-unsigned helpContextOf(const finalcut::FWidget* w)
-{
+unsigned helpContextOf(const finalcut::FWidget* w) {
     for (; w != nullptr; w = w->getParentWidget()) {
         const auto* holder = dynamic_cast<const HelpContext*>(w);
-        if (holder != nullptr && holder->helpCtx() != hcNoContext)
-            return holder->helpCtx();
+        if (holder != nullptr && holder->helpCtx() != hcNoContext) return holder->helpCtx();
     }
     return hcNoContext;
 }

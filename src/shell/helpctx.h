@@ -3,7 +3,9 @@
 
 #include "link/helpctxs.h"
 
-namespace finalcut { class FWidget; }
+namespace finalcut {
+class FWidget;
+}
 
 // Mixed into the program's dialogs, windows and menu entries.
 class HelpContext {
@@ -11,6 +13,7 @@ public:
     virtual ~HelpContext() = default;
     unsigned helpCtx() const { return context; }
     void setHelpCtx(unsigned ctx) { context = ctx; }
+
 private:
     unsigned context = hcNoContext;
 };

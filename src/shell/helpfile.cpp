@@ -20,11 +20,9 @@ std::vector<unsigned> topicContexts(const std::string& line) {
     for (std::string item; std::getline(list, item, ',');) {
         const auto first = item.find_first_not_of(" \t");
         const auto last = item.find_last_not_of(" \t");
-        if (first == std::string::npos)
-            continue;
+        if (first == std::string::npos) continue;
         const std::string number = item.substr(first, last - first + 1);
-        if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9)
-            continue;
+        if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9) continue;
         contexts.push_back(static_cast<unsigned>(std::stoul(number)));
     }
     return contexts;
@@ -44,11 +42,9 @@ std::string expandTabs(const std::string& line) {
 bool isBlankLine(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
 
 void trimBlankLines(std::vector<std::string>& lines) {
-    while (!lines.empty() && isBlankLine(lines.back()))
-        lines.pop_back();
+    while (!lines.empty() && isBlankLine(lines.back())) lines.pop_back();
     std::size_t leading = 0;
-    while (leading < lines.size() && isBlankLine(lines[leading]))
-        ++leading;
+    while (leading < lines.size() && isBlankLine(lines[leading])) ++leading;
     lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(leading));
 }
 
@@ -60,19 +56,16 @@ HelpFile HelpFile::parse(const std::string& contents) {
     std::vector<std::string>* current = nullptr;
     for (std::string line; std::getline(in, line);) {
         // A file converted to CR LF twice ends its lines in two CRs.
-        while (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        while (!line.empty() && line.back() == '\r') line.pop_back();
         if (isTopicLine(line)) {
             file.topics.emplace_back();
             current = &file.topics.back();
-            for (unsigned ctx : topicContexts(line))
-                file.byContext.emplace(ctx, file.topics.size() - 1);
+            for (unsigned ctx : topicContexts(line)) file.byContext.emplace(ctx, file.topics.size() - 1);
         } else if (current != nullptr) {
             current->push_back(expandTabs(line));
         }
     }
-    for (auto& topic : file.topics)
-        trimBlankLines(topic);
+    for (auto& topic : file.topics) trimBlankLines(topic);
     return file;
 }
 
@@ -80,9 +73,7 @@ bool HelpFile::hasTopic(unsigned ctx) const { return byContext.count(ctx) != 0; 
 
 std::vector<std::string> HelpFile::topic(unsigned ctx) const {
     auto found = byContext.find(ctx);
-    if (found == byContext.end())
-        found = byContext.find(0);
-    if (found == byContext.end())
-        return {};
+    if (found == byContext.end()) found = byContext.find(0);
+    if (found == byContext.end()) return {};
     return topics[found->second];
 }

@@ -34,8 +34,7 @@ bool isReadable(const std::string& path) { return std::ifstream(path, std::ios::
 
 bool readWholeFile(const std::string& path, std::string& contents) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     std::ostringstream bytes;
     bytes << in.rdbuf();
     contents = bytes.str();
@@ -74,8 +73,7 @@ public:
         : TModalDialog("Help", kHelpWidth, kHelpHeight) {
         text.setGeometry(FPoint{1, 1}, FSize{kHelpWidth, kHelpHeight});
         // An empty line handed over on its own would show twice.
-        for (const std::string& line : lines)
-            text.append(finalcut::FString{line.empty() ? " " : line});
+        for (const std::string& line : lines) text.append(finalcut::FString{line.empty() ? " " : line});
         text.resetColors();
         text.setFocus();
     }
@@ -87,10 +85,8 @@ private:
 }  // namespace
 
 std::string locateHelpFile(const std::string& exeDir) {
-    if (isReadable(kHelpFileName))
-        return kHelpFileName;
-    if (exeDir.empty())
-        return {};
+    if (isReadable(kHelpFileName)) return kHelpFileName;
+    if (exeDir.empty()) return {};
     const std::string besideProgram = exeDir + "/" + kHelpFileName;
     return isReadable(besideProgram) ? besideProgram : std::string{};
 }
@@ -98,8 +94,7 @@ std::string locateHelpFile(const std::string& exeDir) {
 std::string executableDir() {
     char path[4096];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return {};
+    if (length <= 0) return {};
     const std::string program(path, static_cast<std::size_t>(length));
     const auto slash = program.rfind('/');
     return slash == std::string::npos ? std::string{} : program.substr(0, slash);
@@ -108,8 +103,7 @@ std::string executableDir() {
 bool helpIsOpen() { return helpOpen; }
 
 void showHelp(unsigned ctx) {
-    if (helpOpen)
-        return;
+    if (helpOpen) return;
     HelpOpenFlag open;
     std::string contents;
     const std::string path = locateHelpFile(executableDir());

@@ -38,9 +38,7 @@ std::map<int, std::deque<std::string>>& store() {
     return entries;
 }
 
-bool isBlank(const std::string& text) {
-    return text.find_first_not_of(' ') == std::string::npos;
-}
+bool isBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 constexpr std::size_t kListRows = 6;
 
@@ -75,8 +73,7 @@ public:
         setGeometry(FPoint{bounds.getX(), bounds.getY() - 1}, bounds.getSize());
         list.ignorePadding();
         list.setGeometry(FPoint{1, 1}, getSize());
-        for (const std::string& entry : entries)
-            list.insert(finalcut::FString{entry});
+        for (const std::string& entry : entries) list.insert(finalcut::FString{entry});
         // The first entry is the line's own text; the one before it is the likely pick.
         list.setCurrentItem(entries.size() > 1 ? 2 : 1);
         list.addCallback("clicked", [this] { pick(); });
@@ -111,49 +108,41 @@ finalcut::FRect historyBounds(const finalcut::FWidget& line, std::size_t entryCo
     // The list's text then stands under the line's text.
     int x = std::max(1, std::min(pos.getX() - 2, screenWidth - static_cast<int>(width)));
     int y = pos.getY() + 1;
-    if (y + static_cast<int>(rows) - 1 > screenHeight)
-        y = std::max(1, pos.getY() - static_cast<int>(rows));
+    if (y + static_cast<int>(rows) - 1 > screenHeight) y = std::max(1, pos.getY() - static_cast<int>(rows));
     return finalcut::FRect{FPoint{x, y}, FSize{width, rows}};
 }
 
 }  // namespace
 
 void historyAdd(int historyId, const std::string& text) {
-    if (isBlank(text))
-        return;
+    if (isBlank(text)) return;
     auto& entries = store()[historyId];
     entries.erase(std::remove(entries.begin(), entries.end(), text), entries.end());
     entries.push_front(text);
-    if (entries.size() > kHistoryDepth)
-        entries.pop_back();
+    if (entries.size() > kHistoryDepth) entries.pop_back();
 }
 
 std::vector<std::string> historyEntries(int historyId) {
     const auto found = store().find(historyId);
-    if (found == store().end())
-        return {};
+    if (found == store().end()) return {};
     return {found->second.begin(), found->second.end()};
 }
 
 void historyClearAll() { store().clear(); }
 
-TInputLine::TInputLine(finalcut::FWidget* parent, int historyId)
-    : FLineEdit(parent), history(historyId) {}
+TInputLine::TInputLine(finalcut::FWidget* parent, int historyId) : FLineEdit(parent), history(historyId) {}
 
 TInputLine::~TInputLine() { recordHistory(); }
 
 void TInputLine::recordHistory() const {
-    if (history != 0)
-        historyAdd(history, getText().toString());
+    if (history != 0) historyAdd(history, getText().toString());
 }
 
 void TInputLine::openHistory() {
-    if (history == 0)
-        return;
+    if (history == 0) return;
     recordHistory();
     const auto entries = historyEntries(history);
-    if (entries.empty())
-        return;
+    if (entries.empty()) return;
     THistoryWindow window(historyBounds(*this, entries.size()), entries);
     const bool picked = window.run();
     // The end of the modal run hands the focus to the dialog, which may give it elsewhere.
@@ -190,8 +179,7 @@ void TInputLine::onKeyPress(finalcut::FKeyEvent* ev) {
 }
 
 void TInputLine::onMouseDown(finalcut::FMouseEvent* ev) {
-    if (effectiveButton(ev->getButton()) == finalcut::MouseButton::Left)
-        setSelected(false);
+    if (effectiveButton(ev->getButton()) == finalcut::MouseButton::Left) setSelected(false);
     passLeftButton(ev, [this](finalcut::FMouseEvent* e) { FLineEdit::onMouseDown(e); });
 }
 
@@ -230,17 +218,14 @@ void TInputLine::resetColors() {
 }
 
 void TInputLine::setSelected(bool on) {
-    if (selected == on)
-        return;
+    if (selected == on) return;
     selected = on;
     resetColors();
-    if (isShown())
-        redraw();
+    if (isShown()) redraw();
 }
 
 THistory::THistory(finalcut::FWidget* parent, TInputLine* linked) : FWidget(parent), link(linked) {
-    setGeometry(FPoint{link->getX() + static_cast<int>(link->getWidth()), link->getY()},
-                FSize{3, 1});
+    setGeometry(FPoint{link->getX() + static_cast<int>(link->getWidth()), link->getY()}, FSize{3, 1});
     unsetFocusable();
     THistory::resetColors();
 }

@@ -9,11 +9,9 @@ finalcut::MouseButton logicalButtons(const finalcut::FMouseEvent& ev);
 
 // Runs handler with a left-button event, or drops the event.
 template <typename Handler>
-void passLeftButton(finalcut::FMouseEvent* ev, Handler handler)
-{
+void passLeftButton(finalcut::FMouseEvent* ev, Handler handler) {
     const finalcut::MouseButton buttons = logicalButtons(*ev);
-    if (buttons == finalcut::MouseButton::None)
-        return;
+    if (buttons == finalcut::MouseButton::None) return;
     if (buttons == ev->getButton()) {
         handler(ev);
         return;
@@ -29,20 +27,16 @@ class LeftButtonOnly : public Base {
 public:
     using Base::Base;
 
-    void onMouseDown(finalcut::FMouseEvent* ev) override
-    {
+    void onMouseDown(finalcut::FMouseEvent* ev) override {
         passLeft(ev, [this](finalcut::FMouseEvent* e) { Base::onMouseDown(e); });
     }
-    void onMouseUp(finalcut::FMouseEvent* ev) override
-    {
+    void onMouseUp(finalcut::FMouseEvent* ev) override {
         passLeft(ev, [this](finalcut::FMouseEvent* e) { Base::onMouseUp(e); });
     }
-    void onMouseMove(finalcut::FMouseEvent* ev) override
-    {
+    void onMouseMove(finalcut::FMouseEvent* ev) override {
         passLeft(ev, [this](finalcut::FMouseEvent* e) { Base::onMouseMove(e); });
     }
-    void onMouseDoubleClick(finalcut::FMouseEvent* ev) override
-    {
+    void onMouseDoubleClick(finalcut::FMouseEvent* ev) override {
         passLeft(ev, [this](finalcut::FMouseEvent* e) { Base::onMouseDoubleClick(e); });
     }
 
@@ -52,9 +46,7 @@ protected:
 
     // For handlers of their own: runs handler with the left-button event, if one is to act.
     template <typename Handler>
-    void passLeft(finalcut::FMouseEvent* ev, Handler handler)
-    {
-        if (acceptsMouse())
-            passLeftButton(ev, handler);
+    void passLeft(finalcut::FMouseEvent* ev, Handler handler) {
+        if (acceptsMouse()) passLeftButton(ev, handler);
     }
 };

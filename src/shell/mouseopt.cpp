@@ -39,8 +39,7 @@ uint64_t steadyMicroseconds() {
 }  // namespace
 
 MouseButton effectiveButton(MouseButton physical) {
-    if (!mouseButtonsReversed)
-        return physical;
+    if (!mouseButtonsReversed) return physical;
     const int bits = static_cast<int>(physical);
     const int left = static_cast<int>(MouseButton::Left);
     const int right = static_cast<int>(MouseButton::Right);
@@ -82,10 +81,8 @@ TClickTester::TClickTester(finalcut::FWidget* parent, const std::string& shown)
 // FINAL CUT reports the second press of a left double click as a double click, a right one as
 // a plain press; both count as presses here, timed against the delay being tried.
 void TClickTester::onMouseDown(finalcut::FMouseEvent* ev) {
-    if (effectiveButton(ev->getButton()) != MouseButton::Left)
-        return;
-    if (!detector.press(steadyMicroseconds(), ticksToMicroseconds(doubleClickTicks())))
-        return;
+    if (effectiveButton(ev->getButton()) != MouseButton::Left) return;
+    if (!detector.press(steadyMicroseconds(), ticksToMicroseconds(doubleClickTicks()))) return;
     toggled = !toggled;
     redraw();
 }
@@ -120,8 +117,7 @@ TSpeedBar::TSpeedBar(finalcut::FWidget* parent) : FWidget(parent) { setFocusable
 
 void TSpeedBar::setValue(int value) {
     current = std::clamp(value, kDblclickTicksMin, kDblclickTicksMax);
-    if (isShown())
-        redraw();
+    if (isShown()) redraw();
 }
 
 void TSpeedBar::moveTo(int value) {
@@ -131,23 +127,13 @@ void TSpeedBar::moveTo(int value) {
 
 void TSpeedBar::onKeyPress(finalcut::FKeyEvent* ev) {
     switch (ev->key()) {
-    case FKey::Left:
-        moveTo(current - 1);
-        break;
-    case FKey::Right:
-        moveTo(current + 1);
-        break;
+    case FKey::Left: moveTo(current - 1); break;
+    case FKey::Right: moveTo(current + 1); break;
     case FKey::Page_up:
-    case FKey::Home:
-        moveTo(kDblclickTicksMin);
-        break;
+    case FKey::Home: moveTo(kDblclickTicksMin); break;
     case FKey::Page_down:
-    case FKey::End:
-        moveTo(kDblclickTicksMax);
-        break;
-    default:
-        FWidget::onKeyPress(ev);
-        return;
+    case FKey::End: moveTo(kDblclickTicksMax); break;
+    default: FWidget::onKeyPress(ev); return;
     }
     ev->accept();
 }
@@ -177,8 +163,7 @@ void TSpeedBar::onMouseDown(finalcut::FMouseEvent* ev) {
 
 void TSpeedBar::onMouseMove(finalcut::FMouseEvent* ev) {
     passLeftButton(ev, [this](finalcut::FMouseEvent* e) {
-        if (dragging)
-            moveTo(speedBarValueAtColumn(e->getX(), static_cast<int>(getWidth())));
+        if (dragging) moveTo(speedBarValueAtColumn(e->getX(), static_cast<int>(getWidth())));
     });
 }
 

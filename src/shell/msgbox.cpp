@@ -13,9 +13,8 @@ namespace {
 class TMessageBox final : public LeftButtonOnly<FMessageBox> {
 public:
     TMessageBox(MsgKind kind, const std::string& text, ButtonType b1, ButtonType b2, ButtonType b3)
-        : LeftButtonOnly{caption(kind), finalcut::FString{text}, b1, b2, b3,
-                         finalcut::FWidget::getMainWidget()}
-    {
+        : LeftButtonOnly{
+              caption(kind), finalcut::FString{text}, b1, b2, b3, finalcut::FWidget::getMainWidget()} {
         unsetTitlebarButtonVisibility();
         if (kind == MsgKind::Error) {
             setForegroundColor(finalcut::FColor::White);
@@ -25,63 +24,48 @@ public:
 
     ~TMessageBox() override { TFramedDialog::keepActivationOnClose(*this); }
 
-    ButtonType run()
-    {
-        if (standInRun(*this))
-            return ButtonType::Reject;
+    ButtonType run() {
+        if (standInRun(*this)) return ButtonType::Reject;
         ModalRun modal;
         return exec();
     }
 
-    void onKeyPress(finalcut::FKeyEvent* ev) override
-    {
-        if (!takeDigitHotKey(*this, ev))
-            FMessageBox::onKeyPress(ev);
+    void onKeyPress(finalcut::FKeyEvent* ev) override {
+        if (!takeDigitHotKey(*this, ev)) FMessageBox::onKeyPress(ev);
     }
 
 private:
-    static finalcut::FString caption(MsgKind kind)
-    {
+    static finalcut::FString caption(MsgKind kind) {
         switch (kind) {
-        case MsgKind::Warning:
-            return "Warning";
-        case MsgKind::Error:
-            return "Error";
-        case MsgKind::Information:
-            break;
+        case MsgKind::Warning: return "Warning";
+        case MsgKind::Error: return "Error";
+        case MsgKind::Information: break;
         }
         return "Information";
     }
 };
 
-Answer toAnswer(ButtonType pressed)
-{
+Answer toAnswer(ButtonType pressed) {
     switch (pressed) {
-    case ButtonType::Yes:
-        return Answer::Yes;
-    case ButtonType::No:
-        return Answer::No;
-    default:
-        return Answer::Cancel;
+    case ButtonType::Yes: return Answer::Yes;
+    case ButtonType::No: return Answer::No;
+    default: return Answer::Cancel;
     }
 }
 
 }  // namespace
 
-void showMessage(MsgKind kind, const std::string& text)
-{
+void showMessage(MsgKind kind, const std::string& text) {
     TMessageBox box{kind, text, ButtonType::Ok, ButtonType::Reject, ButtonType::Reject};
     box.run();
 }
 
-Answer askYesNo(MsgKind kind, const std::string& text)
-{
+Answer askYesNo(MsgKind kind, const std::string& text) {
     TMessageBox box{kind, text, ButtonType::Yes, ButtonType::No, ButtonType::Reject};
     return toAnswer(box.run());
 }
 
-Answer askYesNoCancel(MsgKind kind, const std::string& text)
-{
+Answer askYesNoCancel(MsgKind kind, const std::string& text) {
     TMessageBox box{kind, text, ButtonType::Yes, ButtonType::No, ButtonType::Cancel};
     return toAnswer(box.run());
 }

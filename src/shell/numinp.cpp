@@ -17,10 +17,8 @@ bool isEditingKey(FKey key) {
     case FKey::Back_tab:
     case FKey::Tab:
     case FKey::Return:
-    case FKey::Enter:
-        return true;
-    default:
-        return false;
+    case FKey::Enter: return true;
+    default: return false;
     }
 }
 
@@ -33,8 +31,7 @@ char32_t keyCharacter(FKey key) {
 }  // namespace
 
 bool passesKeyFilter(char charClass, FKey key, const EditState& state) {
-    if (isEditingKey(key))
-        return true;
+    if (isEditingKey(key)) return true;
     const char32_t ch = keyCharacter(key);
     return ch == 0 || isValidChar(charClass, ch, state);
 }
@@ -99,6 +96,4 @@ std::string DoubleInputLine::numToStr(const double& value) const {
     return numinput::doubleToText(value, lengthArg());
 }
 
-double DoubleInputLine::strToNum(const std::string& text) const {
-    return numinput::textToDouble(text);
-}
+double DoubleInputLine::strToNum(const std::string& text) const { return numinput::textToDouble(text); }

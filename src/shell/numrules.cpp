@@ -18,8 +18,7 @@ bool replacesSelection(const EditState& state) {
 }
 
 bool signAllowed(const EditState& state) {
-    if (replacesSelection(state))
-        return true;
+    if (replacesSelection(state)) return true;
     return state.cursor == 0 && (state.text.empty() || state.text.front() != '-');
 }
 
@@ -40,18 +39,13 @@ std::string gcvtText(double value, int digits) {
 
 bool isValidChar(char charClass, char32_t ch, const EditState& state) {
     switch (charClass) {
-    case 'u':
-        return isDigit(ch);
-    case 'd':
-        return ch == U'-' ? signAllowed(state) : isDigit(ch);
+    case 'u': return isDigit(ch);
+    case 'd': return ch == U'-' ? signAllowed(state) : isDigit(ch);
     case 'f':
-        if (ch == U'-')
-            return signAllowed(state);
-        if (ch == U'.')
-            return pointAllowed(state);
+        if (ch == U'-') return signAllowed(state);
+        if (ch == U'.') return pointAllowed(state);
         return isDigit(ch);
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -59,9 +53,7 @@ std::string intToText(int value) { return std::to_string(value); }
 
 // The most significant digits (at most L - 3) whose text fits the line; a number that fits
 // with no digit count is shown whole rather than cut into another number.
-std::size_t maxChars(int lengthArg) {
-    return static_cast<std::size_t>(std::max(lengthArg - 1, 0));
-}
+std::size_t maxChars(int lengthArg) { return static_cast<std::size_t>(std::max(lengthArg - 1, 0)); }
 
 std::string doubleToText(double value, int lengthArg) {
     // Rounding to few digits can carry a number near the top of the range past it, into a text
@@ -72,10 +64,8 @@ std::string doubleToText(double value, int lengthArg) {
     std::string shortest = gcvtText(value, kExactDigits);
     for (int digits = std::max(lengthArg - 3, 1); digits >= 1; --digits) {
         const std::string text = gcvtText(value, digits);
-        if (!readsBack(text))
-            continue;
-        if (text.size() <= maxChars(lengthArg))
-            return text;
+        if (!readsBack(text)) continue;
+        if (text.size() <= maxChars(lengthArg)) return text;
         shortest = text;
     }
     return shortest;
@@ -83,10 +73,8 @@ std::string doubleToText(double value, int lengthArg) {
 
 int16_t textToInt(const std::string& text) {
     const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > std::numeric_limits<int16_t>::max())
-        return std::numeric_limits<int16_t>::max();
-    if (value < std::numeric_limits<int16_t>::min())
-        return std::numeric_limits<int16_t>::min();
+    if (value > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
+    if (value < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
     return static_cast<int16_t>(value);
 }
 

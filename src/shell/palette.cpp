@@ -31,8 +31,7 @@ constexpr ThemeLink themeLinks[] = {
     {5, &FWidgetColors::menu_active_focus_fg, &FWidgetColors::menu_active_focus_bg, Writes::Both},
     {5, &FWidgetColors::statusbar_active_fg, &FWidgetColors::statusbar_active_bg, Writes::Both},
     {6, &FWidgetColors::menu_inactive_fg, &FWidgetColors::menu_active_focus_bg, Writes::Nothing},
-    {7, &FWidgetColors::statusbar_active_hotkey_fg, &FWidgetColors::statusbar_active_hotkey_bg,
-     Writes::Both},
+    {7, &FWidgetColors::statusbar_active_hotkey_fg, &FWidgetColors::statusbar_active_hotkey_bg, Writes::Both},
     {33, &FWidgetColors::dialog_fg, &FWidgetColors::dialog_bg, Writes::Both},
     {34, &FWidgetColors::titlebar_button_fg, &FWidgetColors::titlebar_button_bg, Writes::Both},
     {35, &FWidgetColors::scrollbar_fg, &FWidgetColors::scrollbar_bg, Writes::Both},
@@ -43,31 +42,24 @@ constexpr ThemeLink themeLinks[] = {
     {40, &FWidgetColors::label_hotkey_fg, &FWidgetColors::label_hotkey_bg, Writes::Both},
     {41, &FWidgetColors::button_active_fg, &FWidgetColors::button_active_bg, Writes::Both},
     {42, &FWidgetColors::button_active_fg, &FWidgetColors::button_active_bg, Writes::Nothing},
-    {43, &FWidgetColors::button_active_focus_fg, &FWidgetColors::button_active_focus_bg,
-     Writes::Both},
+    {43, &FWidgetColors::button_active_focus_fg, &FWidgetColors::button_active_focus_bg, Writes::Both},
     {44, &FWidgetColors::button_inactive_fg, &FWidgetColors::button_inactive_bg, Writes::Both},
     {45, &FWidgetColors::button_hotkey_fg, &FWidgetColors::button_active_bg, Writes::Foreground},
     {46, &FWidgetColors::shadow_fg, &FWidgetColors::shadow_bg, Writes::Both},
-    {47, &FWidgetColors::toggle_button_active_fg, &FWidgetColors::toggle_button_active_bg,
+    {47, &FWidgetColors::toggle_button_active_fg, &FWidgetColors::toggle_button_active_bg, Writes::Both},
+    {48, &FWidgetColors::toggle_button_active_focus_fg, &FWidgetColors::toggle_button_active_focus_bg,
      Writes::Both},
-    {48, &FWidgetColors::toggle_button_active_focus_fg,
-     &FWidgetColors::toggle_button_active_focus_bg, Writes::Both},
-    {49, &FWidgetColors::label_hotkey_fg, &FWidgetColors::toggle_button_active_bg,
-     Writes::Nothing},
-    {50, &FWidgetColors::inputfield_active_fg, &FWidgetColors::inputfield_active_bg,
-     Writes::Both},
+    {49, &FWidgetColors::label_hotkey_fg, &FWidgetColors::toggle_button_active_bg, Writes::Nothing},
+    {50, &FWidgetColors::inputfield_active_fg, &FWidgetColors::inputfield_active_bg, Writes::Both},
     {51, &FWidgetColors::inputfield_active_focus_fg, &FWidgetColors::inputfield_active_focus_bg,
      Writes::Both},
-    {52, &FWidgetColors::inputfield_active_fg, &FWidgetColors::inputfield_active_bg,
-     Writes::Nothing},
+    {52, &FWidgetColors::inputfield_active_fg, &FWidgetColors::inputfield_active_bg, Writes::Nothing},
     {53, &FWidgetColors::button_active_fg, &FWidgetColors::button_active_bg, Writes::Nothing},
     {54, &FWidgetColors::button_active_bg, &FWidgetColors::dialog_bg, Writes::Nothing},
     {55, &FWidgetColors::scrollbar_fg, &FWidgetColors::scrollbar_bg, Writes::Nothing},
-    {56, &FWidgetColors::scrollbar_button_fg, &FWidgetColors::scrollbar_button_bg,
-     Writes::Nothing},
+    {56, &FWidgetColors::scrollbar_button_fg, &FWidgetColors::scrollbar_button_bg, Writes::Nothing},
     {57, &FWidgetColors::list_fg, &FWidgetColors::list_bg, Writes::Both},
-    {58, &FWidgetColors::current_element_focus_fg, &FWidgetColors::current_element_focus_bg,
-     Writes::Both},
+    {58, &FWidgetColors::current_element_focus_fg, &FWidgetColors::current_element_focus_bg, Writes::Both},
     {59, &FWidgetColors::current_element_fg, &FWidgetColors::current_element_bg, Writes::Both},
     {60, &FWidgetColors::list_fg, &FWidgetColors::list_bg, Writes::Nothing},
     {61, &FWidgetColors::label_fg, &FWidgetColors::dialog_bg, Writes::Nothing},
@@ -102,8 +94,7 @@ FColor foregroundOf(uint8_t attribute) { return static_cast<FColor>(attribute & 
 FColor backgroundOf(uint8_t attribute) { return static_cast<FColor>(attribute >> 4); }
 
 PaletteMode paletteModeFor(int maxColors, bool monochrome) {
-    if (monochrome)
-        return PaletteMode::Monochrome;
+    if (monochrome) return PaletteMode::Monochrome;
     return maxColors >= 8 ? PaletteMode::Color : PaletteMode::BlackWhite;
 }
 
@@ -111,25 +102,21 @@ Palette paletteFromTheme(const FWidgetColors& theme, PaletteMode mode) {
     Palette palette;
     std::array<bool, kPaletteEntries + 1> taken{};
     for (const ThemeLink& link : themeLinks) {
-        if (taken[static_cast<std::size_t>(link.entry)])
-            continue;
+        if (taken[static_cast<std::size_t>(link.entry)]) continue;
         taken[static_cast<std::size_t>(link.entry)] = true;
         palette.at(link.entry) = attributeOf(theme.*link.fg, theme.*link.bg);
     }
     const auto& help = mode == PaletteMode::Color ? helpColor : helpPlain;
-    for (std::size_t i = 0; i < help.size(); ++i)
-        palette.at(kHelpFirstEntry + static_cast<int>(i)) = help[i];
+    for (std::size_t i = 0; i < help.size(); ++i) palette.at(kHelpFirstEntry + static_cast<int>(i)) = help[i];
     return palette;
 }
 
 void applyPalette(const Palette& palette, FWidgetColors& theme) {
     for (const ThemeLink& link : themeLinks) {
         const uint8_t attribute = palette.at(link.entry);
-        if (link.writes == Writes::Nothing)
-            continue;
+        if (link.writes == Writes::Nothing) continue;
         theme.*link.fg = foregroundOf(attribute);
-        if (link.writes == Writes::Both)
-            theme.*link.bg = backgroundOf(attribute);
+        if (link.writes == Writes::Both) theme.*link.bg = backgroundOf(attribute);
     }
 }
 
@@ -137,8 +124,7 @@ Palette& appPalette() {
     static std::array<std::optional<Palette>, 3> palettes;
     const PaletteMode mode = terminalMode();
     auto& slot = palettes[static_cast<std::size_t>(modeIndex(mode))];
-    if (!slot)
-        slot = paletteFromTheme(*finalcut::FWidget::getColorTheme(), mode);
+    if (!slot) slot = paletteFromTheme(*finalcut::FWidget::getColorTheme(), mode);
     return *slot;
 }
 

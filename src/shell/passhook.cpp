@@ -2,13 +2,9 @@
 
 #include <utility>
 
-std::function<void()>& passHook()
-{
+std::function<void()>& passHook() {
     static std::function<void()> hook;
     return hook;
 }
 
-void setPassHook(std::function<void()> hook)
-{
-    passHook() = std::move(hook);
-}
+void setPassHook(std::function<void()> hook) { passHook() = std::move(hook); }

@@ -11,15 +11,13 @@ using finalcut::FSize;
 class TStatusKey final : public finalcut::FWidget {
 public:
     TStatusKey(finalcut::FWidget* parent, FKey key, int cmd, TStatusLine::Handler handler)
-        : FWidget{parent}, cmd{cmd}, handler{std::move(handler)}
-    {
+        : FWidget{parent}, cmd{cmd}, handler{std::move(handler)} {
         setGeometry(FPoint{1, 1}, FSize{1, 1}, false);
         unsetFocusable();
         getRootWidget()->setAcceleratorList().push_back({key, this});
     }
 
-    void onAccel(finalcut::FAccelEvent* ev) override
-    {
+    void onAccel(finalcut::FAccelEvent* ev) override {
         ev->accept();
         handler(cmd);
     }
@@ -31,24 +29,21 @@ private:
     TStatusLine::Handler handler;
 };
 
-const std::vector<StatusItem>& statusItems()
-{
+const std::vector<StatusItem>& statusItems() {
     static const std::vector<StatusItem> items{
-        {"~F1~ Help", FKey::F1, cmHelp},          {"~F2~ Save", FKey::F2, cmSaveImage},
-        {"~F3~ Load", FKey::F3, cmOpenImage},     {"~F6~ Next", FKey::F6, cmNext},
-        {"~F10~ Menu", FKey::F10, cmMenu},        {"~Alt-X~ Exit", FKey::Meta_x, cmQuit},
+        {"~F1~ Help", FKey::F1, cmHelp},      {"~F2~ Save", FKey::F2, cmSaveImage},
+        {"~F3~ Load", FKey::F3, cmOpenImage}, {"~F6~ Next", FKey::F6, cmNext},
+        {"~F10~ Menu", FKey::F10, cmMenu},    {"~Alt-X~ Exit", FKey::Meta_x, cmQuit},
     };
     return items;
 }
 
-const std::vector<ShortcutKey>& menuShortcutKeys()
-{
+const std::vector<ShortcutKey>& menuShortcutKeys() {
     static const std::vector<ShortcutKey> keys{{kKeyAltBackspace, cmUndo}, {FKey::Ctrl_y, cmRedo}};
     return keys;
 }
 
-std::vector<std::pair<int, int>> statusItemSpans(const std::vector<StatusItem>& items)
-{
+std::vector<std::pair<int, int>> statusItemSpans(const std::vector<StatusItem>& items) {
     std::vector<std::pair<int, int>> spans;
     int column = 0;
     for (const auto& item : items) {
@@ -59,20 +54,15 @@ std::vector<std::pair<int, int>> statusItemSpans(const std::vector<StatusItem>& 
     return spans;
 }
 
-int statusItemAt(const std::vector<StatusItem>& items, int column)
-{
+int statusItemAt(const std::vector<StatusItem>& items, int column) {
     const auto spans = statusItemSpans(items);
     for (std::size_t i = 0; i < spans.size(); ++i)
-        if (column >= spans[i].first && column < spans[i].second)
-            return static_cast<int>(i);
+        if (column >= spans[i].first && column < spans[i].second) return static_cast<int>(i);
     return -1;
 }
 
 TStatusLine::TStatusLine(finalcut::FWidget* parent, Handler onCommand)
-    : FWindow{parent},
-      handler{std::move(onCommand)},
-      watch{[this](int, bool) { redraw(); }}
-{
+    : FWindow{parent}, handler{std::move(onCommand)}, watch{[this](int, bool) { redraw(); }} {
     const auto columns = parent->getDesktopWidth();
     const auto rows = static_cast<int>(parent->getDesktopHeight());
     ignorePadding();
@@ -89,8 +79,7 @@ TStatusLine::TStatusLine(finalcut::FWidget* parent, Handler onCommand)
         new TStatusKey{parent, shortcut.key, shortcut.command, handler};
 }
 
-void TStatusLine::draw()
-{
+void TStatusLine::draw() {
     const auto& theme = getColorTheme();
     setColor(theme->menu_active_fg, theme->menu_active_bg);
     clearArea();
@@ -114,23 +103,19 @@ void TStatusLine::draw()
     }
 }
 
-int TStatusLine::itemAt(const finalcut::FMouseEvent& ev) const
-{
+int TStatusLine::itemAt(const finalcut::FMouseEvent& ev) const {
     return statusItemAt(statusItems(), ev.getX() - 1);
 }
 
-void TStatusLine::onMouseDown(finalcut::FMouseEvent* ev)
-{
+void TStatusLine::onMouseDown(finalcut::FMouseEvent* ev) {
     passLeftButton(ev, [this](finalcut::FMouseEvent* e) { pressed = itemAt(*e); });
 }
 
-void TStatusLine::onMouseUp(finalcut::FMouseEvent* ev)
-{
+void TStatusLine::onMouseUp(finalcut::FMouseEvent* ev) {
     passLeftButton(ev, [this](finalcut::FMouseEvent* e) {
         const int item = itemAt(*e);
         const bool same = item >= 0 && item == pressed;
         pressed = -1;
-        if (same)
-            handler(statusItems()[static_cast<std::size_t>(item)].command);
+        if (same) handler(statusItems()[static_cast<std::size_t>(item)].command);
     });
 }

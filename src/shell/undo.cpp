@@ -42,32 +42,24 @@ const StepNameRow stepNames[] = {
 constexpr const char* kOtherChange = "Change";
 
 template <typename T, std::size_t N>
-int firstDifference(const T (&a)[N], const T (&b)[N])
-{
+int firstDifference(const T (&a)[N], const T (&b)[N]) {
     for (std::size_t i = 0; i < N; ++i)
-        if (std::memcmp(&a[i], &b[i], sizeof a[i]) != 0)
-            return static_cast<int>(i);
+        if (std::memcmp(&a[i], &b[i], sizeof a[i]) != 0) return static_cast<int>(i);
     return 0;
 }
 
 // The list editors name the row they changed as their dialogs show it: channels from 0, scan
 // entries from 1.
-std::string listStepName(int cmd, const ModelSnapshot& before, const ModelSnapshot& after)
-{
+std::string listStepName(int cmd, const ModelSnapshot& before, const ModelSnapshot& after) {
     switch (cmd) {
-    case cmEditChannel:
-        return "Channel " + std::to_string(firstDifference(before.channels, after.channels));
-    case cmEditScanA:
-        return "Scan A Entry " + std::to_string(firstDifference(before.scanA, after.scanA) + 1);
-    case cmEditScanB:
-        return "Scan B Entry " + std::to_string(firstDifference(before.scanB, after.scanB) + 1);
-    default:
-        return {};
+    case cmEditChannel: return "Channel " + std::to_string(firstDifference(before.channels, after.channels));
+    case cmEditScanA: return "Scan A Entry " + std::to_string(firstDifference(before.scanA, after.scanA) + 1);
+    case cmEditScanB: return "Scan B Entry " + std::to_string(firstDifference(before.scanB, after.scanB) + 1);
+    default: return {};
     }
 }
 
-UndoHistory& history()
-{
+UndoHistory& history() {
     static UndoHistory steps;
     return steps;
 }
@@ -79,8 +71,7 @@ struct Recording {
 };
 
 // The recordings now running, outermost first.
-std::vector<Recording*>& recordings()
-{
+std::vector<Recording*>& recordings() {
     static std::vector<Recording*> running;
     return running;
 }
@@ -94,19 +85,16 @@ public:
 };
 
 // The menu entries follow the history: greyed with nothing to do, named after the step.
-void historyChanged()
-{
+void historyChanged() {
     setCommandEnabled(cmUndo, history().canUndo());
     setCommandEnabled(cmRedo, history().canRedo());
     announceCommandChange(cmUndo);
     announceCommandChange(cmRedo);
 }
 
-void recordIfChanged(const Recording& r)
-{
+void recordIfChanged(const Recording& r) {
     const ModelSnapshot now = DT_CaptureModel();
-    if (DT_SameModel(r.before, now))
-        return;
+    if (DT_SameModel(r.before, now)) return;
     history().push({undoStepName(r.cmd, r.before, now), r.before, now, r.fileBefore, currentFileName});
     // The recordings around this one go on from here, so that no change is recorded twice.
     for (Recording* outer : recordings()) {
@@ -116,11 +104,9 @@ void recordIfChanged(const Recording& r)
     historyChanged();
 }
 
-void putBack(const ModelSnapshot& model, const std::string& file, bool fileChanged)
-{
+void putBack(const ModelSnapshot& model, const std::string& file, bool fileChanged) {
     DT_RestoreModel(model);
-    if (fileChanged)
-        currentFileName = file;
+    if (fileChanged) currentFileName = file;
     DataChanged = 1;
     applyRadioTypeRule(currentEprom);
     if (currentEprom != RT85)
@@ -131,19 +117,15 @@ void putBack(const ModelSnapshot& model, const std::string& file, bool fileChang
 
 }  // namespace
 
-std::string undoStepName(int cmd, const ModelSnapshot& before, const ModelSnapshot& after)
-{
+std::string undoStepName(int cmd, const ModelSnapshot& before, const ModelSnapshot& after) {
     const std::string listName = listStepName(cmd, before, after);
-    if (!listName.empty())
-        return listName;
+    if (!listName.empty()) return listName;
     for (const StepNameRow& row : stepNames)
-        if (row.cmd == cmd)
-            return row.name;
+        if (row.cmd == cmd) return row.name;
     return kOtherChange;
 }
 
-void runAsUndoStep(int cmd, const std::function<void()>& run)
-{
+void runAsUndoStep(int cmd, const std::function<void()>& run) {
     if (cmd == cmUndo || cmd == cmRedo) {
         run();
         return;
@@ -156,26 +138,20 @@ void runAsUndoStep(int cmd, const std::function<void()>& run)
     recordIfChanged(recording);
 }
 
-void showUndoHistory()
-{
-    historyChanged();
-}
+void showUndoHistory() { historyChanged(); }
 
-void undoCommand()
-{
+void undoCommand() {
     if (const UndoStep* step = history().undo())
         putBack(step->before, step->fileBefore, step->fileBefore != step->fileAfter);
 }
 
-void redoCommand()
-{
+void redoCommand() {
     if (const UndoStep* step = history().redo())
         putBack(step->after, step->fileAfter, step->fileBefore != step->fileAfter);
 }
 
-std::string undoEntrySuffix(int cmd)
-{
-    const std::string name = cmd == cmUndo ? history().undoName()
+std::string undoEntrySuffix(int cmd) {
+    const std::string name = cmd == cmUndo   ? history().undoName()
                              : cmd == cmRedo ? history().redoName()
                                              : std::string{};
     return name.empty() ? name : " " + name;

@@ -10,11 +10,9 @@
 typedef int64_t (*clock_now)(void);
 
 /* std::chrono::_V2::system_clock::now() */
-int64_t _ZNSt6chrono3_V212system_clock3nowEv(void)
-{
+int64_t _ZNSt6chrono3_V212system_clock3nowEv(void) {
     static clock_now real;
-    if (real == NULL)
-        real = (clock_now)dlsym(RTLD_NEXT, "_ZNSt6chrono3_V212system_clock3nowEv");
+    if (real == NULL) real = (clock_now)dlsym(RTLD_NEXT, "_ZNSt6chrono3_V212system_clock3nowEv");
     const struct timespec pause = {0, 1500000};
     nanosleep(&pause, NULL);
     return real();

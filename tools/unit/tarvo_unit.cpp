@@ -3,6 +3,11 @@
 
 #include "link/trace.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -10,14 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <fcntl.h>
 #include <fstream>
 #include <iostream>
-#include <poll.h>
 #include <string>
-#include <sys/stat.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -37,13 +37,9 @@ struct Options {
 
 volatile sig_atomic_t stopRequested = 0;
 
-void requestStop(int)
-{
-    stopRequested = 1;
-}
+void requestStop(int) { stopRequested = 1; }
 
-void printHelp()
-{
+void printHelp() {
     std::cout << "Usage: tarvo-unit [options]\n"
                  "Emulates the Tarvo EPROM programmer unit on a pseudo-terminal and prints its path.\n"
                  "Point the program at it with TARVO_COM1=PATH (or TARVO_COM2).\n\n"
@@ -56,21 +52,20 @@ void printHelp()
                  "  --trace FILE         append every frame on the line to FILE, one line each\n"
                  "  --fault NAME         misbehave, NAME one of:\n";
     for (const auto& [name, help] : faultHelp())
-        std::cout << "      " << name << std::string(name.size() < 16 ? 16 - name.size() : 1, ' ') << help << "\n";
+        std::cout << "      " << name << std::string(name.size() < 16 ? 16 - name.size() : 1, ' ') << help
+                  << "\n";
     std::cout << "  --help               this text\n"
                  "Ends cleanly on SIGTERM or SIGINT.\n";
 }
 
-bool parseNumber(const std::string& text, unsigned low, unsigned high, unsigned& value)
-{
+bool parseNumber(const std::string& text, unsigned low, unsigned high, unsigned& value) {
     if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     value = static_cast<unsigned>(std::stoul(text));
     return value >= low && value <= high;
 }
 
-bool parseVersion(const std::string& text, UnitConfig& unit)
-{
+bool parseVersion(const std::string& text, UnitConfig& unit) {
     const std::string::size_type dot = text.find('.');
     unsigned major, minor;
     if (dot == std::string::npos || !parseNumber(text.substr(0, dot), 0, 255, major) ||
@@ -82,8 +77,7 @@ bool parseVersion(const std::string& text, UnitConfig& unit)
 }
 
 // 0 to go on, otherwise the exit code.
-int parseOptions(int argc, char** argv, Options& options)
-{
+int parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help") {
@@ -124,24 +118,20 @@ int parseOptions(int argc, char** argv, Options& options)
     return 0;
 }
 
-bool loadChip(const std::string& path, std::array<uint8_t, kChipSize>& chip)
-{
+bool loadChip(const std::string& path, std::array<uint8_t, kChipSize>& chip) {
     std::ifstream in(path, std::ios::binary);
     char bytes[kChipSize + 1];
     in.read(bytes, sizeof bytes);  // one byte more shows a file that is too long
-    if (in.bad() || in.gcount() != kChipSize)
-        return false;
+    if (in.bad() || in.gcount() != kChipSize) return false;
     std::copy(bytes, bytes + kChipSize, chip.begin());
     return true;
 }
 
 // Written beside the target and renamed over it, so a reader never sees half a chip.
-bool saveChip(const std::string& path, const std::array<uint8_t, kChipSize>& chip)
-{
+bool saveChip(const std::string& path, const std::array<uint8_t, kChipSize>& chip) {
     const std::string temp = path + ".tmp";
     FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out)
-        return false;
+    if (!out) return false;
     const bool written = std::fwrite(chip.data(), 1, chip.size(), out) == chip.size();
     const bool closed = std::fclose(out) == 0;
     if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
@@ -151,17 +141,14 @@ bool saveChip(const std::string& path, const std::array<uint8_t, kChipSize>& chi
     return true;
 }
 
-void saveIfWanted(const Options& options, const std::array<uint8_t, kChipSize>& chip)
-{
+void saveIfWanted(const Options& options, const std::array<uint8_t, kChipSize>& chip) {
     if (!options.savePath.empty() && !saveChip(options.savePath, chip))
         std::cerr << "tarvo-unit: cannot write " << options.savePath << ": " << std::strerror(errno) << "\n";
 }
 
-bool makeRaw(int fd)
-{
+bool makeRaw(int fd) {
     termios tio{};
-    if (tcgetattr(fd, &tio) != 0)
-        return false;
+    if (tcgetattr(fd, &tio) != 0) return false;
     cfmakeraw(&tio);
     cfsetispeed(&tio, B9600);
     cfsetospeed(&tio, B9600);
@@ -174,21 +161,17 @@ struct Pty {
     std::string path;
 };
 
-bool openPty(Pty& pty)
-{
+bool openPty(Pty& pty) {
     pty.master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (pty.master < 0 || grantpt(pty.master) != 0 || unlockpt(pty.master) != 0)
-        return false;
+    if (pty.master < 0 || grantpt(pty.master) != 0 || unlockpt(pty.master) != 0) return false;
     const char* name = ptsname(pty.master);
-    if (!name)
-        return false;
+    if (!name) return false;
     pty.path = name;
     pty.slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     return pty.slave >= 0 && makeRaw(pty.slave);
 }
 
-bool makeLink(const std::string& linkPath, const std::string& target)
-{
+bool makeLink(const std::string& linkPath, const std::string& target) {
     struct stat st {};
     if (lstat(linkPath.c_str(), &st) == 0) {
         if (!S_ISLNK(st.st_mode)) {
@@ -210,21 +193,18 @@ struct Timed {
 class PacedLine {
 public:
     PacedLine(ProgrammerUnit& unit, bool pacing)
-        : unit(unit), byteTime(pacing ? std::chrono::nanoseconds(1000000000ull * kBitsPerByte / kLineBaud)
-                                      : Clock::duration::zero())
-    {
-    }
+        : unit(unit),
+          byteTime(pacing ? std::chrono::nanoseconds(1000000000ull * kBitsPerByte / kLineBaud)
+                          : Clock::duration::zero()) {}
 
-    void arrived(const uint8_t* bytes, ssize_t n, Clock::time_point now)
-    {
+    void arrived(const uint8_t* bytes, ssize_t n, Clock::time_point now) {
         for (ssize_t i = 0; i < n; ++i) {
             rxFree = std::max(now, rxFree) + byteTime;
             incoming.push_back({bytes[i], rxFree});
         }
     }
 
-    void run(Clock::time_point now)
-    {
+    void run(Clock::time_point now) {
         while (!incoming.empty() && incoming.front().due <= now) {
             const Timed in = incoming.front();
             incoming.pop_front();
@@ -236,8 +216,7 @@ public:
     }
 
     // Bytes whose time has come.
-    std::vector<uint8_t> due(Clock::time_point now)
-    {
+    std::vector<uint8_t> due(Clock::time_point now) {
         std::vector<uint8_t> bytes;
         while (!outgoing.empty() && outgoing.front().due <= now) {
             bytes.push_back(outgoing.front().byte);
@@ -247,15 +226,11 @@ public:
     }
 
     // When the next byte is due; false while nothing is pending.
-    bool nextDue(Clock::time_point& when) const
-    {
-        if (incoming.empty() && outgoing.empty())
-            return false;
+    bool nextDue(Clock::time_point& when) const {
+        if (incoming.empty() && outgoing.empty()) return false;
         when = Clock::time_point::max();
-        if (!incoming.empty())
-            when = incoming.front().due;
-        if (!outgoing.empty())
-            when = std::min(when, outgoing.front().due);
+        if (!incoming.empty()) when = incoming.front().due;
+        if (!outgoing.empty()) when = std::min(when, outgoing.front().due);
         return true;
     }
 
@@ -268,42 +243,34 @@ private:
     std::deque<Timed> outgoing;
 };
 
-timespec untilDue(Clock::time_point when)
-{
+timespec untilDue(Clock::time_point when) {
     const auto left = std::max(Clock::duration::zero(), when - Clock::now());
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
     return {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
 }
 
-void writeLine(int master, const std::vector<uint8_t>& bytes)
-{
+void writeLine(int master, const std::vector<uint8_t>& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = write(master, bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            return;  // nobody takes the line's bytes: they are lost, as on a wire
+        if (n <= 0) return;  // nobody takes the line's bytes: they are lost, as on a wire
         done += static_cast<size_t>(n);
     }
 }
 
-double seconds(Clock::time_point t)
-{
-    return std::chrono::duration<double>(t.time_since_epoch()).count();
-}
+double seconds(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
 
-void serve(const Pty& pty, ProgrammerUnit& unit, const Options& options, const sigset_t& waitMask, LinkTrace& trace)
-{
+void serve(const Pty& pty, ProgrammerUnit& unit, const Options& options, const sigset_t& waitMask,
+           LinkTrace& trace) {
     PacedLine line(unit, options.pacing);
     while (!stopRequested) {
         pollfd in{pty.master, POLLIN, 0};
         Clock::time_point when;
         timespec wait{};
         const bool timed = line.nextDue(when);
-        if (timed)
-            wait = untilDue(when);
+        if (timed) wait = untilDue(when);
         const int ready = ppoll(&in, 1, timed ? &wait : nullptr, &waitMask);
-        if (ready < 0 && errno != EINTR)
-            return;
+        if (ready < 0 && errno != EINTR) return;
         const Clock::time_point now = Clock::now();
         if (ready > 0 && (in.revents & POLLIN)) {
             uint8_t chunk[512];
@@ -317,18 +284,15 @@ void serve(const Pty& pty, ProgrammerUnit& unit, const Options& options, const s
         const std::vector<uint8_t> out = line.due(now);
         writeLine(pty.master, out);
         trace.sent(out.data(), out.size(), seconds(now));
-        if (unit.takeProgramRunEnded())
-            saveIfWanted(options, unit.chip());
+        if (unit.takeProgramRunEnded()) saveIfWanted(options, unit.chip());
     }
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Options options;
-    if (const int code = parseOptions(argc, argv, options))
-        return code < 0 ? 0 : code;
+    if (const int code = parseOptions(argc, argv, options)) return code < 0 ? 0 : code;
 
     // The stop signals are taken only inside ppoll, so none is lost between checks; one that
     // comes before the link exists still ends the unit cleanly.
@@ -354,22 +318,24 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!options.linkPath.empty() && !makeLink(options.linkPath, pty.path)) {
-        std::cerr << "tarvo-unit: cannot make the link " << options.linkPath << ": " << std::strerror(errno) << "\n";
+        std::cerr << "tarvo-unit: cannot make the link " << options.linkPath << ": " << std::strerror(errno)
+                  << "\n";
         return 1;
     }
 
     // A trace that cannot be written is said once; the unit serves the line all the same.
     LinkTrace trace;
     if (!options.tracePath.empty() &&
-        !trace.open(options.tracePath, traceHeader(std::time(nullptr), "unit", pty.path), seconds(Clock::now())))
-        std::cerr << "tarvo-unit: cannot write the trace " << options.tracePath << ": " << std::strerror(errno) << "\n";
+        !trace.open(options.tracePath, traceHeader(std::time(nullptr), "unit", pty.path),
+                    seconds(Clock::now())))
+        std::cerr << "tarvo-unit: cannot write the trace " << options.tracePath << ": "
+                  << std::strerror(errno) << "\n";
 
     std::cout << pty.path << std::endl;
     serve(pty, unit, options, waitMask, trace);
     trace.close();
 
     saveIfWanted(options, unit.chip());
-    if (!options.linkPath.empty())
-        unlink(options.linkPath.c_str());
+    if (!options.linkPath.empty()) unlink(options.linkPath.c_str());
     return 0;
 }

@@ -1,8 +1,8 @@
 // The tarvo-unit program as a child process, for the tests and benchmarks that talk to it.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 class UnitProcess {

@@ -76,8 +76,8 @@ private:
     bool programming = false;
     unsigned programNext = 0;
     unsigned programEnd = 0;
-    unsigned blockNumber = 0;       // block requests sent in this run
-    unsigned weakLeft = 0;          // bytes of this run the weak-bits fault still spoils
+    unsigned blockNumber = 0;        // block requests sent in this run
+    unsigned weakLeft = 0;           // bytes of this run the weak-bits fault still spoils
     uint8_t pendingRequest[5] = {};  // the block request the next data block must answer
     bool programRunEnded = false;
     unsigned long bytesSent = 0;

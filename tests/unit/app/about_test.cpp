@@ -7,16 +7,13 @@
 
 namespace {
 
-std::string trimmed(const std::string& s)
-{
+std::string trimmed(const std::string& s) {
     const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return "";
+    if (first == std::string::npos) return "";
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-TEST(AboutText, LinesAreWrappedAtSpacesAndCentred)
-{
+TEST(AboutText, LinesAreWrappedAtSpacesAndCentred) {
     const auto lines = centredLines("Tarvo Eprom Programmer\n\nVersion 1.3.1", 21);
     std::vector<std::string> words;
     for (const auto& line : lines) {
@@ -32,8 +29,7 @@ TEST(AboutText, LinesAreWrappedAtSpacesAndCentred)
     EXPECT_LE(right - left, 1u);
 }
 
-TEST(AboutText, AWordLongerThanTheWidthIsCut)
-{
+TEST(AboutText, AWordLongerThanTheWidthIsCut) {
     const auto lines = centredLines("abcdefghij", 4);
     const std::vector<std::string> expected{"abcd", "efgh", " ij "};
     EXPECT_EQ(lines, expected);

@@ -26,16 +26,16 @@ using CsvExport = CoreTest;
 
 TEST_F(CsvExport, EachToneModeAndDuplexFormHasItsColumns) {
     setChannel(0, 146.52, 0, 146.52, 0);
-    setChannel(1, 146.52, 0, 147.12, 67.0);       // Tone, +
-    setChannel(2, 146.52, 71.9, 145.92, 71.9);    // TSQL, -
-    setChannel(3, 146.52, -23, 146.52, 23);       // DTCS, polarity TX N, RX R
-    setChannel(4, 146.52, 71.9, 146.52, 67.0);    // Tone->Tone
-    setChannel(5, 146.52, -754, 146.52, 67.0);    // Tone->DTCS
-    setChannel(6, 146.52, 100.0, 146.52, 25);     // DTCS->Tone
-    setChannel(7, 146.52, 100.0, 0, 0);           // ->Tone, off
-    setChannel(8, 146.52, 31, 146.52, 0);         // ->DTCS
-    setChannel(9, 146.52, 0, 146.52, -31);        // DTCS->
-    setChannel(10, 136.0, 23, 206.5, 25);         // DTCS->DTCS, split
+    setChannel(1, 146.52, 0, 147.12, 67.0);     // Tone, +
+    setChannel(2, 146.52, 71.9, 145.92, 71.9);  // TSQL, -
+    setChannel(3, 146.52, -23, 146.52, 23);     // DTCS, polarity TX N, RX R
+    setChannel(4, 146.52, 71.9, 146.52, 67.0);  // Tone->Tone
+    setChannel(5, 146.52, -754, 146.52, 67.0);  // Tone->DTCS
+    setChannel(6, 146.52, 100.0, 146.52, 25);   // DTCS->Tone
+    setChannel(7, 146.52, 100.0, 0, 0);         // ->Tone, off
+    setChannel(8, 146.52, 31, 146.52, 0);       // ->DTCS
+    setChannel(9, 146.52, 0, 146.52, -31);      // DTCS->
+    setChannel(10, 136.0, 23, 206.5, 25);       // DTCS->DTCS, split
     const std::string expected =
         "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
         "CrossMode,Mode,TStep,Skip,Power,Comment\n"
@@ -58,10 +58,11 @@ TEST_F(CsvExport, TarvoColumnsGiveScanSlotsAndRt85ToneNumbers) {
     setChannel(3, 150.0, 5, 150.0, 31);
     scanArrayA[0] = 3;
     scanArrayA[2] = 3;
-    EXPECT_EQ(DT_ExportCsv(true),
-              "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
-              "CrossMode,Mode,TStep,Skip,Power,Comment,ScanA,ScanB,RxToneNo,TxToneNo\n"
-              "3,,150.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,,,1 3,,5,31\n");
+    EXPECT_EQ(
+        DT_ExportCsv(true),
+        "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,"
+        "CrossMode,Mode,TStep,Skip,Power,Comment,ScanA,ScanB,RxToneNo,TxToneNo\n"
+        "3,,150.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,,,1 3,,5,31\n");
 }
 
 // ---- import ----
@@ -85,7 +86,8 @@ TEST_P(CsvImport, RowGivesChannel) {
     EXPECT_EQ(c.txAux, e.txAux);
 }
 
-const std::string kHead = "Location,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode\n";
+const std::string kHead =
+    "Location,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, CsvImport,
@@ -98,18 +100,28 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"Tone", kHead + "5,146.52,,,Tone,67.0\n", {146.52, 146.52, 0, 67.0}},
         ImportCase{"Tsql", kHead + "5,146.52,,,TSQL,,250.3\n", {146.52, 146.52, 250.3, 250.3}},
         ImportCase{"Dtcs", kHead + "5,146.52,,,DTCS,,,754,RN\n", {146.52, 146.52, 754, -754}},
-        ImportCase{"ToneToTone", kHead + "5,146.52,,,Cross,67.0,71.9,,,,Tone->Tone\n", {146.52, 146.52, 71.9, 67.0}},
-        ImportCase{"ToneToDtcs", kHead + "5,146.52,,,Cross,67.0,,,NR,025,Tone->DTCS\n", {146.52, 146.52, -25, 67.0}},
-        ImportCase{"DtcsToTone", kHead + "5,146.52,,,Cross,,100.0,023,RN,,DTCS->Tone\n", {146.52, 146.52, 100.0, -23}},
+        ImportCase{
+            "ToneToTone", kHead + "5,146.52,,,Cross,67.0,71.9,,,,Tone->Tone\n", {146.52, 146.52, 71.9, 67.0}},
+        ImportCase{
+            "ToneToDtcs", kHead + "5,146.52,,,Cross,67.0,,,NR,025,Tone->DTCS\n", {146.52, 146.52, -25, 67.0}},
+        ImportCase{"DtcsToTone",
+                   kHead + "5,146.52,,,Cross,,100.0,023,RN,,DTCS->Tone\n",
+                   {146.52, 146.52, 100.0, -23}},
         ImportCase{"ToTone", kHead + "5,146.52,,,Cross,,77.0,,,,->Tone\n", {146.52, 146.52, 77.0, 0}},
         ImportCase{"ToDtcs", kHead + "5,146.52,,,Cross,,,,,031,->DTCS\n", {146.52, 146.52, 31, 0}},
         ImportCase{"DtcsTo", kHead + "5,146.52,,,Cross,,,031,NN,,DTCS->\n", {146.52, 146.52, 0, 31}},
-        ImportCase{"DtcsToDtcs", kHead + "5,146.52,,,Cross,,,023,RR,754,DTCS->DTCS\n", {146.52, 146.52, -754, -23}},
-        ImportCase{"MissingToneColumnsTakeDefaults", "Location,Frequency,Tone\n5,146.52,TSQL\n", {146.52, 146.52, 88.5, 88.5}},
-        ImportCase{"BomCommentsCrlf", "\xEF\xBB\xBF# my plan\r\nLocation,Frequency\r\n  # note\r\n\r\n5,146.52\r\n",
+        ImportCase{
+            "DtcsToDtcs", kHead + "5,146.52,,,Cross,,,023,RR,754,DTCS->DTCS\n", {146.52, 146.52, -754, -23}},
+        ImportCase{"MissingToneColumnsTakeDefaults",
+                   "Location,Frequency,Tone\n5,146.52,TSQL\n",
+                   {146.52, 146.52, 88.5, 88.5}},
+        ImportCase{"BomCommentsCrlf",
+                   "\xEF\xBB\xBF# my plan\r\nLocation,Frequency\r\n  # note\r\n\r\n5,146.52\r\n",
                    {146.52, 146.52, 0, 0}},
-        ImportCase{"Tabs", "Location\tFrequency\tDuplex\tOffset\n5\t146.52\t+\t0.6\n", {146.52, 147.12, 0, 0}},
-        ImportCase{"Quotes", "\"Location\",\"Name\",\"Frequency\"\n\"5\",\"Hill, \"\"north\"\"\",\"146.52\"\n",
+        ImportCase{
+            "Tabs", "Location\tFrequency\tDuplex\tOffset\n5\t146.52\t+\t0.6\n", {146.52, 147.12, 0, 0}},
+        ImportCase{"Quotes",
+                   "\"Location\",\"Name\",\"Frequency\"\n\"5\",\"Hill, \"\"north\"\"\",\"146.52\"\n",
                    {146.52, 146.52, 0, 0}}),
     [](const ::testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
 
@@ -150,24 +162,25 @@ TEST_F(CsvImportRules, EveryProblemIsReportedWithItsLineAndNothingChanges) {
     const ModelSnapshot before = DT_CaptureModel();
     const std::string plan =
         "# a plan with faults\n"
-        "Location,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,CrossMode,Mode,ScanA\n"
-        "1,146.52\n"                                  // fine
-        "2,146.523\n"                                 // off the raster
-        "3,180.0,off\n"                               // outside the band
-        "4,146.52,x\n"                                // duplex form
-        "5,146.52,+\n"                                // offset missing
-        "6,146.52,,,Tone,67.05\n"                     // no such tone
-        "7,146.52,,,DTCS,,,024\n"                     // no such code
-        "8,146.52,,,DTCS,,,023,NX\n"                  // polarity
-        "10,146.52,,,Cross,,,,,Tone->Foo\n"           // cross mode
-        "11,146.52,,,Bell\n"                          // tone mode
-        "12,146.52,,,,,,,,,AM\n"                      // mode
-        "80,146.52\n"                                 // no such channel
-        "1,146.53\n"                                  // named twice
-        "13,abc\n"                                    // not a number
-        "14,146.52,,,,,,,,,,3\n"                      // slot after an empty one
-        "15,\"146.52\n"                               // open quote
-        "16,146.52,,,,,,,,,,99\n";                    // no such slot
+        "Location,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,CrossMode,Mode,"
+        "ScanA\n"
+        "1,146.52\n"                         // fine
+        "2,146.523\n"                        // off the raster
+        "3,180.0,off\n"                      // outside the band
+        "4,146.52,x\n"                       // duplex form
+        "5,146.52,+\n"                       // offset missing
+        "6,146.52,,,Tone,67.05\n"            // no such tone
+        "7,146.52,,,DTCS,,,024\n"            // no such code
+        "8,146.52,,,DTCS,,,023,NX\n"         // polarity
+        "10,146.52,,,Cross,,,,,Tone->Foo\n"  // cross mode
+        "11,146.52,,,Bell\n"                 // tone mode
+        "12,146.52,,,,,,,,,AM\n"             // mode
+        "80,146.52\n"                        // no such channel
+        "1,146.53\n"                         // named twice
+        "13,abc\n"                           // not a number
+        "14,146.52,,,,,,,,,,3\n"             // slot after an empty one
+        "15,\"146.52\n"                      // open quote
+        "16,146.52,,,,,,,,,,99\n";           // no such slot
     const CsvImportResult result = importPlan(plan);
     EXPECT_EQ(result.channels, 0);
     EXPECT_EQ(joined(result.errors),
@@ -198,7 +211,8 @@ TEST_F(CsvImportRules, ScanFaultsThePlanCausesAreErrorsButOldOnesAreNot) {
 }
 
 TEST_F(CsvImportRules, HeaderWithoutRequiredColumnsIsRefused) {
-    EXPECT_EQ(joined(importPlan("# only a comment\nLocation,Name\n5,x\n").errors), "PLAN.csv:2: no Frequency column\n");
+    EXPECT_EQ(joined(importPlan("# only a comment\nLocation,Name\n5,x\n").errors),
+              "PLAN.csv:2: no Frequency column\n");
     EXPECT_EQ(joined(importPlan("").errors), "PLAN.csv: no header line\n");
 }
 
@@ -225,7 +239,8 @@ public:
     // A raster point of the row the frequency check reads, typed as a user types it.
     double frequency(const BandEntry& row) {
         const long long steps = std::llround((row.highMHz - row.lowMHz) * 1000.0 / row.refKHz);
-        const long long hz = row.lowMHz * 1000000LL + std::llround(below(static_cast<int>(steps) + 1) * row.refKHz * 1000);
+        const long long hz =
+            row.lowMHz * 1000000LL + std::llround(below(static_cast<int>(steps) + 1) * row.refKHz * 1000);
         char text[32];
         std::snprintf(text, sizeof text, "%lld.%06lld", hz / 1000000, hz % 1000000);
         return std::strtod(text, nullptr);
@@ -256,17 +271,19 @@ protected:
     std::vector<uint8_t> stableImage(Generator& g, bool validOnly) {
         const RoundCase& c = GetParam();
         useBand(c.radio, c.band, c.modifier);
-        const BandEntry& row = *std::find_if(std::begin(frequencyBand), std::end(frequencyBand), [&](const BandEntry& r) {
-            return r.band == c.band && r.modifier == c.modifier;
-        });
+        const BandEntry& row =
+            *std::find_if(std::begin(frequencyBand), std::end(frequencyBand),
+                          [&](const BandEntry& r) { return r.band == c.band && r.modifier == c.modifier; });
         const bool rt85 = c.radio == RT85;
         std::vector<int> programmed;
         for (int i = 0; i < kNumChannels; ++i) {
             if (g.below(3) == 0) continue;
             const double rx = g.frequency(row);
             setChannel(i, rx, g.aux(rt85), g.below(4) ? g.frequency(row) : g.below(2) ? rx : 0, g.aux(rt85));
-            if (!firstChannelOk(i)) channelData[i] = ChannelRecord{};
-            else programmed.push_back(i);
+            if (!firstChannelOk(i))
+                channelData[i] = ChannelRecord{};
+            else
+                programmed.push_back(i);
         }
         fillScanList(g, scanArrayA, programmed, rt85 ? 31 : kScanSlots);
         if (!rt85) fillScanList(g, scanArrayB, programmed, kScanSlots);
@@ -275,8 +292,10 @@ protected:
         // Encoding may move a value to a raster point the editor refuses: such channels go.
         std::vector<int> valid;
         for (int i : programmed) {
-            if (firstChannelOk(i)) valid.push_back(i);
-            else channelData[i] = ChannelRecord{};
+            if (firstChannelOk(i))
+                valid.push_back(i);
+            else
+                channelData[i] = ChannelRecord{};
         }
         keepChannels(scanArrayA, valid);
         keepChannels(scanArrayB, valid);
@@ -308,7 +327,8 @@ protected:
     void fillScanList(Generator& g, uint8_t* list, const std::vector<int>& programmed, int slots) {
         if (programmed.empty()) return;
         const int used = g.below(slots + 1);
-        for (int j = 0; j < used; ++j) list[j] = static_cast<uint8_t>(programmed[g.below(static_cast<int>(programmed.size()))]);
+        for (int j = 0; j < used; ++j)
+            list[j] = static_cast<uint8_t>(programmed[g.below(static_cast<int>(programmed.size()))]);
     }
 };
 
@@ -352,9 +372,11 @@ TEST_P(CsvRoundTrip, ReplacingGivesTheSameChannelsAndScanLists) {
 
 // Every band row of each radio type whose frequencies the channel editor accepts.
 INSTANTIATE_TEST_SUITE_P(Bands, CsvRoundTrip,
-                         ::testing::Values(RoundCase{Z273, 0, 1}, RoundCase{Z273, 1, 4}, RoundCase{Z273, 2, 0},
-                                           RoundCase{Z273, 2, 2}, RoundCase{Z273, 2, 5}, RoundCase{Z273, 3, 3},
-                                           RoundCase{Z273, 4, 1}, RoundCase{RT85, 1, 3}, RoundCase{RT85, 2, 1},
-                                           RoundCase{RT85, 2, 4}, RoundCase{RT85, 3, 5}));
+                         ::testing::Values(RoundCase{Z273, 0, 1}, RoundCase{Z273, 1, 4},
+                                           RoundCase{Z273, 2, 0}, RoundCase{Z273, 2, 2},
+                                           RoundCase{Z273, 2, 5}, RoundCase{Z273, 3, 3},
+                                           RoundCase{Z273, 4, 1}, RoundCase{RT85, 1, 3},
+                                           RoundCase{RT85, 2, 1}, RoundCase{RT85, 2, 4},
+                                           RoundCase{RT85, 3, 5}));
 
 }  // namespace

@@ -39,13 +39,16 @@ INSTANTIATE_TEST_SUITE_P(
         DiffCase{"NewChannel", [] { channelData[0].rxFreq = 150.0; }, "channel 0: RX none -> 150.0000"},
         DiffCase{"ScanEmptied", [] { scanArrayA[4] = SCAN_EMPTY; }, "scan A slot 5: 12 -> empty"},
         DiffCase{"ScanB", [] { scanArrayB[0] = 12; }, "scan B slot 1: empty -> 12"},
-        DiffCase{"Serial", [] { std::snprintf(storeHeading.serialNo, 9, "1240"); }, "heading serial: 1234 -> 1240"},
-        DiffCase{"Model", [] { std::snprintf(storeHeading.modelNo, 5, "120"); }, "heading model: empty -> 120"},
+        DiffCase{"Serial", [] { std::snprintf(storeHeading.serialNo, 9, "1240"); },
+                 "heading serial: 1234 -> 1240"},
+        DiffCase{"Model", [] { std::snprintf(storeHeading.modelNo, 5, "120"); },
+                 "heading model: empty -> 120"},
         DiffCase{"Band", [] { freqStorage[0] = 3; }, "band: 2 -> 3"},
         DiffCase{"Modifier", [] { freqStorage[1] = 1; }, "modifier: 0 -> 1"},
         DiffCase{"Type", [] { currentEprom = RT85; }, "type: Z 273 -> RT 85"},
         DiffCase{"Option", [] { storeFunc1[bclo] = 2; }, "option BCLO: No Function -> With Alert"},
-        DiffCase{"ScanMode", [] { storeFunc2.scanMode = 3; }, "option SCAN MODE: NORM Noise Sq/Busy -> NORM CTCSS/Open"},
+        DiffCase{"ScanMode", [] { storeFunc2.scanMode = 3; },
+                 "option SCAN MODE: NORM Noise Sq/Busy -> NORM CTCSS/Open"},
         DiffCase{"CentreBand", [] { centerVal.centerBand = 1; }, "centre band: 0 -> 1"},
         DiffCase{"Rt85Byte", [] { RTdata[1] = 0x78; }, "RT 85 TX carrier: 0x00 -> 0x78"}),
     [](const ::testing::TestParamInfo<DiffCase>& info) { return std::string(info.param.name); });
@@ -59,7 +62,9 @@ TEST(RawDiff, CountsBytesAndNamesTheFirst) {
     const std::vector<RawDifference> raw = DT_RawDifferences(a.data(), b.data());
     EXPECT_EQ(DT_RawSummary(raw), "raw: 2 bytes differ, first 0x0040");
     EXPECT_EQ(DT_RawLine(raw[1], nullptr, Z273), "0x07FF: FF -> 00");
-    const FieldNamer namer = [](int address, uint8_t) { return address == 0x40 ? std::string("scan A slot 17") : ""; };
+    const FieldNamer namer = [](int address, uint8_t) {
+        return address == 0x40 ? std::string("scan A slot 17") : "";
+    };
     EXPECT_EQ(DT_RawLine(raw[0], namer, Z273), "0x0040: FF -> 12  scan A slot 17");
     EXPECT_EQ(DT_RawLine(raw[1], namer, Z273), "0x07FF: FF -> 00");
 }

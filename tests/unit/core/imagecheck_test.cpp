@@ -49,7 +49,8 @@ TEST_F(ImageCheck, AnRt85OnBand2ModifierFCannotBeReopened) {
     EXPECT_EQ(undecodableProblem(0x00, RT85),
               "band: band code 0x00 names no RT 85 band row; the image cannot be opened (an RT 85 on band 2, "
               "modifier F is saved with band code 0x00 and cannot be reopened)");
-    EXPECT_EQ(undecodableProblem(0x12, RT85), "band: band code 0x12 names no RT 85 band row; the image cannot be opened");
+    EXPECT_EQ(undecodableProblem(0x12, RT85),
+              "band: band code 0x12 names no RT 85 band row; the image cannot be opened");
 }
 
 TEST_F(ImageCheck, AnAcceptedModelHasNoProblems) {

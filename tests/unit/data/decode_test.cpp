@@ -82,13 +82,14 @@ TEST_P(DecodeBandCode, SelectsPairAndRadioType) {
     EXPECT_EQ(freqStorage[1], c.modifier);
 }
 
-INSTANTIATE_TEST_SUITE_P(Decode, DecodeBandCode,
-                         ::testing::Values(BandCodeCase{Z273, 0x61, RT85, 1, 3, 1}, BandCodeCase{Z273, 0x71, RT85, 1, 4, 1},
-                                           BandCodeCase{Z273, 0x22, RT85, 2, 5, 1}, BandCodeCase{Z273, 0x13, RT85, 3, 4, 1},
-                                           BandCodeCase{Z273, 0x12, Z273, 2, 2, 1}, BandCodeCase{Z273, 0x4B, Z273, 3, 5, 1},
-                                           BandCodeCase{Z273, 0x77, Z273, 0, 0, 1}, BandCodeCase{RT85, 0x41, RT85, 1, 0, 1},
-                                           BandCodeCase{RT85, 0x32, RT85, 2, 4, 1}, BandCodeCase{RT85, 0x00, RT85, 0, 1, 0},
-                                           BandCodeCase{RT85, 0x04, RT85, 4, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Decode, DecodeBandCode,
+    ::testing::Values(BandCodeCase{Z273, 0x61, RT85, 1, 3, 1}, BandCodeCase{Z273, 0x71, RT85, 1, 4, 1},
+                      BandCodeCase{Z273, 0x22, RT85, 2, 5, 1}, BandCodeCase{Z273, 0x13, RT85, 3, 4, 1},
+                      BandCodeCase{Z273, 0x12, Z273, 2, 2, 1}, BandCodeCase{Z273, 0x4B, Z273, 3, 5, 1},
+                      BandCodeCase{Z273, 0x77, Z273, 0, 0, 1}, BandCodeCase{RT85, 0x41, RT85, 1, 0, 1},
+                      BandCodeCase{RT85, 0x32, RT85, 2, 4, 1}, BandCodeCase{RT85, 0x00, RT85, 0, 1, 0},
+                      BandCodeCase{RT85, 0x04, RT85, 4, 0, 0}));
 
 class DecodeBothTypes : public DataTest, public ::testing::WithParamInterface<uint8_t> {};
 
@@ -167,7 +168,8 @@ TEST_P(DecodeArrangement, TurnsTheWordIntoTheReceiveFrequency) {
 // 806.0125 MHz band 4/0 is N 60721 stored plainly; band 2/5 and 3/1 store plainly too.
 INSTANTIATE_TEST_SUITE_P(
     Decode, DecodeArrangement,
-    ::testing::Values(WordCase{Z273, 0x00, {0x40, 0x64, 0x9C}, 43.0}, WordCase{Z273, 0x00, {0x00, 0x64, 0xFC}, 43.0},
+    ::testing::Values(WordCase{Z273, 0x00, {0x40, 0x64, 0x9C}, 43.0},
+                      WordCase{Z273, 0x00, {0x00, 0x64, 0xFC}, 43.0},
                       WordCase{Z273, 0x04, {0x00, 0xED, 0x31}, 806.0125},
                       // 147.0125 + 21.4 at 2.5 kHz: N 67365 = 0x10725, bit 16 in the first byte
                       WordCase{Z273, 0x4A, {0x01, 0x07, 0x25}, 147.0125},
@@ -191,7 +193,7 @@ TEST_F(Decode, TransmitFrequencyUsesTheTransmitIf) {
 TEST_F(Decode, Rt85TakesTheAuxFromTheWords) {
     currentEprom = RT85;
     imageForBand(0x42);
-    putBytes(slotOf(2) + 1, {0x3E, 0x40, 0x00});   // aux field 31
+    putBytes(slotOf(2) + 1, {0x3E, 0x40, 0x00});          // aux field 31
     putBytes(0x400 + slotOf(2) + 1, {0x0A, 0x40, 0x00});  // aux field 5
     FileBuffer[0x200 + slotOf(2)] = 0x3E;
     ASSERT_EQ(DT_ReadFile(), 1);
@@ -233,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AuxByteCase{0xF4, kDirReceive, 0, 0}, AuxByteCase{0xFF, kDirTransmit, 0, 0}));
 
 TEST_F(Decode, NumbersAndCharacters) {
-    const std::pair<uint8_t, uint8_t> bcd[] = {{0x00, 0}, {0x07, 7}, {0x79, 79}, {0x80, 80}, {0xA5, 105}, {0xFF, 165}};
+    const std::pair<uint8_t, uint8_t> bcd[] = {{0x00, 0},  {0x07, 7},   {0x79, 79},
+                                               {0x80, 80}, {0xA5, 105}, {0xFF, 165}};
     for (const auto& [byte, value] : bcd) EXPECT_EQ(DT_ConvertNumberBack(byte), value) << int(byte);
     const std::pair<uint8_t, char> chars[] = {{0, '0'}, {9, '9'}, {10, 'A'}, {15, 'F'}};
     for (const auto& [nibble, c] : chars) EXPECT_EQ(DT_ConvertToChar(nibble), c) << int(nibble);
@@ -261,25 +264,27 @@ TEST_P(DecodeHeading, DropsLeadingZerosAndKeepsTheLastDigitsThatFit) {
 // A field of zeros is the number 0, which saves as the same zeros.
 INSTANTIATE_TEST_SUITE_P(
     Decode, DecodeHeading,
-    ::testing::Values(HeadingCase{0x5F0, {0x01, 0x20}, modelNo, "120"}, HeadingCase{0x5F0, {0x00, 0x00}, modelNo, "0"},
-                      HeadingCase{0x5F0, {0xAB, 0xCD}, modelNo, "ABCD"}, HeadingCase{0x5FC, {0x03}, month, "3"},
-                      HeadingCase{0x5FD, {0x31}, day, "31"}, HeadingCase{0x5FE, {0x00}, year, "0"},
-                      HeadingCase{0x5F2, {0x12, 0x34, 0x56, 0x78}, serialNo, "12345678"},
-                      HeadingCase{0x5F2, {0x00, 0x00, 0x0F, 0x00}, serialNo, "F00"},
-                      HeadingCase{0x5F6, {0x00, 0x7A}, cust1No, "7A"},
-                      // four digits in a three-character field, seven in a field of seven
-                      HeadingCase{0x5F6, {0x12, 0x34}, cust1No, "234"}, HeadingCase{0x5F6, {0x10, 0x23}, cust1No, "023"},
-                      HeadingCase{0x5F8, {0x12, 0x34, 0x56, 0x78}, cust2No, "2345678"},
-                      HeadingCase{0x5F8, {0x01, 0x23, 0x45, 0x67}, cust2No, "1234567"},
-                      // an empty text is written blank and reads back empty
-                      HeadingCase{0x5F2, {0xFF, 0xFF, 0xFF, 0xFF}, serialNo, ""},
-                      HeadingCase{0x5F8, {0xFF, 0xFF, 0xFF, 0xFF}, cust2No, ""},
-                      HeadingCase{0x5FC, {0xFF}, month, ""}, HeadingCase{0x5F6, {0x0F, 0xFF}, cust1No, "FFF"},
-                      HeadingCase{0x5F2, {0xFF, 0xFF, 0xFF, 0xFE}, serialNo, "FFFFFFFE"}));
+    ::testing::Values(
+        HeadingCase{0x5F0, {0x01, 0x20}, modelNo, "120"}, HeadingCase{0x5F0, {0x00, 0x00}, modelNo, "0"},
+        HeadingCase{0x5F0, {0xAB, 0xCD}, modelNo, "ABCD"}, HeadingCase{0x5FC, {0x03}, month, "3"},
+        HeadingCase{0x5FD, {0x31}, day, "31"}, HeadingCase{0x5FE, {0x00}, year, "0"},
+        HeadingCase{0x5F2, {0x12, 0x34, 0x56, 0x78}, serialNo, "12345678"},
+        HeadingCase{0x5F2, {0x00, 0x00, 0x0F, 0x00}, serialNo, "F00"},
+        HeadingCase{0x5F6, {0x00, 0x7A}, cust1No, "7A"},
+        // four digits in a three-character field, seven in a field of seven
+        HeadingCase{0x5F6, {0x12, 0x34}, cust1No, "234"}, HeadingCase{0x5F6, {0x10, 0x23}, cust1No, "023"},
+        HeadingCase{0x5F8, {0x12, 0x34, 0x56, 0x78}, cust2No, "2345678"},
+        HeadingCase{0x5F8, {0x01, 0x23, 0x45, 0x67}, cust2No, "1234567"},
+        // an empty text is written blank and reads back empty
+        HeadingCase{0x5F2, {0xFF, 0xFF, 0xFF, 0xFF}, serialNo, ""},
+        HeadingCase{0x5F8, {0xFF, 0xFF, 0xFF, 0xFF}, cust2No, ""}, HeadingCase{0x5FC, {0xFF}, month, ""},
+        HeadingCase{0x5F6, {0x0F, 0xFF}, cust1No, "FFF"},
+        HeadingCase{0x5F2, {0xFF, 0xFF, 0xFF, 0xFE}, serialNo, "FFFFFFFE"}));
 
 TEST_F(Decode, OverlongCustomerNumbersStayInsideTheirFields) {
     FileBuffer[0x5FF] = 0x07;
-    putBytes(0x5F0, {0x12, 0x34, 0x87, 0x65, 0x43, 0x21, 0x9A, 0xBC, 0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32});
+    putBytes(0x5F0,
+             {0x12, 0x34, 0x87, 0x65, 0x43, 0x21, 0x9A, 0xBC, 0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32});
     ASSERT_EQ(DT_ReadFile(), 1);
     EXPECT_STREQ(storeHeading.modelNo, "1234");
     EXPECT_STREQ(storeHeading.serialNo, "87654321");
@@ -326,12 +331,14 @@ TEST_P(DecodeOptions, TurnNibbleCodesIntoIndices) {
 
 INSTANTIATE_TEST_SUITE_P(
     Decode, DecodeOptions,
-    ::testing::Values(OptionCase{0x3F0, 0x30, bclo, 0}, OptionCase{0x3F0, 0x05, bclo, 1}, OptionCase{0x3F0, 0x20, bclo, 2},
-                      OptionCase{0x3F0, 0x70, bclo, 2}, OptionCase{0x3F0, 0x37, txTimeOut, 7},
-                      OptionCase{0x3F1, 0x13, intA, 0}, OptionCase{0x3F1, 0x53, intA, 4}, OptionCase{0x3F1, 0x13, intB, 2},
+    ::testing::Values(OptionCase{0x3F0, 0x30, bclo, 0}, OptionCase{0x3F0, 0x05, bclo, 1},
+                      OptionCase{0x3F0, 0x20, bclo, 2}, OptionCase{0x3F0, 0x70, bclo, 2},
+                      OptionCase{0x3F0, 0x37, txTimeOut, 7}, OptionCase{0x3F1, 0x13, intA, 0},
+                      OptionCase{0x3F1, 0x53, intA, 4}, OptionCase{0x3F1, 0x13, intB, 2},
                       OptionCase{0x3F1, 0x04, intA, 255}, OptionCase{0x3F2, 0x12, scanHoldRx, 1},
-                      OptionCase{0x3F2, 0x12, scanHoldTx, 2}, OptionCase{0x3F3, 0x40, 6, 0}, OptionCase{0x3F3, 0x0B, 6, 1},
-                      OptionCase{0x3F3, 0x3B, 6, 4}, OptionCase{0x3F3, 0xF0, 6, 16}, OptionCase{0x3F3, 0x3B, 7, 11}));
+                      OptionCase{0x3F2, 0x12, scanHoldTx, 2}, OptionCase{0x3F3, 0x40, 6, 0},
+                      OptionCase{0x3F3, 0x0B, 6, 1}, OptionCase{0x3F3, 0x3B, 6, 4},
+                      OptionCase{0x3F3, 0xF0, 6, 16}, OptionCase{0x3F3, 0x3B, 7, 11}));
 
 TEST_F(Decode, Rt85ReadsThirtyTwoScanSlotsAndItsOptionBytes) {
     currentEprom = RT85;

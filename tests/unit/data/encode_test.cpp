@@ -26,9 +26,10 @@ TEST_F(Encode, WorkedExampleGivesItsWordsAndAuxBytes) {
     selectBand(Z273, 2, 2);
     setChannel(0, 147.0125, 71.9, 147.0125, 0);
     ASSERT_EQ(DT_ConvertFile(), 1);
-    const std::vector<std::pair<int, std::vector<uint8_t>>> expected = {
-        {0x000, {0xFF, 0x7E, 0x4E, 0x81}}, {0x200, {0x3E, 0x7E, 0x4E, 0x81}},
-        {0x400, {0x00, 0x40, 0x4F, 0xB1}}, {0x600, {0x00, 0x40, 0x4F, 0xB1}}};
+    const std::vector<std::pair<int, std::vector<uint8_t>>> expected = {{0x000, {0xFF, 0x7E, 0x4E, 0x81}},
+                                                                        {0x200, {0x3E, 0x7E, 0x4E, 0x81}},
+                                                                        {0x400, {0x00, 0x40, 0x4F, 0xB1}},
+                                                                        {0x600, {0x00, 0x40, 0x4F, 0xB1}}};
     for (const auto& [offset, bytes] : expected)
         for (size_t k = 0; k < bytes.size(); ++k)
             EXPECT_EQ(FileBuffer[offset + k], bytes[k]) << std::hex << "offset " << offset + k;
@@ -38,9 +39,9 @@ TEST_F(Encode, FreshZ273ModelGivesOnlyOptionsDateFixedBandAndCountBytes) {
     DT_SetHeadingDate(2007, 3, 5);
     std::memset(FileBuffer, 0x00, sizeof FileBuffer);  // nothing of an earlier image survives
     ASSERT_EQ(DT_ConvertFile(), 1);
-    const std::map<int, uint8_t> expected = {
-        {0x3F0, 0x30}, {0x3F1, 0x13}, {0x3F2, 0x12}, {0x3F3, 0x40}, {0x5FC, 0x03}, {0x5FD, 0x05}, {0x5FE, 0x07},
-        {0x400, 0x00}, {0x404, 0x72}, {0x40C, 0x56}, {0x410, 0x40}, {0x408, 0x00}};
+    const std::map<int, uint8_t> expected = {{0x3F0, 0x30}, {0x3F1, 0x13}, {0x3F2, 0x12}, {0x3F3, 0x40},
+                                             {0x5FC, 0x03}, {0x5FD, 0x05}, {0x5FE, 0x07}, {0x400, 0x00},
+                                             {0x404, 0x72}, {0x40C, 0x56}, {0x410, 0x40}, {0x408, 0x00}};
     EXPECT_EQ(nonBlankBytes(), expected);
 }
 
@@ -90,8 +91,9 @@ TEST_P(PackedNumber, IsTwoDecimalDigitsOrBlank) {
 INSTANTIATE_TEST_SUITE_P(Encode, PackedNumber,
                          ::testing::Values(NumberCase{0, 0x00}, NumberCase{9, 0x09}, NumberCase{10, 0x10},
                                            NumberCase{45, 0x45}, NumberCase{79, 0x79}, NumberCase{99, 0x99},
-                                           NumberCase{100, 0xA0}, NumberCase{159, 0xF9}, NumberCase{160, 0xFF},
-                                           NumberCase{165, 0xFF}, NumberCase{255, 0xFF}));
+                                           NumberCase{100, 0xA0}, NumberCase{159, 0xF9},
+                                           NumberCase{160, 0xFF}, NumberCase{165, 0xFF},
+                                           NumberCase{255, 0xFF}));
 
 struct ScanSlotCase {
     uint8_t value, byte;
@@ -110,9 +112,11 @@ TEST_P(ScanSlot, IsStoredInBothListsOnTheZ273) {
 
 // 165 would otherwise wrap to 0x05 and name channel 5.
 INSTANTIATE_TEST_SUITE_P(Encode, ScanSlot,
-                         ::testing::Values(ScanSlotCase{0, 0x00}, ScanSlotCase{42, 0x42}, ScanSlotCase{80, 0x80},
-                                           ScanSlotCase{81, 0xFF}, ScanSlotCase{99, 0xFF}, ScanSlotCase{105, 0xFF},
-                                           ScanSlotCase{160, 0xFF}, ScanSlotCase{165, 0xFF}, ScanSlotCase{255, 0xFF}));
+                         ::testing::Values(ScanSlotCase{0, 0x00}, ScanSlotCase{42, 0x42},
+                                           ScanSlotCase{80, 0x80}, ScanSlotCase{81, 0xFF},
+                                           ScanSlotCase{99, 0xFF}, ScanSlotCase{105, 0xFF},
+                                           ScanSlotCase{160, 0xFF}, ScanSlotCase{165, 0xFF},
+                                           ScanSlotCase{255, 0xFF}));
 
 TEST_F(Encode, Rt85WritesScanListAOnlyWithAllSlots) {
     selectBand(RT85, 2, 1);
@@ -293,15 +297,16 @@ TEST_P(AuxByte, CarriesToneOrCodeWithPolarity) {
 
 INSTANTIATE_TEST_SUITE_P(
     Encode, AuxByte,
-    ::testing::Values(AuxDataCase{Z273, -23, kDirTransmit, 0, 0x4E}, AuxDataCase{Z273, 23, kDirTransmit, 0, 0x4F},
-                      AuxDataCase{Z273, -23, kDirReceive, 0, 0x4F}, AuxDataCase{Z273, 23, kDirReceive, 0, 0x4E},
-                      AuxDataCase{Z273, 23, kDirReceive, 1, 0x4F}, AuxDataCase{Z273, -23, kDirReceive, 1, 0x4E},
-                      AuxDataCase{Z273, 23, kDirTransmit, 1, 0x4E}, AuxDataCase{Z273, -23, kDirTransmit, 1, 0x4F},
-                      AuxDataCase{Z273, 754, kDirReceive, 0, 0xF2}, AuxDataCase{Z273, 754.9, kDirReceive, 0, 0xF2},
-                      AuxDataCase{Z273, 0.5, kDirReceive, 0, 0x4D}, AuxDataCase{Z273, 71.9, kDirTransmit, 1, 0x3E},
-                      AuxDataCase{Z273, 0, kDirReceive, 0, 0x00}, AuxDataCase{Z273, 250.3, kDirReceive, 0, 0x40},
-                      AuxDataCase{Z273, 24, kDirReceive, 0, 0x00}, AuxDataCase{RT85, 5, kDirReceive, 0, 0x00},
-                      AuxDataCase{RT85, 71.9, kDirReceive, 0, 0x00}));
+    ::testing::Values(
+        AuxDataCase{Z273, -23, kDirTransmit, 0, 0x4E}, AuxDataCase{Z273, 23, kDirTransmit, 0, 0x4F},
+        AuxDataCase{Z273, -23, kDirReceive, 0, 0x4F}, AuxDataCase{Z273, 23, kDirReceive, 0, 0x4E},
+        AuxDataCase{Z273, 23, kDirReceive, 1, 0x4F}, AuxDataCase{Z273, -23, kDirReceive, 1, 0x4E},
+        AuxDataCase{Z273, 23, kDirTransmit, 1, 0x4E}, AuxDataCase{Z273, -23, kDirTransmit, 1, 0x4F},
+        AuxDataCase{Z273, 754, kDirReceive, 0, 0xF2}, AuxDataCase{Z273, 754.9, kDirReceive, 0, 0xF2},
+        AuxDataCase{Z273, 0.5, kDirReceive, 0, 0x4D}, AuxDataCase{Z273, 71.9, kDirTransmit, 1, 0x3E},
+        AuxDataCase{Z273, 0, kDirReceive, 0, 0x00}, AuxDataCase{Z273, 250.3, kDirReceive, 0, 0x40},
+        AuxDataCase{Z273, 24, kDirReceive, 0, 0x00}, AuxDataCase{RT85, 5, kDirReceive, 0, 0x00},
+        AuxDataCase{RT85, 71.9, kDirReceive, 0, 0x00}));
 
 struct AuxFieldCase {
     uint8_t radio;
@@ -327,7 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AuxFieldCase{RT85, 0x4E81, 32, 0x4E81}, AuxFieldCase{RT85, 0x4E81, -1, 0x4E81}));
 
 TEST_F(Encode, ToneWordCodesAndParity) {
-    const std::pair<double, uint8_t> tones[] = {{71.9, 31}, {67.0, 1}, {250.3, 1}, {100.0, 26}, {0, 0}, {71.95, 0}};
+    const std::pair<double, uint8_t> tones[] = {{71.9, 31},  {67.0, 1}, {250.3, 1},
+                                                {100.0, 26}, {0, 0},    {71.95, 0}};
     for (const auto& [freq, code] : tones) EXPECT_EQ(DT_GetCTCSSAux(freq), code) << freq;
     const std::pair<uint32_t, uint8_t> words[] = {{0, 0},        {1, 1},        {0x3FFFFF, 0}, {0x400000, 0},
                                                   {0x600001, 0}, {0x3E4E81, 1}, {0x004FB1, 1}, {0x200001, 0}};
@@ -356,25 +362,23 @@ TEST_P(Divider, IsExactOnTheRasterAndTruncatedOffIt) {
 // → 0x6922; 147.0125 gives 13472.99…, which is 13473 → 0x6921.
 // 806.0125 band 4/0 plain: 60721 = 0xED31; 147.0125 band 2/5 plain: 67365 = 0x10725.
 // RT 85 band 1/3 (7.5 kHz, not the Z-273 row's 12.5): 66.0125 → 11655 = 364 × 32 + 7 → 0xB607.
-INSTANTIATE_TEST_SUITE_P(Encode, Divider,
-                         ::testing::Values(DividerCase{Z273, 0, 1, 43.0, 0x649C}, DividerCase{Z273, 0, 2, 32.3, 0x3590},
-                                           DividerCase{Z273, 2, 3, 147.025, 0x6922},
-                                           DividerCase{Z273, 2, 3, 147.0125, 0x6921},
-                                           DividerCase{Z273, 4, 0, 806.0125, 0xED31},
-                                           DividerCase{Z273, 2, 5, 147.0125, 0x10725},
-                                           DividerCase{Z273, 1, 4, 60.0025, 0xFE31},
-                                           DividerCase{RT85, 1, 3, 66.0125, 0xB607},
-                                           // off the raster: truncated to the point below
-                                           DividerCase{Z273, 2, 2, 147.0187, 0x4E81},
-                                           DividerCase{Z273, 2, 2, 147.024999, 0x4E81},
-                                           DividerCase{RT85, 2, 4, 146.52, 0x9C33}));
+INSTANTIATE_TEST_SUITE_P(
+    Encode, Divider,
+    ::testing::Values(DividerCase{Z273, 0, 1, 43.0, 0x649C}, DividerCase{Z273, 0, 2, 32.3, 0x3590},
+                      DividerCase{Z273, 2, 3, 147.025, 0x6922}, DividerCase{Z273, 2, 3, 147.0125, 0x6921},
+                      DividerCase{Z273, 4, 0, 806.0125, 0xED31}, DividerCase{Z273, 2, 5, 147.0125, 0x10725},
+                      DividerCase{Z273, 1, 4, 60.0025, 0xFE31}, DividerCase{RT85, 1, 3, 66.0125, 0xB607},
+                      // off the raster: truncated to the point below
+                      DividerCase{Z273, 2, 2, 147.0187, 0x4E81}, DividerCase{Z273, 2, 2, 147.024999, 0x4E81},
+                      DividerCase{RT85, 2, 4, 146.52, 0x9C33}));
 
 // Raster points of one band row and direction whose frequency gives another divider.
 int wrongDividers(const BandEntry& row, double ifMHz) {
     const RasterSpan span = rasterSpan(row, ifMHz);
     int wrong = 0;
     for (long long n = span.first; n <= span.last; ++n)
-        if (codec::dividerFromFrequency(span.frequency(n), row.refKHz, ifMHz, row.highInjection) != n) ++wrong;
+        if (codec::dividerFromFrequency(span.frequency(n), row.refKHz, ifMHz, row.highInjection) != n)
+            ++wrong;
     return wrong;
 }
 
@@ -383,8 +387,10 @@ TEST(EncodeRaster, EveryPointOfEveryRowGivesItsOwnDivider) {
     for (const auto& [table, rows] : tables)
         for (int i = 0; i < rows; ++i) {
             const BandEntry& row = table[i];
-            EXPECT_EQ(wrongDividers(row, row.rxIF), 0) << "receive, band " << +row.band << " modifier " << +row.modifier;
-            EXPECT_EQ(wrongDividers(row, row.txIF), 0) << "transmit, band " << +row.band << " modifier " << +row.modifier;
+            EXPECT_EQ(wrongDividers(row, row.rxIF), 0)
+                << "receive, band " << +row.band << " modifier " << +row.modifier;
+            EXPECT_EQ(wrongDividers(row, row.txIF), 0)
+                << "transmit, band " << +row.band << " modifier " << +row.modifier;
         }
 }
 
@@ -427,8 +433,10 @@ TEST_F(Encode, EveryCentreKeepsItsBandThroughSaveAndOpen) {
             const CenterRecord before = centerVal;
             ASSERT_EQ(DT_ConvertFile(), 1);
             ASSERT_EQ(DT_ReadFile(), 1);
-            EXPECT_EQ(centerVal.rxCenter, before.rxCenter) << "modifier " << +modifier << " choice " << choice;
-            EXPECT_EQ(centerVal.txCenter, before.txCenter) << "modifier " << +modifier << " choice " << choice;
+            EXPECT_EQ(centerVal.rxCenter, before.rxCenter)
+                << "modifier " << +modifier << " choice " << choice;
+            EXPECT_EQ(centerVal.txCenter, before.txCenter)
+                << "modifier " << +modifier << " choice " << choice;
             EXPECT_EQ(centerVal.centerBand, choice) << "modifier " << +modifier;
         }
 }

@@ -59,20 +59,22 @@ TEST_F(Model, EveryBandRowCarriesTheArrangementAndCentreWordsOfItsPair) {
         case 0: return Arrangement::split32;
         case 1: return row.modifier == 4 ? Arrangement::split64 : Arrangement::split32;
         case 2: return row.modifier == 5 ? Arrangement::plain : Arrangement::split64;
-        case 3: return row.highInjection == 0 && row.modifier != 4 ? Arrangement::split64 : Arrangement::plain;
+        case 3:
+            return row.highInjection == 0 && row.modifier != 4 ? Arrangement::split64 : Arrangement::plain;
         default: return Arrangement::plain;
         }
     };
     for (const BandEntry& row : frequencyBand) {
         EXPECT_EQ(row.arrangement, arrangement(row)) << int(row.band) << "/" << int(row.modifier);
         const CentreWords centre = row.band != 2 || row.modifier == 0 ? CentreWords::none
-                                   : row.modifier == 5               ? CentreWords::bits0to17
-                                                                     : CentreWords::bits0to16;
+                                   : row.modifier == 5                ? CentreWords::bits0to17
+                                                                      : CentreWords::bits0to16;
         EXPECT_EQ(row.centreWords, centre) << int(row.band) << "/" << int(row.modifier);
     }
     for (const BandEntry& row : RTfreqBand) {
         EXPECT_EQ(row.arrangement, arrangement(row)) << "RT 85 " << int(row.band) << "/" << int(row.modifier);
-        EXPECT_EQ(row.centreWords, CentreWords::none) << "RT 85 " << int(row.band) << "/" << int(row.modifier);
+        EXPECT_EQ(row.centreWords, CentreWords::none)
+            << "RT 85 " << int(row.band) << "/" << int(row.modifier);
     }
 }
 
@@ -124,7 +126,8 @@ TEST_F(Model, InitResetsEveryModelPartButTypeFlagAndImage) {
 }
 
 static std::string dateOf(const std::tm& t) {
-    return std::to_string(t.tm_mday) + "-" + std::to_string(t.tm_mon + 1) + "-" + std::to_string(t.tm_year % 100);
+    return std::to_string(t.tm_mday) + "-" + std::to_string(t.tm_mon + 1) + "-" +
+           std::to_string(t.tm_year % 100);
 }
 
 static std::string today() {
@@ -178,17 +181,18 @@ TEST_P(AuxClass, FollowsTheRadioType) {
     EXPECT_EQ(DT_CheckAuxVals(GetParam().aux), GetParam().kind) << GetParam().aux;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Model, AuxClass,
-    ::testing::Values(AuxCase{Z273, 0, AUX_CTCSS}, AuxCase{Z273, 67.0, AUX_CTCSS}, AuxCase{Z273, 250.3, AUX_CTCSS},
-                      AuxCase{Z273, 67.05, AUX_INVALID}, AuxCase{Z273, 0.5, AUX_CDCSS},
-                      AuxCase{Z273, -754, AUX_CDCSS}, AuxCase{Z273, 754.9, AUX_CDCSS},
-                      AuxCase{Z273, 23.7, AUX_CDCSS}, AuxCase{Z273, -23, AUX_CDCSS}, AuxCase{Z273, 24, AUX_INVALID},
-                      AuxCase{Z273, 755, AUX_INVALID}, AuxCase{Z273, 65559, AUX_INVALID},
-                      AuxCase{Z273, 1e12, AUX_INVALID}, AuxCase{Z273, NAN, AUX_INVALID},
-                      AuxCase{RT85, 0, AUX_RT85}, AuxCase{RT85, 31, AUX_RT85}, AuxCase{RT85, 31.5, AUX_RT85},
-                      AuxCase{RT85, 32, AUX_INVALID}, AuxCase{RT85, -0.5, AUX_INVALID},
-                      AuxCase{RT85, 71.9, AUX_INVALID}, AuxCase{RT85, NAN, AUX_INVALID}));
+INSTANTIATE_TEST_SUITE_P(Model, AuxClass,
+                         ::testing::Values(AuxCase{Z273, 0, AUX_CTCSS}, AuxCase{Z273, 67.0, AUX_CTCSS},
+                                           AuxCase{Z273, 250.3, AUX_CTCSS}, AuxCase{Z273, 67.05, AUX_INVALID},
+                                           AuxCase{Z273, 0.5, AUX_CDCSS}, AuxCase{Z273, -754, AUX_CDCSS},
+                                           AuxCase{Z273, 754.9, AUX_CDCSS}, AuxCase{Z273, 23.7, AUX_CDCSS},
+                                           AuxCase{Z273, -23, AUX_CDCSS}, AuxCase{Z273, 24, AUX_INVALID},
+                                           AuxCase{Z273, 755, AUX_INVALID}, AuxCase{Z273, 65559, AUX_INVALID},
+                                           AuxCase{Z273, 1e12, AUX_INVALID}, AuxCase{Z273, NAN, AUX_INVALID},
+                                           AuxCase{RT85, 0, AUX_RT85}, AuxCase{RT85, 31, AUX_RT85},
+                                           AuxCase{RT85, 31.5, AUX_RT85}, AuxCase{RT85, 32, AUX_INVALID},
+                                           AuxCase{RT85, -0.5, AUX_INVALID}, AuxCase{RT85, 71.9, AUX_INVALID},
+                                           AuxCase{RT85, NAN, AUX_INVALID}));
 
 struct FreqCase {
     uint8_t radio, band, modifier;
@@ -206,20 +210,19 @@ TEST_P(FreqCheck, AcceptsOnlyTheRasterInsideTheBand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Model, FreqCheck,
-    ::testing::Values(FreqCase{Z273, 2, 2, 147.0125, 1}, FreqCase{Z273, 2, 2, 147.005, 0},
-                      FreqCase{Z273, 2, 2, 136.0, 1}, FreqCase{Z273, 2, 2, 174.0, 1},
-                      FreqCase{Z273, 2, 2, 174.0125, 0}, FreqCase{Z273, 2, 2, 135.9875, 0},
-                      FreqCase{Z273, 2, 2, 0, 1}, FreqCase{Z273, 4, 1, 806.0125, 1}, FreqCase{Z273, 4, 1, 805.9, 0},
-                      FreqCase{Z273, 0, 4, 25.0025, 1}, FreqCase{Z273, 0, 4, 25.001, 0},
-                      FreqCase{Z273, 3, 2, 403.01, 1}, FreqCase{Z273, 3, 2, 403.005, 0},
-                      // raster points whose binary form falls a hair short of their kHz value
-                      FreqCase{Z273, 0, 2, 32.3, 1}, FreqCase{Z273, 3, 2, 512.04, 1},
-                      FreqCase{Z273, 1, 5, 64.005, 1}, FreqCase{Z273, 0, 2, 32.30001, 0},
-                      // a pair without a row takes nothing but 0
-                      FreqCase{Z273, 4, 2, 0, 1}, FreqCase{Z273, 4, 2, 810.0, 0},
-                      // the RT 85 is checked on the Z-273 row's raster
-                      FreqCase{RT85, 2, 4, 136.0025, 1}, FreqCase{RT85, 2, 1, 174.5, 0},
-                      FreqCase{RT85, 2, 6, 150.0, 0}));
+    ::testing::Values(
+        FreqCase{Z273, 2, 2, 147.0125, 1}, FreqCase{Z273, 2, 2, 147.005, 0}, FreqCase{Z273, 2, 2, 136.0, 1},
+        FreqCase{Z273, 2, 2, 174.0, 1}, FreqCase{Z273, 2, 2, 174.0125, 0}, FreqCase{Z273, 2, 2, 135.9875, 0},
+        FreqCase{Z273, 2, 2, 0, 1}, FreqCase{Z273, 4, 1, 806.0125, 1}, FreqCase{Z273, 4, 1, 805.9, 0},
+        FreqCase{Z273, 0, 4, 25.0025, 1}, FreqCase{Z273, 0, 4, 25.001, 0}, FreqCase{Z273, 3, 2, 403.01, 1},
+        FreqCase{Z273, 3, 2, 403.005, 0},
+        // raster points whose binary form falls a hair short of their kHz value
+        FreqCase{Z273, 0, 2, 32.3, 1}, FreqCase{Z273, 3, 2, 512.04, 1}, FreqCase{Z273, 1, 5, 64.005, 1},
+        FreqCase{Z273, 0, 2, 32.30001, 0},
+        // a pair without a row takes nothing but 0
+        FreqCase{Z273, 4, 2, 0, 1}, FreqCase{Z273, 4, 2, 810.0, 0},
+        // the RT 85 is checked on the Z-273 row's raster
+        FreqCase{RT85, 2, 4, 136.0025, 1}, FreqCase{RT85, 2, 1, 174.5, 0}, FreqCase{RT85, 2, 6, 150.0, 0}));
 
 class ChannelFreqCheck : public DataTest, public ::testing::WithParamInterface<FreqCase> {};
 
@@ -259,8 +262,8 @@ TEST_F(ScanCheck, AcceptsBlanksAndProgrammedChannelsBelow80) {
     };
     channelData[5].rxFreq = 150.0;
     channelData[6].txFreq = 150.0;
-    const Case cases[] = {{"", 1},   {" ", 1},   {"80", 0},  {"5", 1},    {"05", 1}, {"6", 1},
-                          {"7", 0},  {"261", 1}, {"-1", 0},  {"255", 0},  {"79", 0}, {"x", 0}};
+    const Case cases[] = {{"", 1},  {" ", 1},   {"80", 0}, {"5", 1},   {"05", 1}, {"6", 1},
+                          {"7", 0}, {"261", 1}, {"-1", 0}, {"255", 0}, {"79", 0}, {"x", 0}};
     for (const Case& c : cases) EXPECT_EQ(DT_CheckScanVals(c.text), c.acceptable) << '"' << c.text << '"';
     channelData[0].rxFreq = 150.0;
     EXPECT_EQ(DT_CheckScanVals("x"), 1) << "a text without digits is channel 0";
@@ -288,13 +291,15 @@ INSTANTIATE_TEST_SUITE_P(
     Model, FunctionNames,
     ::testing::Values(NameCase{10, 3, "MOD C"}, NameCase{11, 3, "MOD C"}, NameCase{12, 3, "MOD C"},
                       NameCase{13, 0, nullptr}, NameCase{0, 0, nullptr}, NameCase{255, 1, nullptr},
-                      NameCase{1, 0, "No Function"}, NameCase{1, 2, "With Alert"}, NameCase{2, 7, "210 Seconds"},
-                      NameCase{3, 4, "12.5 m/secs"}, NameCase{4, 0, "100 m/secs"}, NameCase{5, 3, "Infinite"},
-                      NameCase{6, 1, "2.5 Seconds"}, NameCase{7, 0, "No Function"}, NameCase{8, 11, "SEC CTCSS/Open"},
+                      NameCase{1, 0, "No Function"}, NameCase{1, 2, "With Alert"},
+                      NameCase{2, 7, "210 Seconds"}, NameCase{3, 4, "12.5 m/secs"},
+                      NameCase{4, 0, "100 m/secs"}, NameCase{5, 3, "Infinite"}, NameCase{6, 1, "2.5 Seconds"},
+                      NameCase{7, 0, "No Function"}, NameCase{8, 11, "SEC CTCSS/Open"},
                       NameCase{9, 4, "800 MHz"}, NameCase{10, 0, "No Mod"}, NameCase{10, 6, "MOD F"},
                       NameCase{12, 6, "MOD F"}, NameCase{10, 7, "Undefined"}, NameCase{9, 5, "Undefined"},
                       NameCase{9, 6, "Undefined"}, NameCase{1, 3, "Undefined"}, NameCase{2, 15, "Undefined"},
-                      NameCase{3, 255, "Undefined"}, NameCase{7, 16, "Undefined"}, NameCase{8, 12, "Undefined"}));
+                      NameCase{3, 255, "Undefined"}, NameCase{7, 16, "Undefined"},
+                      NameCase{8, 12, "Undefined"}));
 
 TEST_F(Model, EveryNameTableEntryIsReachable) {
     struct Table {
@@ -302,9 +307,9 @@ TEST_F(Model, EveryNameTableEntryIsReachable) {
         const FunctionName* entries;
         int size;
     };
-    const Table tables[] = {{1, functionBCLO, 3},        {2, functionTXTime, 8},       {3, functionIntA, 5},
-                            {4, functionIntB, 4},        {5, functionScanSquelch, 4},  {6, functionScanPTT, 4},
-                            {7, functionPriority, 5},    {8, functionScanMode, 12},    {9, functionBand, 5},
+    const Table tables[] = {{1, functionBCLO, 3},     {2, functionTXTime, 8},      {3, functionIntA, 5},
+                            {4, functionIntB, 4},     {5, functionScanSquelch, 4}, {6, functionScanPTT, 4},
+                            {7, functionPriority, 5}, {8, functionScanMode, 12},   {9, functionBand, 5},
                             {10, functionModifier, 6}};
     for (const Table& t : tables)
         for (int i = 0; i < t.size; ++i)
@@ -358,13 +363,11 @@ TEST_P(CentreRecognition, ComparesTheReceiveValueOnly) {
     EXPECT_EQ(centerVal.rxCenter, c.rxAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Model, CentreRecognition,
-                         ::testing::Values(CentreRecognitionCase{5, 159.72, 2, 159.72},
-                                           CentreRecognitionCase{5, 150.0, 0, 150.0},
-                                           CentreRecognitionCase{1, 146.98, 1, 146.98},
-                                           CentreRecognitionCase{2, 160.0, 2, 160.0},
-                                           CentreRecognitionCase{0, 146.98, 0, 0},
-                                           CentreRecognitionCase{6, 146.98, 0, 146.98}));
+INSTANTIATE_TEST_SUITE_P(
+    Model, CentreRecognition,
+    ::testing::Values(CentreRecognitionCase{5, 159.72, 2, 159.72}, CentreRecognitionCase{5, 150.0, 0, 150.0},
+                      CentreRecognitionCase{1, 146.98, 1, 146.98}, CentreRecognitionCase{2, 160.0, 2, 160.0},
+                      CentreRecognitionCase{0, 146.98, 0, 0}, CentreRecognitionCase{6, 146.98, 0, 146.98}));
 
 TEST_F(Model, CentreRecognitionWithoutModifierClearsBothFrequencies) {
     selectBand(Z273, 2, 0);
@@ -392,12 +395,16 @@ TEST_P(BandLookup, ReadsTheRowOfTheRadioType) {
     EXPECT_EQ(DT_GetBandCodeMem(), c.bandCode);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Model, BandLookup,
-    ::testing::Values(LookupCase{RT85, 1, 3, 7.5, 21.4, 19.2, 1, 0x11}, LookupCase{Z273, 1, 3, 12.5, 21.4, 19.2, 0, 0x11},
-                      LookupCase{Z273, 3, 3, 10, 21.4, 20.48, 1, 0x73}, LookupCase{Z273, 4, 0, 12.5, 47, 19.2, 0, 0x04},
-                      LookupCase{Z273, 0, 0, 5, 10.7, 10.24, 1, 0x40}, LookupCase{RT85, 2, 6, 2.5, 21.4, 19.2, 1, 0x00},
-                      LookupCase{RT85, 3, 5, 15, 21.4, 19.2, 0, 0x4B}, LookupCase{RT85, 0, 0, 0, 0, 0, 0, 0x40},
-                      LookupCase{Z273, 4, 2, 0, 0, 0, 0, 0x00}, LookupCase{Z273, 2, 6, 0, 0, 0, 0, 0x00}));
+INSTANTIATE_TEST_SUITE_P(Model, BandLookup,
+                         ::testing::Values(LookupCase{RT85, 1, 3, 7.5, 21.4, 19.2, 1, 0x11},
+                                           LookupCase{Z273, 1, 3, 12.5, 21.4, 19.2, 0, 0x11},
+                                           LookupCase{Z273, 3, 3, 10, 21.4, 20.48, 1, 0x73},
+                                           LookupCase{Z273, 4, 0, 12.5, 47, 19.2, 0, 0x04},
+                                           LookupCase{Z273, 0, 0, 5, 10.7, 10.24, 1, 0x40},
+                                           LookupCase{RT85, 2, 6, 2.5, 21.4, 19.2, 1, 0x00},
+                                           LookupCase{RT85, 3, 5, 15, 21.4, 19.2, 0, 0x4B},
+                                           LookupCase{RT85, 0, 0, 0, 0, 0, 0, 0x40},
+                                           LookupCase{Z273, 4, 2, 0, 0, 0, 0, 0x00},
+                                           LookupCase{Z273, 2, 6, 0, 0, 0, 0, 0x00}));
 
 }  // namespace

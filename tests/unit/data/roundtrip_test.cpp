@@ -22,7 +22,8 @@ public:
     double frequency(const BandEntry& row, double ifMHz, uint8_t direction) {
         const RasterSpan span = rasterSpan(row, ifMHz);
         for (int attempt = 0; attempt < 1000; ++attempt) {
-            const double value = span.frequency(std::uniform_int_distribution<long long>(span.first, span.last)(random_));
+            const double value =
+                span.frequency(std::uniform_int_distribution<long long>(span.first, span.last)(random_));
             if (DT_CheckChannelFreq(value, direction)) return value;
         }
         return 0;
@@ -57,12 +58,14 @@ struct RowCase {
     int row;
 };
 
-const BandEntry& rowOf(const RowCase& c) { return c.radio == RT85 ? RTfreqBand[c.row] : frequencyBand[c.row]; }
+const BandEntry& rowOf(const RowCase& c) {
+    return c.radio == RT85 ? RTfreqBand[c.row] : frequencyBand[c.row];
+}
 
 std::string nameOf(const ::testing::TestParamInfo<RowCase>& info) {
     const BandEntry& row = rowOf(info.param);
-    return std::string(info.param.radio == RT85 ? "RT85" : "Z273") + "_band" + std::to_string(row.band) + "_mod" +
-           std::to_string(row.modifier);
+    return std::string(info.param.radio == RT85 ? "RT85" : "Z273") + "_band" + std::to_string(row.band) +
+           "_mod" + std::to_string(row.modifier);
 }
 
 // The model as the globals hold it.
@@ -113,7 +116,11 @@ protected:
             ASSERT_NE(c.txFreq, 0) << "no transmit frequency passes the check";
             c.txAux = rt85() ? g.below(32) : g.z273Aux();
         }
-        const auto slot = [&] { return programmed.empty() || g.below(5) == 0 ? SCAN_EMPTY : programmed[g.below(static_cast<int>(programmed.size()))]; };
+        const auto slot = [&] {
+            return programmed.empty() || g.below(5) == 0
+                       ? SCAN_EMPTY
+                       : programmed[g.below(static_cast<int>(programmed.size()))];
+        };
         for (int j = 0; j < (rt85() ? kRt85ScanSlots : kScanSlots); ++j) scanArrayA[j] = slot();
         if (rt85()) {
             // 0xFF is the erased byte, which reads back as 0.
@@ -214,7 +221,8 @@ TEST_F(RoundTripLimit, ZeroHeadingFieldsKeepTheirBytes) {
     ASSERT_EQ(DT_EncodeImage(saved), 1);
     std::memcpy(FileBuffer, saved, kImageSize);
     ASSERT_EQ(DT_ReadFile(), 1);
-    for (const char* field : {storeHeading.modelNo, storeHeading.serialNo, storeHeading.cust1No, storeHeading.year})
+    for (const char* field :
+         {storeHeading.modelNo, storeHeading.serialNo, storeHeading.cust1No, storeHeading.year})
         EXPECT_STREQ(field, "0");
     ASSERT_EQ(DT_ConvertFile(), 1);
     EXPECT_EQ(0, std::memcmp(FileBuffer, saved, kImageSize));

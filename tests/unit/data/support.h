@@ -79,5 +79,6 @@ inline RasterSpan rasterSpan(const BandEntry& row, double ifMHz) {
     const auto tenHz = [](double value) { return std::llround(value * 1e5); };
     const long long ref10 = tenHz(row.refKHz / 1000);
     const long long shift = row.highInjection ? tenHz(ifMHz) : -tenHz(ifMHz);
-    return {ref10, shift, (row.lowMHz * 100000LL + shift + ref10 - 1) / ref10, (row.highMHz * 100000LL + shift) / ref10};
+    return {ref10, shift, (row.lowMHz * 100000LL + shift + ref10 - 1) / ref10,
+            (row.highMHz * 100000LL + shift) / ref10};
 }

@@ -24,15 +24,14 @@ struct TextCase {
 };
 
 TEST_F(ChanRules, SignificantTextIsTheShortestNineDigitForm) {
-    const TextCase cases[] = {{146.98, "146.98"}, {67, "67"},       {100, "100"},
-                              {0, "0"},           {146.98125, "146.98125"},
-                              {-23, "-23"},       {123456789.4, "123456789"}};
+    const TextCase cases[] = {
+        {146.98, "146.98"},        {67, "67"}, {100, "100"}, {0, "0"}, {146.98125, "146.98125"}, {-23, "-23"},
+        {123456789.4, "123456789"}};
     for (const auto& c : cases) EXPECT_EQ(significantText(c.value, 9), c.text) << c.value;
 }
 
 TEST_F(ChanRules, FrequencyTextGetsPointAndZerosUpToEightCharacters) {
-    const TextCase cases[] = {{146.98, "146.9800"}, {147, "147.0000"},
-                              {52.5, "52.50000"},   {0, "0"},
+    const TextCase cases[] = {{146.98, "146.9800"},     {147, "147.0000"},     {52.5, "52.50000"}, {0, "0"},
                               {146.98125, "146.98125"}, {806.0125, "806.0125"}};
     for (const auto& c : cases) EXPECT_EQ(frequencyText(c.value), c.text) << c.value;
 }
@@ -44,10 +43,10 @@ TEST_F(ChanRules, AuxTextDependsOnTheKind) {
         const char* text;
     };
     const AuxCase cases[] = {
-        {67, AUX_CTCSS, "67.00"},  {88.5, AUX_CTCSS, "88.50"}, {100, AUX_CTCSS, "100.0"},
-        {250.3, AUX_CTCSS, "250.3"}, {0, AUX_CTCSS, "0"},      {23, AUX_CDCSS, "023"},
-        {114, AUX_CDCSS, "114"},   {-23, AUX_CDCSS, "-23"},   {0.5, AUX_CDCSS, "0.5"},
-        {5, AUX_RT85, "5"},        {17, AUX_RT85, "17"},      {0, AUX_RT85, "0"},
+        {67, AUX_CTCSS, "67.00"},    {88.5, AUX_CTCSS, "88.50"}, {100, AUX_CTCSS, "100.0"},
+        {250.3, AUX_CTCSS, "250.3"}, {0, AUX_CTCSS, "0"},        {23, AUX_CDCSS, "023"},
+        {114, AUX_CDCSS, "114"},     {-23, AUX_CDCSS, "-23"},    {0.5, AUX_CDCSS, "0.5"},
+        {5, AUX_RT85, "5"},          {17, AUX_RT85, "17"},       {0, AUX_RT85, "0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(auxText(c.value, c.kind), c.text) << c.value << " kind " << int(c.kind);
@@ -195,8 +194,7 @@ TEST_F(ChanRules, StoringAnyChangedValueMarksTheDataAndRebuildsTheRow) {
         storeChannel(7, c);
         EXPECT_EQ(DataChanged, 1);
         EXPECT_TRUE(sameChannelValues(channelData[7], c));
-        EXPECT_EQ(progFreq[7], channelRowText(7, c, DT_CheckAuxVals(c.rxAux),
-                                              DT_CheckAuxVals(c.txAux)));
+        EXPECT_EQ(progFreq[7], channelRowText(7, c, DT_CheckAuxVals(c.rxAux), DT_CheckAuxVals(c.txAux)));
     }
 }
 

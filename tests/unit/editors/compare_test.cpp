@@ -15,8 +15,7 @@ using Lines = std::vector<std::string>;
 
 class CompareLines : public FreshModel {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         FreshModel::SetUp();
         channelData[12] = ChannelRecord{30.5, 30.5, 67.0, 67.0};
         ASSERT_TRUE(DT_EncodeImage(file));
@@ -25,16 +24,14 @@ protected:
     uint8_t file[kImageSize];
 };
 
-TEST_F(CompareLines, TheImageSaveWouldWriteHasNoDifferences)
-{
+TEST_F(CompareLines, TheImageSaveWouldWriteHasNoDifferences) {
     const uint8_t bufferBefore = FileBuffer[0x100];
     EXPECT_EQ(differencesFromScreen("radio.dat", file), (Lines{"No differences"}));
     EXPECT_EQ(FileBuffer[0x100], bufferBefore);
     EXPECT_EQ(channelData[12].rxFreq, 30.5);
 }
 
-TEST_F(CompareLines, AChangeOnScreenGivesItsLineAndTheRawSummary)
-{
+TEST_F(CompareLines, AChangeOnScreenGivesItsLineAndTheRawSummary) {
     channelData[12].rxFreq = 30.75;
     const Lines lines = differencesFromScreen("radio.dat", file);
     ASSERT_EQ(lines.size(), 2u);
@@ -46,8 +43,7 @@ TEST_F(CompareLines, AChangeOnScreenGivesItsLineAndTheRawSummary)
 // An RT 85 on band 2 (66-88 MHz) encodes; its band 0 has no row.
 class CompareRt85Lines : public FreshModel {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         FreshModel::SetUp();
         currentEprom = RT85;
         freqStorage[0] = 2;
@@ -58,8 +54,7 @@ protected:
     uint8_t file[kImageSize];
 };
 
-TEST_F(CompareRt85Lines, AFileThatDoesNotDecodeIsComparedByBytes)
-{
+TEST_F(CompareRt85Lines, AFileThatDoesNotDecodeIsComparedByBytes) {
     file[codec::kBandCode] = 0x12;
     EXPECT_EQ(differencesFromScreen("odd.dat", file),
               (Lines{"odd.dat: band: band code 0x12 names no RT 85 band row; the image cannot be opened; "
@@ -67,11 +62,11 @@ TEST_F(CompareRt85Lines, AFileThatDoesNotDecodeIsComparedByBytes)
                      "raw: 1 byte differs, first 0x0410"}));
 }
 
-TEST_F(CompareRt85Lines, DataOnScreenWithoutABandRowIsComparedByValues)
-{
+TEST_F(CompareRt85Lines, DataOnScreenWithoutABandRowIsComparedByValues) {
     freqStorage[0] = 0;
-    EXPECT_EQ(differencesFromScreen("radio.dat", file),
-              (Lines{"data on screen: no band row to encode it with; comparing values only", "band: 2 -> 0"}));
+    EXPECT_EQ(
+        differencesFromScreen("radio.dat", file),
+        (Lines{"data on screen: no band row to encode it with; comparing values only", "band: 2 -> 0"}));
 }
 
 }  // namespace

@@ -8,8 +8,7 @@
 
 namespace {
 
-TEST(CsvFlow, ExportProposesTheImageNameWithThePlanEnding)
-{
+TEST(CsvFlow, ExportProposesTheImageNameWithThePlanEnding) {
     const struct {
         const char* image;
         const char* plan;
@@ -21,20 +20,17 @@ TEST(CsvFlow, ExportProposesTheImageNameWithThePlanEnding)
         {"/work/v1.2/fleet", "/work/v1.2/fleet.csv"},
         {"/work/.hidden", "/work/.hidden.csv"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(planNameFor(c.image), c.plan) << c.image;
+    for (const auto& c : cases) EXPECT_EQ(planNameFor(c.image), c.plan) << c.image;
 }
 
-std::vector<std::string> problems(int count)
-{
+std::vector<std::string> problems(int count) {
     std::vector<std::string> lines;
     for (int i = 1; i <= count; ++i)
         lines.push_back("PLAN.csv:" + std::to_string(i + 1) + ": fault " + std::to_string(i));
     return lines;
 }
 
-TEST(CsvFlow, TheBoxListsTheFirstProblemsAndCountsTheRest)
-{
+TEST(CsvFlow, TheBoxListsTheFirstProblemsAndCountsTheRest) {
     EXPECT_EQ(problemListText(problems(1)), "PLAN.csv:2: fault 1");
     EXPECT_EQ(problemListText(problems(5)),
               "PLAN.csv:2: fault 1\nPLAN.csv:3: fault 2\nPLAN.csv:4: fault 3\nPLAN.csv:5: fault 4\n"
@@ -45,8 +41,7 @@ TEST(CsvFlow, TheBoxListsTheFirstProblemsAndCountsTheRest)
     EXPECT_EQ(problemListText(problems(3), 2), "PLAN.csv:2: fault 1\nPLAN.csv:3: fault 2\n... and 1 more");
 }
 
-TEST(CsvFlow, ChannelCountsReadAsWords)
-{
+TEST(CsvFlow, ChannelCountsReadAsWords) {
     EXPECT_EQ(channelsText(0), "0 channels");
     EXPECT_EQ(channelsText(1), "1 channel");
     EXPECT_EQ(channelsText(12), "12 channels");

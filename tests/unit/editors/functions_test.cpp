@@ -34,8 +34,7 @@ struct Func1Case {
     uint8_t stored;
 };
 
-class FunctionCodes1Entry : public FunctionCodes,
-                            public ::testing::WithParamInterface<Func1Case> {};
+class FunctionCodes1Entry : public FunctionCodes, public ::testing::WithParamInterface<Func1Case> {};
 
 TEST_P(FunctionCodes1Entry, OneChangedGroupIsStoredAndMarksTheData) {
     enterFunc1(GetParam().entered);
@@ -48,14 +47,13 @@ TEST_P(FunctionCodes1Entry, OneChangedGroupIsStoredAndMarksTheData) {
 }
 
 // Defaults: time-out 0, interval A 0, interval B 2, hold squelch 1, hold PTT 2, lockout 0.
-INSTANTIATE_TEST_SUITE_P(
-    Groups, FunctionCodes1Entry,
-    ::testing::Values(Func1Case{{7, 0, 2, 1, 2, 0}, txTimeOut, 7},
-                      Func1Case{{0, 4, 2, 1, 2, 0}, intA, 4},  // "12.5 milliseconds"
-                      Func1Case{{0, 0, 3, 1, 2, 0}, intB, 3},
-                      Func1Case{{0, 0, 2, 3, 2, 0}, scanHoldRx, 3},
-                      Func1Case{{0, 0, 2, 1, 0, 0}, scanHoldTx, 0},
-                      Func1Case{{0, 0, 2, 1, 2, 2}, bclo, 2}));
+INSTANTIATE_TEST_SUITE_P(Groups, FunctionCodes1Entry,
+                         ::testing::Values(Func1Case{{7, 0, 2, 1, 2, 0}, txTimeOut, 7},
+                                           Func1Case{{0, 4, 2, 1, 2, 0}, intA, 4},  // "12.5 milliseconds"
+                                           Func1Case{{0, 0, 3, 1, 2, 0}, intB, 3},
+                                           Func1Case{{0, 0, 2, 3, 2, 0}, scanHoldRx, 3},
+                                           Func1Case{{0, 0, 2, 1, 0, 0}, scanHoldTx, 0},
+                                           Func1Case{{0, 0, 2, 1, 2, 2}, bclo, 2}));
 
 TEST_F(FunctionCodes, PartTwoStoresPriorityAsByteAndScanModeAsWord) {
     enterFunc2({4, 11});

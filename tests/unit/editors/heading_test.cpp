@@ -64,21 +64,20 @@ TEST_P(HeadingWarnings, OneWarningPerBadCharacterInCheckOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, HeadingWarnings,
-    ::testing::Values(
-        WarningCase{{"1a2b", "cafe0123", "F0f", "abcdef9", "12", "10", "99"}, {}},
-        WarningCase{{"", "", "", "", "", "", ""}, {}},
-        WarningCase{{"12G4", "", "", "", "", "", ""}, {"Incorrect Model Number"}},
-        WarningCase{{"", "12-4x", "", "", "", "", ""},
-                    {"Incorrect Serial Number", "Incorrect Serial Number"}},
-        WarningCase{{"", "", " 1 ", "", "", "", ""},
-                    {"Incorrect Customer 1 Number", "Incorrect Customer 1 Number"}},
-        WarningCase{{"", "", "", "g", "", "", ""}, {"Incorrect Customer 2 Number"}},
-        WarningCase{{"", "", "", "", "3x", "1.", "zz"},
-                    {"Incorrect Date", "Incorrect Date", "Incorrect Date", "Incorrect Date"}},
-        WarningCase{{"Z", "Y", "X", "W", "V", "", ""},
-                    {"Incorrect Model Number", "Incorrect Serial Number",
-                     "Incorrect Customer 1 Number", "Incorrect Customer 2 Number",
-                     "Incorrect Date"}}));
+    ::testing::Values(WarningCase{{"1a2b", "cafe0123", "F0f", "abcdef9", "12", "10", "99"}, {}},
+                      WarningCase{{"", "", "", "", "", "", ""}, {}},
+                      WarningCase{{"12G4", "", "", "", "", "", ""}, {"Incorrect Model Number"}},
+                      WarningCase{{"", "12-4x", "", "", "", "", ""},
+                                  {"Incorrect Serial Number", "Incorrect Serial Number"}},
+                      WarningCase{{"", "", " 1 ", "", "", "", ""},
+                                  {"Incorrect Customer 1 Number", "Incorrect Customer 1 Number"}},
+                      WarningCase{{"", "", "", "g", "", "", ""}, {"Incorrect Customer 2 Number"}},
+                      WarningCase{{"", "", "", "", "3x", "1.", "zz"},
+                                  {"Incorrect Date", "Incorrect Date", "Incorrect Date", "Incorrect Date"}},
+                      WarningCase{
+                          {"Z", "Y", "X", "W", "V", "", ""},
+                          {"Incorrect Model Number", "Incorrect Serial Number", "Incorrect Customer 1 Number",
+                           "Incorrect Customer 2 Number", "Incorrect Date"}}));
 
 TEST_F(HeadingEntry, AcceptedNumbersAreStoredInUpperCase) {
     const Warnings warnings = enterHeading(headingOf({"1a2b", "abcd", "f", "e1", "1f", "3", "7"}));

@@ -22,8 +22,7 @@ TEST(ListFlow, NextPreviousAndRefusalsLeadToTheirFollowUp) {
         {true, cmNextItem, cmNextItem},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(followUpCommand(c.refused, c.pressed), c.followUp)
-            << c.refused << " / " << c.pressed;
+        EXPECT_EQ(followUpCommand(c.refused, c.pressed), c.followUp) << c.refused << " / " << c.pressed;
 }
 
 }  // namespace

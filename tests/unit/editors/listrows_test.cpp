@@ -11,8 +11,8 @@ TEST(ListRows, CopiesAtMostTheAskedCharactersOfAnExistingRow) {
         std::size_t maxChars;
         const char* text;
     };
-    const Case cases[] = {{0, 20, "first"}, {0, 3, "fir"},  {1, 7, "second!"}, {1, 8, "second!"},
-                          {2, 5, ""},       {0, 0, ""},     {-1, 5, ""},       {3, 5, ""}};
+    const Case cases[] = {{0, 20, "first"}, {0, 3, "fir"}, {1, 7, "second!"}, {1, 8, "second!"},
+                          {2, 5, ""},       {0, 0, ""},    {-1, 5, ""},       {3, 5, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(rowText(rows, 3, c.item, c.maxChars), c.text) << c.item << "/" << c.maxChars;
 }

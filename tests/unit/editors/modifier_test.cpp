@@ -11,8 +11,7 @@ namespace {
 
 std::vector<int> numbersOf(const std::vector<ModifierChoice>& choices) {
     std::vector<int> numbers;
-    for (const ModifierChoice& c : choices)
-        numbers.push_back(c.number);
+    for (const ModifierChoice& c : choices) numbers.push_back(c.number);
     return numbers;
 }
 
@@ -39,16 +38,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ListCase{Z273, 0, {0, 1, 2, 3, 4, 5}}, ListCase{Z273, 2, {0, 1, 2, 3, 4, 5}},
                       ListCase{Z273, 3, {0, 1, 2, 3, 4, 5}}, ListCase{Z273, 4, {0, 1}},
                       ListCase{RT85, 1, {0, 1, 2, 3, 4}}, ListCase{RT85, 2, {0, 1, 4, 5, 6}},
-                      ListCase{RT85, 3, {0, 1, 4, 5}}, ListCase{RT85, 0, {}},
-                      ListCase{RT85, 4, {}}));
+                      ListCase{RT85, 3, {0, 1, 4, 5}}, ListCase{RT85, 0, {}}, ListCase{RT85, 4, {}}));
 
 TEST(ModifierChoices, TextsNameTheLetterWithTheRangeAndStepOfItsRow) {
     EXPECT_EQ(modifierTexts(RT85, 2, modifierChoices(RT85, 2)),
-              (std::vector<std::string>{"~N~O Modifier        136-174 MHz  5 kHz",
-                                        "Modifier Code - ~A~  136-175 MHz  5 kHz",
-                                        "Modifier Code - ~D~  136-174 MHz  6.25 kHz",
-                                        "Modifier Code - ~E~  136-174 MHz  7.5 kHz",
-                                        "Modifier Code - ~F~  136-174 MHz  2.5 kHz"}));
+              (std::vector<std::string>{
+                  "~N~O Modifier        136-174 MHz  5 kHz", "Modifier Code - ~A~  136-175 MHz  5 kHz",
+                  "Modifier Code - ~D~  136-174 MHz  6.25 kHz", "Modifier Code - ~E~  136-174 MHz  7.5 kHz",
+                  "Modifier Code - ~F~  136-174 MHz  2.5 kHz"}));
     EXPECT_EQ(modifierTexts(Z273, 4, modifierChoices(Z273, 4)),
               (std::vector<std::string>{"~N~O Modifier        806-866 MHz  12.5 kHz",
                                         "Modifier Code - ~A~  806-866 MHz  12.5 kHz"}));
@@ -120,10 +117,10 @@ TEST_P(BandButtons, BandNumberAndButtonCorrespond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ByType, BandButtons,
-                         ::testing::Values(BandCase{Z273, 0, 0}, BandCase{Z273, 2, 2},
-                                           BandCase{Z273, 4, 4}, BandCase{Z273, 5, kNoButton},
-                                           BandCase{RT85, 0, kNoButton}, BandCase{RT85, 1, 0},
-                                           BandCase{RT85, 3, 2}, BandCase{RT85, 4, kNoButton}));
+                         ::testing::Values(BandCase{Z273, 0, 0}, BandCase{Z273, 2, 2}, BandCase{Z273, 4, 4},
+                                           BandCase{Z273, 5, kNoButton}, BandCase{RT85, 0, kNoButton},
+                                           BandCase{RT85, 1, 0}, BandCase{RT85, 3, 2},
+                                           BandCase{RT85, 4, kNoButton}));
 
 TEST(BandChoices, ListsByRadioType) {
     EXPECT_EQ(bandChoices(Z273).size(), 5u);
@@ -179,15 +176,14 @@ TEST_P(CentreAccessRule, ByTypeBandAndModifier) {
               c.radioType == Z273 && c.access == CentreAccess::Open);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CentreAccessRule,
-    ::testing::Values(AccessCase{Z273, 2, 1, CentreAccess::Open},
-                      AccessCase{Z273, 2, 5, CentreAccess::Open},
-                      AccessCase{Z273, 2, 0, CentreAccess::WrongBandOrModifier},
-                      AccessCase{Z273, 3, 1, CentreAccess::WrongBandOrModifier},
-                      AccessCase{Z273, 0, 0, CentreAccess::WrongBandOrModifier},
-                      AccessCase{RT85, 1, 0, CentreAccess::NotForThisEprom},
-                      AccessCase{RT85, 3, 5, CentreAccess::NotForThisEprom}));
+INSTANTIATE_TEST_SUITE_P(Cases, CentreAccessRule,
+                         ::testing::Values(AccessCase{Z273, 2, 1, CentreAccess::Open},
+                                           AccessCase{Z273, 2, 5, CentreAccess::Open},
+                                           AccessCase{Z273, 2, 0, CentreAccess::WrongBandOrModifier},
+                                           AccessCase{Z273, 3, 1, CentreAccess::WrongBandOrModifier},
+                                           AccessCase{Z273, 0, 0, CentreAccess::WrongBandOrModifier},
+                                           AccessCase{RT85, 1, 0, CentreAccess::NotForThisEprom},
+                                           AccessCase{RT85, 3, 5, CentreAccess::NotForThisEprom}));
 
 struct CentreTextCase {
     uint8_t modifier;
@@ -205,23 +201,21 @@ TEST_P(CentreTexts, ShowThePairsOfTheModifier) {
     EXPECT_EQ(texts[2], GetParam().bBand);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByModifier, CentreTexts,
-    ::testing::Values(
-        CentreTextCase{1, "~A~ BAND   RX 146.980MHz    TX 147.150MHz",
-                       "~B~ BAND   RX 159.670MHz    TX 160.500MHz"},
-        CentreTextCase{2, "~A~ BAND   RX 147.000MHz    TX 147.000MHz",
-                       "~B~ BAND   RX 160.000MHz    TX 160.000MHz"},
-        CentreTextCase{3, "~A~ BAND   RX 147.000MHz    TX 147.000MHz",
-                       "~B~ BAND   RX 160.000MHz    TX 160.000MHz"},
-        CentreTextCase{4, "~A~ BAND   RX 148.120MHz    TX 147.200MHz",
-                       "~B~ BAND   RX 160.920MHz    TX 160.000MHz"},
-        CentreTextCase{5, "~A~ BAND   RX 146.920MHz    TX 147.840MHz",
-                       "~B~ BAND   RX 159.720MHz    TX 160.640MHz"},
-        CentreTextCase{6, "~A~ BAND   RX 146.920MHz    TX 147.840MHz",
-                       "~B~ BAND   RX 159.720MHz    TX 160.640MHz"},
-        CentreTextCase{0, "~A~ BAND   RX 146.920MHz    TX 147.840MHz",
-                       "~B~ BAND   RX 159.720MHz    TX 160.640MHz"}));
+INSTANTIATE_TEST_SUITE_P(ByModifier, CentreTexts,
+                         ::testing::Values(CentreTextCase{1, "~A~ BAND   RX 146.980MHz    TX 147.150MHz",
+                                                          "~B~ BAND   RX 159.670MHz    TX 160.500MHz"},
+                                           CentreTextCase{2, "~A~ BAND   RX 147.000MHz    TX 147.000MHz",
+                                                          "~B~ BAND   RX 160.000MHz    TX 160.000MHz"},
+                                           CentreTextCase{3, "~A~ BAND   RX 147.000MHz    TX 147.000MHz",
+                                                          "~B~ BAND   RX 160.000MHz    TX 160.000MHz"},
+                                           CentreTextCase{4, "~A~ BAND   RX 148.120MHz    TX 147.200MHz",
+                                                          "~B~ BAND   RX 160.920MHz    TX 160.000MHz"},
+                                           CentreTextCase{5, "~A~ BAND   RX 146.920MHz    TX 147.840MHz",
+                                                          "~B~ BAND   RX 159.720MHz    TX 160.640MHz"},
+                                           CentreTextCase{6, "~A~ BAND   RX 146.920MHz    TX 147.840MHz",
+                                                          "~B~ BAND   RX 159.720MHz    TX 160.640MHz"},
+                                           CentreTextCase{0, "~A~ BAND   RX 146.920MHz    TX 147.840MHz",
+                                                          "~B~ BAND   RX 159.720MHz    TX 160.640MHz"}));
 
 TEST(BandReset, LeavesDefaultsAndTheNewPair) {
     DT_InitAllData();

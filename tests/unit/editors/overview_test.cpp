@@ -23,10 +23,8 @@ TEST_P(CentreFrequencyText, ShortestFormPaddedToSevenCharacters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, CentreFrequencyText,
-                         ::testing::Values(FrequencyCase{146.98, "146.980"},
-                                           FrequencyCase{160, "160.000"},
-                                           FrequencyCase{0, "0"},
-                                           FrequencyCase{50, "50.0000"},
+                         ::testing::Values(FrequencyCase{146.98, "146.980"}, FrequencyCase{160, "160.000"},
+                                           FrequencyCase{0, "0"}, FrequencyCase{50, "50.0000"},
                                            FrequencyCase{147.15, "147.150"},
                                            FrequencyCase{146.9875, "146.9875"},
                                            FrequencyCase{1234.56789, "1234.56789"},
@@ -34,8 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Values, CentreFrequencyText,
 
 const ValueText* textAt(const std::vector<ValueText>& texts, int column, int row) {
     for (const ValueText& t : texts)
-        if (t.column == column && t.row == row)
-            return &t;
+        if (t.column == column && t.row == row) return &t;
     return nullptr;
 }
 
@@ -111,19 +108,18 @@ TEST_P(ChannelsTexts, ShowBandModifierCentreAndStep) {
     expectText(texts, 7, 10, c.step);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, ChannelsTexts,
-    ::testing::Values(ChannelsCase{2, 4, 1, "150 MHz", "MOD D", "148.120", "147.200", "2.5 kHz"},
-                      // no centre shows single zeros
-                      ChannelsCase{0, 0, 0, "50 MHz", "No Mod", "0", "0", "5 kHz"},
-                      // a pair without a band row has no step
-                      ChannelsCase{4, 3, 0, "800 MHz", "MOD C", "0", "0", ""}));
+INSTANTIATE_TEST_SUITE_P(Values, ChannelsTexts,
+                         ::testing::Values(ChannelsCase{2, 4, 1, "150 MHz", "MOD D", "148.120", "147.200",
+                                                        "2.5 kHz"},
+                                           // no centre shows single zeros
+                                           ChannelsCase{0, 0, 0, "50 MHz", "No Mod", "0", "0", "5 kHz"},
+                                           // a pair without a band row has no step
+                                           ChannelsCase{4, 3, 0, "800 MHz", "MOD C", "0", "0", ""}));
 
 TEST_F(OverviewTexts, TextsAreCutToTheirWidth) {
     std::strcpy(storeHeading.year, "2024");
     freqStorage[1] = 200;
-    for (const ValueText& t : optionsValueTexts())
-        EXPECT_LE(static_cast<int>(t.text.size()), t.width);
+    for (const ValueText& t : optionsValueTexts()) EXPECT_LE(static_cast<int>(t.text.size()), t.width);
     expectText(optionsValueTexts(), 7, 6, storeHeading.day);
     const std::string name = DT_GetFunctionName(10, 200);
     expectText(channelsValueTexts(), 2, 5, name.substr(0, 8));
@@ -139,33 +135,25 @@ struct HotSpotCase {
 class OverviewHotSpots : public ::testing::TestWithParam<HotSpotCase> {};
 
 TEST_P(OverviewHotSpots, HeadingWordsGiveTheirCommands) {
-    EXPECT_EQ(overviewHotSpot(GetParam().window, GetParam().row, GetParam().column),
-              GetParam().command);
+    EXPECT_EQ(overviewHotSpot(GetParam().window, GetParam().row, GetParam().column), GetParam().command);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, OverviewHotSpots,
-    ::testing::Values(HotSpotCase{Overview::Options, 1, 1, 0},
-                      HotSpotCase{Overview::Options, 1, 2, cmHeadingInput},
-                      HotSpotCase{Overview::Options, 1, 8, cmHeadingInput},
-                      HotSpotCase{Overview::Options, 1, 9, 0},
-                      HotSpotCase{Overview::Options, 1, 21, cmFunctionCodes1},
-                      HotSpotCase{Overview::Options, 1, 29, cmFunctionCodes1},
-                      HotSpotCase{Overview::Options, 1, 30, 0},
-                      HotSpotCase{Overview::Options, 7, 2, cmFunctionCodes2},
-                      HotSpotCase{Overview::Options, 7, 7, cmFunctionCodes2},
-                      HotSpotCase{Overview::Options, 7, 8, 0},
-                      HotSpotCase{Overview::Options, 2, 2, 0},
-                      HotSpotCase{Overview::Options, 4, 5, 0},
-                      HotSpotCase{Overview::Channels, 1, 2, cmBand},
-                      HotSpotCase{Overview::Channels, 1, 6, cmBand},
-                      HotSpotCase{Overview::Channels, 1, 7, 0},
-                      HotSpotCase{Overview::Channels, 1, 21, 0},
-                      HotSpotCase{Overview::Channels, 4, 2, cmModifierCodes},
-                      HotSpotCase{Overview::Channels, 4, 10, cmModifierCodes},
-                      HotSpotCase{Overview::Channels, 7, 2, cmCentreFrequency},
-                      HotSpotCase{Overview::Channels, 7, 10, cmCentreFrequency},
-                      HotSpotCase{Overview::Channels, 7, 11, 0},
-                      HotSpotCase{Overview::Channels, 8, 2, 0}));
+    ::testing::Values(
+        HotSpotCase{Overview::Options, 1, 1, 0}, HotSpotCase{Overview::Options, 1, 2, cmHeadingInput},
+        HotSpotCase{Overview::Options, 1, 8, cmHeadingInput}, HotSpotCase{Overview::Options, 1, 9, 0},
+        HotSpotCase{Overview::Options, 1, 21, cmFunctionCodes1},
+        HotSpotCase{Overview::Options, 1, 29, cmFunctionCodes1}, HotSpotCase{Overview::Options, 1, 30, 0},
+        HotSpotCase{Overview::Options, 7, 2, cmFunctionCodes2},
+        HotSpotCase{Overview::Options, 7, 7, cmFunctionCodes2}, HotSpotCase{Overview::Options, 7, 8, 0},
+        HotSpotCase{Overview::Options, 2, 2, 0}, HotSpotCase{Overview::Options, 4, 5, 0},
+        HotSpotCase{Overview::Channels, 1, 2, cmBand}, HotSpotCase{Overview::Channels, 1, 6, cmBand},
+        HotSpotCase{Overview::Channels, 1, 7, 0}, HotSpotCase{Overview::Channels, 1, 21, 0},
+        HotSpotCase{Overview::Channels, 4, 2, cmModifierCodes},
+        HotSpotCase{Overview::Channels, 4, 10, cmModifierCodes},
+        HotSpotCase{Overview::Channels, 7, 2, cmCentreFrequency},
+        HotSpotCase{Overview::Channels, 7, 10, cmCentreFrequency}, HotSpotCase{Overview::Channels, 7, 11, 0},
+        HotSpotCase{Overview::Channels, 8, 2, 0}));
 
 }  // namespace

@@ -55,35 +55,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, Rt85OptionsStore,
 
 class Rt85TxCarrierStore : public ::testing::TestWithParam<TxCase> {};
 
-TEST_P(Rt85TxCarrierStore, OnlyChangedNibblesAreReplaced) {
-    expectStore(storeTxCarrier, GetParam());
-}
+TEST_P(Rt85TxCarrierStore, OnlyChangedNibblesAreReplaced) { expectStore(storeTxCarrier, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Rt85TxCarrierStore,
                          ::testing::Values(TxCase{0x00, {8, 7}, 0x78, true},
                                            TxCase{0x78, {8, 7}, 0x78, false},
-                                           TxCase{0x35, {5, 7}, 0x75, true},
-                                           TxCase{0x35, {0, 3}, 0x30, true},
+                                           TxCase{0x35, {5, 7}, 0x75, true}, TxCase{0x35, {0, 3}, 0x30, true},
                                            TxCase{0xFC, {12, 15}, 0xFC, false}));
 
 class Rt85ScanIntervalStore : public ::testing::TestWithParam<ScanCase> {};
 
-TEST_P(Rt85ScanIntervalStore, OnlyChangedFieldsAreReplaced) {
-    expectStore(storeScanInterval, GetParam());
-}
+TEST_P(Rt85ScanIntervalStore, OnlyChangedFieldsAreReplaced) { expectStore(storeScanInterval, GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Rt85ScanIntervalStore,
-    ::testing::Values(
-        // condition alone: bits 4..7 stay, bit 7 included
-        ScanCase{0xFF, {3, 1, 1}, 0xFD, true},
-        // timer alone keeps bits 2..3 and bit 7
-        ScanCase{0x8C, {2, 0, 0}, 0xAC, true},
-        // a new interval clears bit 7
-        ScanCase{0x80, {0, 0, 1}, 0x40, true},
-        ScanCase{0xC0, {0, 0, 0}, 0x00, true},
-        ScanCase{0xC3, {0, 3, 1}, 0xC3, false},
-        ScanCase{0x00, {3, 2, 1}, 0x72, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, Rt85ScanIntervalStore,
+                         ::testing::Values(
+                             // condition alone: bits 4..7 stay, bit 7 included
+                             ScanCase{0xFF, {3, 1, 1}, 0xFD, true},
+                             // timer alone keeps bits 2..3 and bit 7
+                             ScanCase{0x8C, {2, 0, 0}, 0xAC, true},
+                             // a new interval clears bit 7
+                             ScanCase{0x80, {0, 0, 1}, 0x40, true}, ScanCase{0xC0, {0, 0, 0}, 0x00, true},
+                             ScanCase{0xC3, {0, 3, 1}, 0xC3, false}, ScanCase{0x00, {3, 2, 1}, 0x72, true}));
 
 class Rt85Entry : public ::testing::Test {
 protected:

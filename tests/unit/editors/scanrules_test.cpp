@@ -28,9 +28,8 @@ TEST_F(ScanRules, RowShowsEntryNumberAndChannelUnderChn) {
         uint8_t entry;
         const char* text;
     };
-    const RowCase cases[] = {{0, 5, "1        5"},    {8, 12, "9        12"},
-                             {9, 7, "10       7"},    {10, 79, "11       79"},
-                             {63, 0, "64       0"},   {0, SCAN_EMPTY, "1         "}};
+    const RowCase cases[] = {{0, 5, "1        5"},    {8, 12, "9        12"}, {9, 7, "10       7"},
+                             {10, 79, "11       79"}, {63, 0, "64       0"},  {0, SCAN_EMPTY, "1         "}};
     for (const auto& c : cases) EXPECT_EQ(scanRowText(c.index, c.entry), c.text) << c.index;
 }
 
@@ -187,8 +186,7 @@ TEST_F(ScanRules, Rt85KeepsTheThirtySecondEntryThatCannotBeOpened) {
 
 TEST_F(ScanRules, RefusalsHaveTheirMessages) {
     EXPECT_STREQ(scanEditMessage(ScanEditResult::NotProgrammed), "Incorrect Program Channel");
-    EXPECT_STREQ(scanEditMessage(ScanEditResult::CannotDelete),
-                 "Cannot Delete This Scan Channel");
+    EXPECT_STREQ(scanEditMessage(ScanEditResult::CannotDelete), "Cannot Delete This Scan Channel");
     for (auto ok : {ScanEditResult::Deleted, ScanEditResult::Stored, ScanEditResult::Unchanged})
         EXPECT_EQ(scanEditMessage(ok), nullptr);
     EXPECT_STREQ(kScanAccessMessage, "ERROR: Unable to access this item");

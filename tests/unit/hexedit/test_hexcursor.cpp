@@ -20,28 +20,17 @@ struct MoveCase {
 };
 
 const MoveCase moveCases[] = {
-    {{0, 0, 0}, HexMove::Right, {0, 0, 1}},
-    {{0, 0, 15}, HexMove::Right, {0, 1, 0}},
-    {{0, 15, 15}, HexMove::Right, {1, 0, 0}},
-    {{6, 15, 15}, HexMove::Right, {7, 0, 0}},
-    {{7, 15, 15}, HexMove::Right, {7, 15, 15}},
-    {{0, 0, 1}, HexMove::Left, {0, 0, 0}},
-    {{0, 1, 0}, HexMove::Left, {0, 0, 15}},
-    {{1, 0, 0}, HexMove::Left, {0, 15, 15}},
-    {{0, 0, 0}, HexMove::Left, {0, 0, 0}},
-    {{0, 5, 5}, HexMove::Up, {0, 4, 5}},
-    {{3, 0, 5}, HexMove::Up, {2, 15, 5}},
-    {{0, 0, 5}, HexMove::Up, {0, 0, 5}},
-    {{0, 4, 5}, HexMove::Down, {0, 5, 5}},
-    {{2, 15, 5}, HexMove::Down, {3, 0, 5}},
-    {{7, 15, 5}, HexMove::Down, {7, 15, 5}},
-    {{4, 9, 7}, HexMove::Home, {4, 0, 0}},
-    {{4, 0, 0}, HexMove::Home, {4, 0, 0}},
-    {{4, 9, 7}, HexMove::End, {4, 15, 15}},
-    {{7, 15, 15}, HexMove::End, {7, 15, 15}},
-    {{3, 9, 7}, HexMove::PageDown, {4, 9, 7}},
-    {{7, 9, 7}, HexMove::PageDown, {7, 9, 7}},
-    {{3, 9, 7}, HexMove::PageUp, {2, 9, 7}},
+    {{0, 0, 0}, HexMove::Right, {0, 0, 1}},     {{0, 0, 15}, HexMove::Right, {0, 1, 0}},
+    {{0, 15, 15}, HexMove::Right, {1, 0, 0}},   {{6, 15, 15}, HexMove::Right, {7, 0, 0}},
+    {{7, 15, 15}, HexMove::Right, {7, 15, 15}}, {{0, 0, 1}, HexMove::Left, {0, 0, 0}},
+    {{0, 1, 0}, HexMove::Left, {0, 0, 15}},     {{1, 0, 0}, HexMove::Left, {0, 15, 15}},
+    {{0, 0, 0}, HexMove::Left, {0, 0, 0}},      {{0, 5, 5}, HexMove::Up, {0, 4, 5}},
+    {{3, 0, 5}, HexMove::Up, {2, 15, 5}},       {{0, 0, 5}, HexMove::Up, {0, 0, 5}},
+    {{0, 4, 5}, HexMove::Down, {0, 5, 5}},      {{2, 15, 5}, HexMove::Down, {3, 0, 5}},
+    {{7, 15, 5}, HexMove::Down, {7, 15, 5}},    {{4, 9, 7}, HexMove::Home, {4, 0, 0}},
+    {{4, 0, 0}, HexMove::Home, {4, 0, 0}},      {{4, 9, 7}, HexMove::End, {4, 15, 15}},
+    {{7, 15, 15}, HexMove::End, {7, 15, 15}},   {{3, 9, 7}, HexMove::PageDown, {4, 9, 7}},
+    {{7, 9, 7}, HexMove::PageDown, {7, 9, 7}},  {{3, 9, 7}, HexMove::PageUp, {2, 9, 7}},
     {{0, 9, 7}, HexMove::PageUp, {0, 9, 7}},
 };
 
@@ -163,11 +152,8 @@ TEST_F(HexDigitEntry, EditDialogEntryStoredAtTheCursor) {
         bool stored;
         HexCell after;
     } cases[] = {
-        {"41", true, true, {3, 15, 0}},
-        {"41", false, true, {3, 14, 15}},
-        {"5", true, true, {3, 15, 0}},
-        {"", true, false, {3, 14, 15}},
-        {"G1", true, false, {3, 14, 15}},
+        {"41", true, true, {3, 15, 0}}, {"41", false, true, {3, 14, 15}}, {"5", true, true, {3, 15, 0}},
+        {"", true, false, {3, 14, 15}}, {"G1", true, false, {3, 14, 15}},
     };
     const HexCell cell{3, 14, 15};
     for (const Case& c : cases) {
@@ -194,8 +180,7 @@ TEST(HexDigits, ValueOfEachDigit) {
         EXPECT_EQ(hexDigitValue(upper), value) << upper;
         EXPECT_EQ(hexDigitValue(lower), value) << lower;
     }
-    for (char c : std::string("gG/:@` "))
-        EXPECT_FALSE(hexIsDigit(c)) << c;
+    for (char c : std::string("gG/:@` ")) EXPECT_FALSE(hexIsDigit(c)) << c;
 }
 
 TEST(HexEntryParse, EntriesOfTheEditDialog) {
@@ -204,8 +189,8 @@ TEST(HexEntryParse, EntriesOfTheEditDialog) {
         int bad;
         std::optional<uint8_t> value;
     } cases[] = {
-        {"41", 0, 0x41}, {"fF", 0, 0xFF}, {"00", 0, 0x00}, {"5", 0, 0x05}, {"a", 0, 0x0A},
-        {"", 0, std::nullopt}, {"G1", 1, std::nullopt}, {"1g", 1, std::nullopt},
+        {"41", 0, 0x41},         {"fF", 0, 0xFF},        {"00", 0, 0x00},         {"5", 0, 0x05},
+        {"a", 0, 0x0A},          {"", 0, std::nullopt},  {"G1", 1, std::nullopt}, {"1g", 1, std::nullopt},
         {"GZ", 2, std::nullopt}, {" ", 1, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -73,7 +73,7 @@ public:
     std::string chosen = "/tmp/chip.dat";
     std::map<std::string, Bytes> files;
     std::set<std::string> specialFiles;  // FIFOs and devices: there, but no plain file
-    Bytes chip = pattern(1);  // what a read brings into its buffer, whole or not
+    Bytes chip = pattern(1);             // what a read brings into its buffer, whole or not
     bool goOnAfterOffer = true;
     SaveResult imageSaves = SaveResult::Saved;
     bool imageOpens = true;
@@ -95,13 +95,15 @@ public:
     }
     std::string chooseFile(const FileDialogRequest& request) override {
         log.push_back("choose " + request.pattern + " " + request.title +
-                      (request.button == FileButton::Open ? " [Open] " : " [OK] ") + std::to_string(request.helpCtx) +
-                      " h" + std::to_string(request.historyId) +
+                      (request.button == FileButton::Open ? " [Open] " : " [OK] ") +
+                      std::to_string(request.helpCtx) + " h" + std::to_string(request.historyId) +
                       (request.proposed.empty() ? "" : " proposing " + request.proposed));
         return chosen;
     }
     bool openImageFile(const std::string& path) override { return note("open-image " + path, imageOpens); }
-    bool openWholeImageFile(const std::string& path) override { return note("open-whole-image " + path, imageOpens); }
+    bool openWholeImageFile(const std::string& path) override {
+        return note("open-whole-image " + path, imageOpens);
+    }
     FileStamp fileStamp(const std::string& path) override {
         FileStamp stamp;
         stamp.exists = files.count(path) > 0 || specialFiles.count(path) > 0;
@@ -145,7 +147,8 @@ public:
     void pause(int ms) override { log.push_back("pause " + std::to_string(ms)); }
     void logOperation(ProgrammerOperation operation, const std::string& file, bool withImage,
                       const std::string& result) override {
-        operations.push_back(operationName(operation) + std::string(" [") + file + "]" + (withImage ? " image " : " ") + result);
+        operations.push_back(operationName(operation) + std::string(" [") + file + "]" +
+                             (withImage ? " image " : " ") + result);
     }
     bool runTypeDialog(uint16_t& record) override { return settingsDialog("type-dialog", record); }
     bool runPortDialog(uint16_t& record) override { return settingsDialog("port-dialog", record); }
@@ -272,7 +275,8 @@ TEST(EpromResultTexts, ProgressLine) {
         {kPhaseBlank, 10, ""},
         {kPhaseVersion, 0, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(progressText(c.phase, c.bytes), c.text) << c.phase << " " << c.bytes;
+    for (const Case& c : cases)
+        EXPECT_EQ(progressText(c.phase, c.bytes), c.text) << c.phase << " " << c.bytes;
 }
 
 TEST(EpromResultTexts, PhaseLines) {
@@ -315,15 +319,16 @@ TEST(CommsPass, TimeOutAfterMoreThanTheLimit) {
         PassOutcome outcome;
     };
     const Case cases[] = {
-        {100, 100, PassOutcome::Running},
-        {105, 100, PassOutcome::Running},
-        {106, 100, PassOutcome::TimedOut},
-        {200, 100, PassOutcome::TimedOut},
+        {100, 100, PassOutcome::Running},  {105, 100, PassOutcome::Running},
+        {106, 100, PassOutcome::TimedOut}, {200, 100, PassOutcome::TimedOut},
         {99, 100, PassOutcome::Running},  // activity stamped after the clock was read
     };
     for (const Case& c : cases) {
         int takes = 0;
-        PassOutcome got = commsPass(c.now, c.start, 5, [&] { ++takes; return false; });
+        PassOutcome got = commsPass(c.now, c.start, 5, [&] {
+            ++takes;
+            return false;
+        });
         EXPECT_EQ(got, c.outcome) << c.now << " - " << c.start;
         EXPECT_EQ(takes, c.outcome == PassOutcome::TimedOut ? 0 : 1) << "a timed-out pass takes no byte";
     }
@@ -358,20 +363,29 @@ TEST_F(EpromFlowTest, VersionCancelled) {
 }
 
 TEST_F(EpromFlowTest, BlankCheckOutcomes) {
-    expectScripts(runEpromBlankCheck, {"link-open", "dialog 1", "exchange 5"}, {
-        {"pass", {typeSet(), reply(ReplyEnd::BlankPass, "Blank Check PASS")},
-         {"exchange 1", "link-close", "info Blank Check PASS" + kSuffix}},
-        {"fail", {typeSet(), reply(ReplyEnd::BlankFail, "Blank Check FAIL Addr 0000 hex ")},
-         {"exchange 1", "link-close", "info Blank Check FAIL Addr 0000 hex " + kSuffix}},
-        {"type cancelled goes on", {cancelled(), reply(ReplyEnd::BlankPass, "Blank Check PASS")},
-         {"exchange 1", "link-close", "info Blank Check PASS" + kSuffix}},
-        {"type silent", {silence()},
-         {"link-close", "info OK", "info Unable to Set EPROM Type" + kSuffix}},
-        {"type refused", {typeRefused()}, {"link-close", "info Unable to Set EPROM Type" + kSuffix}},
-        {"type error reply", {reply(ReplyEnd::UnitError, "Error at 0x12")}, {"link-close", "info Error at 0x12" + kSuffix}},
-        {"blank silent", {typeSet(), silence()},
-         {"exchange 1", "link-close", "info OK", "info Communications Unavailable" + kSuffix}},
-    });
+    expectScripts(
+        runEpromBlankCheck, {"link-open", "dialog 1", "exchange 5"},
+        {
+            {"pass",
+             {typeSet(), reply(ReplyEnd::BlankPass, "Blank Check PASS")},
+             {"exchange 1", "link-close", "info Blank Check PASS" + kSuffix}},
+            {"fail",
+             {typeSet(), reply(ReplyEnd::BlankFail, "Blank Check FAIL Addr 0000 hex ")},
+             {"exchange 1", "link-close", "info Blank Check FAIL Addr 0000 hex " + kSuffix}},
+            {"type cancelled goes on",
+             {cancelled(), reply(ReplyEnd::BlankPass, "Blank Check PASS")},
+             {"exchange 1", "link-close", "info Blank Check PASS" + kSuffix}},
+            {"type silent",
+             {silence()},
+             {"link-close", "info OK", "info Unable to Set EPROM Type" + kSuffix}},
+            {"type refused", {typeRefused()}, {"link-close", "info Unable to Set EPROM Type" + kSuffix}},
+            {"type error reply",
+             {reply(ReplyEnd::UnitError, "Error at 0x12")},
+             {"link-close", "info Error at 0x12" + kSuffix}},
+            {"blank silent",
+             {typeSet(), silence()},
+             {"exchange 1", "link-close", "info OK", "info Communications Unavailable" + kSuffix}},
+        });
 }
 
 // ---------- read ----------
@@ -423,29 +437,44 @@ TEST_F(EpromFlowTest, FailedReadsTouchNeitherTheFileNorTheImage) {
     const Log read = kReadExchanges;
     const Log typeOnly = {"link-open", "dialog 2", "exchange 5", "link-close"};
     const Case cases[] = {
-        {"type silent", {silence()}, concat({typeOnly, {"info OK", "info Unable to Set EPROM Type" + kSuffix}})},
+        {"type silent",
+         {silence()},
+         concat({typeOnly, {"info OK", "info Unable to Set EPROM Type" + kSuffix}})},
         {"type refused", {typeRefused()}, concat({typeOnly, {"info Unable to Set EPROM Type" + kSuffix}})},
         {"time-out", {typeSet(), silence()}, concat({read, {"info OK", "warning Problem Reading EPROM"}})},
         {"cancel", {typeSet(), cancelled()}, concat({read, {"warning Problem Reading EPROM"}})},
-        {"closed with an address missing", {typeSet(), readWithHole()},
+        {"closed with an address missing",
+         {typeSet(), readWithHole()},
          concat({read, {"warning Problem Reading EPROM"}})},
-        {"closed after a lost frame", {typeSet(), readWithLostFrame()},
+        {"closed after a lost frame",
+         {typeSet(), readWithLostFrame()},
          concat({read, {"warning Problem Reading EPROM"}})},
-        {"error reply", {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x1f0")},
+        {"error reply",
+         {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x1f0")},
          concat({read, {"info Error at 0x1f0" + kSuffix}})},
-        {"block outside the image", {typeSet(), reply(ReplyEnd::BadBlock, "Error at 0x7fa")},
+        {"block outside the image",
+         {typeSet(), reply(ReplyEnd::BadBlock, "Error at 0x7fa")},
          concat({read, {"info Error at 0x7fa" + kSuffix}})},
-        {"unknown reply", {typeSet(), reply(ReplyEnd::Invalid, "\n\nReceived Invalid Message Cmd = 153")},
+        {"unknown reply",
+         {typeSet(), reply(ReplyEnd::Invalid, "\n\nReceived Invalid Message Cmd = 153")},
          concat({read, {"info \n\nReceived Invalid Message Cmd = 153" + kSuffix}})},
-        {"reply of another request", {typeSet(), reply(ReplyEnd::ProgramComplete, "Programming Complete!")},
+        {"reply of another request",
+         {typeSet(), reply(ReplyEnd::ProgramComplete, "Programming Complete!")},
          concat({read, {"info Programming Complete!" + kSuffix}})},
         {"late type reply", {typeSet(), typeSet()}, concat({read, {"warning Problem Reading EPROM"}})},
-        {"undecodable", {typeSet(), readDone()}, concat({read, {"decode", "warning Problem reading file"}}), false},
-        {"target cannot be created", {typeSet(), readDone()},
-         concat({read, {"decode", "save-image /tmp/chip.dat", "warning Problem opening file"}}), true,
+        {"undecodable",
+         {typeSet(), readDone()},
+         concat({read, {"decode", "warning Problem reading file"}}),
+         false},
+        {"target cannot be created",
+         {typeSet(), readDone()},
+         concat({read, {"decode", "save-image /tmp/chip.dat", "warning Problem opening file"}}),
+         true,
          SaveResult::OpenFailed},
-        {"writing fails", {typeSet(), readDone()},
-         concat({read, {"decode", "save-image /tmp/chip.dat", "warning Problem saving file"}}), true,
+        {"writing fails",
+         {typeSet(), readDone()},
+         concat({read, {"decode", "save-image /tmp/chip.dat", "warning Problem saving file"}}),
+         true,
          SaveResult::WriteFailed},
     };
     const Bytes image = pattern(77);
@@ -510,7 +539,10 @@ TEST_F(EpromFlowTest, StoppingAtTheOfferOrTheFileDialog) {
         {"read", runEpromRead, kReadOffer, kReadDialog, {}},
         {"program", runEpromProgram, kProgramOffer, kProgramDialog, {}},
         {"auto", runEpromAuto, kProgramOffer, kProgramDialog, {}},
-        {"print", [](EpromHost& h) { runPrint(h, PrintKind::Report); }, kPrintOffer, kPrintDialog,
+        {"print",
+         [](EpromHost& h) { runPrint(h, PrintKind::Report); },
+         kPrintOffer,
+         kPrintDialog,
          {"printer-check", "error Printer Not Responding"}},
     };
     for (const OfferingCommand& command : commands) {
@@ -539,27 +571,38 @@ TEST_F(EpromFlowTest, ProgramOutcomes) {
     const Bytes programmed = pattern(1);
     std::memcpy(FileBuffer, programmed.data(), kImageSize);  // what the chip reads back
     const ExchangeResult complete = reply(ReplyEnd::ProgramComplete, "Programming Complete!");
-    expectScripts(runEpromProgram, concat({kProgramLoad, {"link-open", "dialog 3", "exchange 5"}}), {
-        {"complete", {typeSet(), complete, readDone()},
-         concat({{"exchange 3"}, kReadBack, {"link-close", kVerified}})},
-        {"type cancelled goes on", {cancelled(), complete, readDone()},
-         concat({{"exchange 3"}, kReadBack, {"link-close", kVerified}})},
-        {"error", {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x7ff")},
-         {"exchange 3", "link-close", "info Error at 0x7ff" + kSuffix}},
-        {"silent", {typeSet(), silence()},
-         {"exchange 3", "link-close", "info OK", "info Communications Unavailable" + kSuffix}},
-        {"type refused", {typeRefused()}, {"link-close", "info Unable to Set EPROM Type" + kSuffix}},
-    });
+    expectScripts(
+        runEpromProgram, concat({kProgramLoad, {"link-open", "dialog 3", "exchange 5"}}),
+        {
+            {"complete",
+             {typeSet(), complete, readDone()},
+             concat({{"exchange 3"}, kReadBack, {"link-close", kVerified}})},
+            {"type cancelled goes on",
+             {cancelled(), complete, readDone()},
+             concat({{"exchange 3"}, kReadBack, {"link-close", kVerified}})},
+            {"error",
+             {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x7ff")},
+             {"exchange 3", "link-close", "info Error at 0x7ff" + kSuffix}},
+            {"silent",
+             {typeSet(), silence()},
+             {"exchange 3", "link-close", "info OK", "info Communications Unavailable" + kSuffix}},
+            {"type refused", {typeRefused()}, {"link-close", "info Unable to Set EPROM Type" + kSuffix}},
+        });
 }
 
 // Without the read-back the unit's word is the result, and a failure is reported as with it.
 TEST_F(EpromFlowTest, ProgramWithoutVerifyNeverReadsBack) {
     const ExchangeResult complete = reply(ReplyEnd::ProgramComplete, "Programming Complete!");
-    expectScripts(runEpromProgramWithoutVerify, concat({kProgramLoad, {"link-open", "dialog 3", "exchange 5"}}), {
-        {"complete", {typeSet(), complete}, {"exchange 3", "link-close", "info Programming Complete!" + kSuffix}},
-        {"error", {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x7ff")},
-         {"exchange 3", "link-close", "info Error at 0x7ff" + kSuffix}},
-    });
+    expectScripts(runEpromProgramWithoutVerify,
+                  concat({kProgramLoad, {"link-open", "dialog 3", "exchange 5"}}),
+                  {
+                      {"complete",
+                       {typeSet(), complete},
+                       {"exchange 3", "link-close", "info Programming Complete!" + kSuffix}},
+                      {"error",
+                       {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x7ff")},
+                       {"exchange 3", "link-close", "info Error at 0x7ff" + kSuffix}},
+                  });
 }
 
 TEST_F(EpromFlowTest, ProgrammingSourceThatCannotBeOpenedOpensNoLink) {
@@ -574,38 +617,50 @@ TEST_F(EpromFlowTest, ProgrammingSourceThatCannotBeOpenedOpensNoLink) {
 TEST_F(EpromFlowTest, AutoProgramsAfterAPassingBlankCheck) {
     const Bytes programmed = pattern(1);
     std::memcpy(FileBuffer, programmed.data(), kImageSize);
-    const Log programming = concat({{"exchange 1", "pause 200", "dialog 3", "exchange 3"}, kReadBack,
-                                    {kVerified, "link-close"}});
+    const Log programming =
+        concat({{"exchange 1", "pause 200", "dialog 3", "exchange 3"}, kReadBack, {kVerified, "link-close"}});
     const ExchangeResult pass = reply(ReplyEnd::BlankPass, "Blank Check PASS");
     const ExchangeResult complete = reply(ReplyEnd::ProgramComplete, "Programming Complete!");
-    expectScripts(runEpromAuto, concat({kProgramLoad, {"link-open", "dialog 1", "exchange 5"}}), {
-        {"type set", {typeSet(), pass, complete, readDone()}, programming},
-        {"type cancelled goes on", {cancelled(), pass, complete, readDone()}, programming},
-    });
+    expectScripts(runEpromAuto, concat({kProgramLoad, {"link-open", "dialog 1", "exchange 5"}}),
+                  {
+                      {"type set", {typeSet(), pass, complete, readDone()}, programming},
+                      {"type cancelled goes on", {cancelled(), pass, complete, readDone()}, programming},
+                  });
 }
 
 TEST_F(EpromFlowTest, AutoStopsWithoutAPassingBlankCheck) {
-    expectScripts(runEpromAuto, concat({kProgramLoad, {"link-open", "dialog 1", "exchange 5"}}), {
-        {"type silent", {silence()}, {"info OK", "info Unable to Set EPROM Type" + kSuffix, "link-close"}},
-        {"type refused", {typeRefused()}, {"info Unable to Set EPROM Type" + kSuffix, "link-close"}},
-        {"blank silent", {typeSet(), silence()},
-         {"exchange 1", "info OK", "info Communications Unavailable" + kSuffix, "link-close"}},
-        {"blank cancelled", {typeSet(), cancelled()},
-         {"exchange 1", "info Communications Unavailable" + kSuffix, "link-close"}},
-        {"not blank", {typeSet(), reply(ReplyEnd::BlankFail, "Blank Check FAIL Addr 0123 hex ")},
-         {"exchange 1", "info Blank Check FAIL Addr 0123 hex " + kSuffix, "link-close"}},
-        {"error reply", {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x12")},
-         {"exchange 1", "info Error at 0x12" + kSuffix, "link-close"}},
-        {"unknown reply", {typeSet(), reply(ReplyEnd::Invalid, "\n\nReceived Invalid Message Cmd = 32")},
-         {"exchange 1", "info \n\nReceived Invalid Message Cmd = 32" + kSuffix, "link-close"}},
-        {"late type reply", {typeSet(), typeSet()},
-         {"exchange 1", "info Communications Unavailable" + kSuffix, "link-close"}},
-    });
+    expectScripts(
+        runEpromAuto, concat({kProgramLoad, {"link-open", "dialog 1", "exchange 5"}}),
+        {
+            {"type silent",
+             {silence()},
+             {"info OK", "info Unable to Set EPROM Type" + kSuffix, "link-close"}},
+            {"type refused", {typeRefused()}, {"info Unable to Set EPROM Type" + kSuffix, "link-close"}},
+            {"blank silent",
+             {typeSet(), silence()},
+             {"exchange 1", "info OK", "info Communications Unavailable" + kSuffix, "link-close"}},
+            {"blank cancelled",
+             {typeSet(), cancelled()},
+             {"exchange 1", "info Communications Unavailable" + kSuffix, "link-close"}},
+            {"not blank",
+             {typeSet(), reply(ReplyEnd::BlankFail, "Blank Check FAIL Addr 0123 hex ")},
+             {"exchange 1", "info Blank Check FAIL Addr 0123 hex " + kSuffix, "link-close"}},
+            {"error reply",
+             {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x12")},
+             {"exchange 1", "info Error at 0x12" + kSuffix, "link-close"}},
+            {"unknown reply",
+             {typeSet(), reply(ReplyEnd::Invalid, "\n\nReceived Invalid Message Cmd = 32")},
+             {"exchange 1", "info \n\nReceived Invalid Message Cmd = 32" + kSuffix, "link-close"}},
+            {"late type reply",
+             {typeSet(), typeSet()},
+             {"exchange 1", "info Communications Unavailable" + kSuffix, "link-close"}},
+        });
 }
 
 // ---------- verify ----------
 
-const std::string kNotProgrammed = "not programmed: the chip may be weak; program it again or use another chip";
+const std::string kNotProgrammed =
+    "not programmed: the chip may be weak; program it again or use another chip";
 const std::string kVerifyOffer = "offer WARNING: EPROM can only be verified against a saved file. Save?";
 const std::string kVerifyDialog = "choose *.dat Select File to Verify [Open] 19 h100";
 
@@ -633,19 +688,36 @@ std::vector<VerifyCase> verifyCases(bool afterProgramming) {
                   programmed[0x1A4], weakChip(programmed)[0x1A4]);
     return {
         {"equal", readDone(), false, {"info " + done + "Verify OK: 2048 bytes" + kSuffix}, "verify ok"},
-        {"a weak byte", readDone(), true,
+        {"a weak byte",
+         readDone(),
+         true,
          {"info " + std::string(failed) + "scan list B slot 42\n" + kNotProgrammed + kSuffix},
          "verify failed at 0x01A4"},
-        {"read-back timed out", silence(), false,
-         {"info OK", "info " + done + "Verify not done: Problem Reading EPROM" + kSuffix}, "verify not done: timeout"},
-        {"read-back cancelled", cancelled(), false, {"info " + done + "Verify not done: Problem Reading EPROM" + kSuffix},
+        {"read-back timed out",
+         silence(),
+         false,
+         {"info OK", "info " + done + "Verify not done: Problem Reading EPROM" + kSuffix},
+         "verify not done: timeout"},
+        {"read-back cancelled",
+         cancelled(),
+         false,
+         {"info " + done + "Verify not done: Problem Reading EPROM" + kSuffix},
          "verify not done: cancelled"},
-        {"a block lost", readWithHole(), true, {"info " + done + "Verify not done: Problem Reading EPROM" + kSuffix},
+        {"a block lost",
+         readWithHole(),
+         true,
+         {"info " + done + "Verify not done: Problem Reading EPROM" + kSuffix},
          "verify not done: Problem Reading EPROM"},
-        {"a frame lost", readWithLostFrame(), false,
-         {"info " + done + "Verify not done: Problem Reading EPROM" + kSuffix}, "verify not done: Problem Reading EPROM"},
-        {"error reply", reply(ReplyEnd::UnitError, "Error at 0x1f0"), false,
-         {"info " + done + "Verify not done: Error at 0x1f0" + kSuffix}, "verify not done: Error at 0x1f0"},
+        {"a frame lost",
+         readWithLostFrame(),
+         false,
+         {"info " + done + "Verify not done: Problem Reading EPROM" + kSuffix},
+         "verify not done: Problem Reading EPROM"},
+        {"error reply",
+         reply(ReplyEnd::UnitError, "Error at 0x1f0"),
+         false,
+         {"info " + done + "Verify not done: Error at 0x1f0" + kSuffix},
+         "verify not done: Error at 0x1f0"},
     };
 }
 
@@ -658,10 +730,14 @@ TEST_F(EpromFlowTest, ProgramVerifiesTheChipItProgrammed) {
         h.chip = c.weak ? weakChip(programmed) : programmed;
         h.exchanges = {typeSet(), reply(ReplyEnd::ProgramComplete, "Programming Complete!"), c.read};
         runEpromProgram(h);
-        expectLog(h, concat({kProgramLoad, {"link-open", "dialog 3", "exchange 5", "exchange 3"}, kReadBack,
-                             {"link-close"}, c.boxes}));
+        expectLog(h, concat({kProgramLoad,
+                             {"link-open", "dialog 3", "exchange 5", "exchange 3"},
+                             kReadBack,
+                             {"link-close"},
+                             c.boxes}));
         EXPECT_EQ(h.operations, Log{"PROGRAM [/tmp/chip.dat] image " + c.logged});
-        EXPECT_EQ(Bytes(FileBuffer, FileBuffer + kImageSize), programmed) << "the read-back has a buffer of its own";
+        EXPECT_EQ(Bytes(FileBuffer, FileBuffer + kImageSize), programmed)
+            << "the read-back has a buffer of its own";
     }
 }
 
@@ -673,7 +749,8 @@ TEST_F(EpromFlowTest, AutoVerifiesAfterProgramming) {
                       reply(ReplyEnd::ProgramComplete, "Programming Complete!"), readDone()};
     runEpromAuto(host);
     ASSERT_GE(host.log.size(), 2u);
-    EXPECT_EQ(host.log[host.log.size() - 2].rfind("info Verify FAILED at 0x01A4", 0), 0u) << host.log[host.log.size() - 2];
+    EXPECT_EQ(host.log[host.log.size() - 2].rfind("info Verify FAILED at 0x01A4", 0), 0u)
+        << host.log[host.log.size() - 2];
     EXPECT_EQ(host.log.back(), "link-close");
     EXPECT_EQ(host.operations, Log{"AUTO [/tmp/chip.dat] image verify failed at 0x01A4"});
 }
@@ -681,8 +758,9 @@ TEST_F(EpromFlowTest, AutoVerifiesAfterProgramming) {
 TEST_F(EpromFlowTest, NoReadBackWhenTheUnitDidNotFinish) {
     host.exchanges = {typeSet(), reply(ReplyEnd::UnitError, "Error at 0x7ff")};
     runEpromProgram(host);
-    expectLog(host, concat({kProgramLoad, {"link-open", "dialog 3", "exchange 5", "exchange 3", "link-close",
-                                           "info Error at 0x7ff" + kSuffix}}));
+    expectLog(host, concat({kProgramLoad,
+                            {"link-open", "dialog 3", "exchange 5", "exchange 3", "link-close",
+                             "info Error at 0x7ff" + kSuffix}}));
     EXPECT_EQ(host.operations, Log{"PROGRAM [/tmp/chip.dat] image Error at 0x7ff"});
 }
 
@@ -695,8 +773,8 @@ TEST_F(EpromFlowTest, VerifyReadsTheChipAndNeverWritesIt) {
         h.chip = c.weak ? weakChip(programmed) : programmed;
         h.exchanges = {typeSet(), c.read};
         runEpromVerify(h);
-        expectLog(h, concat({{kVerifyOffer, kVerifyDialog, "open-whole-image /tmp/chip.dat", "link-open", "dialog 5",
-                              "exchange 5", "exchange 2", "link-close"},
+        expectLog(h, concat({{kVerifyOffer, kVerifyDialog, "open-whole-image /tmp/chip.dat", "link-open",
+                              "dialog 5", "exchange 5", "exchange 2", "link-close"},
                              c.boxes}));
         EXPECT_EQ(h.operations, Log{"VERIFY [/tmp/chip.dat] image " + c.logged});
     }
@@ -732,20 +810,29 @@ TEST_F(EpromFlowTest, EveryOperationLogsItsResult) {
         {"version", runEpromVersion, {reply(ReplyEnd::Version, "Tarvo V1.2")}, "VERSION [] ok"},
         {"version silent", runEpromVersion, {silence()}, "VERSION [] timeout"},
         {"version cancelled", runEpromVersion, {cancelled()}, "VERSION [] cancelled"},
-        {"blank pass", runEpromBlankCheck, {typeSet(), reply(ReplyEnd::BlankPass, "Blank Check PASS")}, "BLANK [] ok"},
-        {"blank fail", runEpromBlankCheck,
+        {"blank pass",
+         runEpromBlankCheck,
+         {typeSet(), reply(ReplyEnd::BlankPass, "Blank Check PASS")},
+         "BLANK [] ok"},
+        {"blank fail",
+         runEpromBlankCheck,
          {typeSet(), reply(ReplyEnd::BlankFail, "Blank Check FAIL Addr 0010 hex ")},
          "BLANK [] Blank Check FAIL Addr 0010 hex "},
         {"blank type silent", runEpromBlankCheck, {silence()}, "BLANK [] timeout"},
         {"read", runEpromRead, {typeSet(), readDone()}, "READ [/tmp/chip.dat] image ok"},
-        {"read with a hole", runEpromRead, {typeSet(), readWithHole()}, "READ [/tmp/chip.dat] Problem Reading EPROM"},
+        {"read with a hole",
+         runEpromRead,
+         {typeSet(), readWithHole()},
+         "READ [/tmp/chip.dat] Problem Reading EPROM"},
         {"read timed out", runEpromRead, {typeSet(), silence()}, "READ [/tmp/chip.dat] timeout"},
         {"read type refused", runEpromRead, {typeRefused()}, "READ [/tmp/chip.dat] Unable to Set EPROM Type"},
         {"program silent", runEpromProgram, {typeSet(), silence()}, "PROGRAM [/tmp/chip.dat] image timeout"},
-        {"auto not blank", runEpromAuto,
+        {"auto not blank",
+         runEpromAuto,
          {typeSet(), reply(ReplyEnd::BlankFail, "Blank Check FAIL Addr 0010 hex ")},
          "AUTO [/tmp/chip.dat] image Blank Check FAIL Addr 0010 hex "},
-        {"auto verified", runEpromAuto,
+        {"auto verified",
+         runEpromAuto,
          {typeSet(), reply(ReplyEnd::BlankPass, "Blank Check PASS"),
           reply(ReplyEnd::ProgramComplete, "Programming Complete!"), readDone()},
          "AUTO [/tmp/chip.dat] image verify ok"},
@@ -826,7 +913,7 @@ TEST_F(EpromFlowTest, PortChoice) {
         bool changed;
     };
     const Case cases[] = {
-        {1, true, 1, 0, 2, true},  {1, true, 0, 0, 1, false}, {2, true, 0, 1, 1, true},
+        {1, true, 1, 0, 2, true},  {1, true, 0, 0, 1, false},  {2, true, 0, 1, 1, true},
         {2, true, 1, 1, 2, false}, {2, false, 0, 1, 2, false}, {0, true, 0, 0, 1, true},
         {7, true, 1, 0, 2, true},
     };
@@ -859,16 +946,37 @@ TEST_F(EpromFlowTest, PrintLoadsThenChecksThePrinter) {
         Log rest;
     };
     const Case cases[] = {
-        {"loaded and printed", "/tmp/chip.dat", true, PrinterStatus::Ready, true,
+        {"loaded and printed",
+         "/tmp/chip.dat",
+         true,
+         PrinterStatus::Ready,
+         true,
          {"open-image /tmp/chip.dat", "printer-check", "print report", kPrinted}},
-        {"cancelled prints memory", "", true, PrinterStatus::Ready, true,
+        {"cancelled prints memory",
+         "",
+         true,
+         PrinterStatus::Ready,
+         true,
          {"printer-check", "print report", kPrinted}},
         {"cannot open", "/tmp/chip.dat", false, PrinterStatus::Ready, true, {"open-image /tmp/chip.dat"}},
-        {"not responding keeps the load", "/tmp/chip.dat", true, PrinterStatus::NotResponding, true,
+        {"not responding keeps the load",
+         "/tmp/chip.dat",
+         true,
+         PrinterStatus::NotResponding,
+         true,
          {"open-image /tmp/chip.dat", "printer-check", "error Printer Not Responding"}},
         {"i/o error", "", true, PrinterStatus::IoError, true, {"printer-check", "error Printer I/O Error"}},
-        {"out of paper", "", true, PrinterStatus::OutOfPaper, true, {"printer-check", "error Printer out of Paper"}},
-        {"write fails", "", true, PrinterStatus::Ready, false,
+        {"out of paper",
+         "",
+         true,
+         PrinterStatus::OutOfPaper,
+         true,
+         {"printer-check", "error Printer out of Paper"}},
+        {"write fails",
+         "",
+         true,
+         PrinterStatus::Ready,
+         false,
          {"printer-check", "print report", "error Printer I/O Error"}},
     };
     for (const Case& c : cases) {

@@ -8,32 +8,26 @@
 
 using Bytes = std::vector<uint8_t>;
 
-inline Bytes frameOf(const Bytes& payload)
-{
+inline Bytes frameOf(const Bytes& payload) {
     return SE_BuildFrame(payload.data(), static_cast<unsigned>(payload.size()));
 }
 
 // The header followed by n counting bytes from first on.
-inline Bytes withData(Bytes header, unsigned n, uint8_t first)
-{
-    for (unsigned i = 0; i < n; ++i)
-        header.push_back(static_cast<uint8_t>(first + i));
+inline Bytes withData(Bytes header, unsigned n, uint8_t first) {
+    for (unsigned i = 0; i < n; ++i) header.push_back(static_cast<uint8_t>(first + i));
     return header;
 }
 
 // Feeds the bytes to the receiver; the payloads of every frame completed on the way.
-inline std::vector<Bytes> payloadsIn(MsgReceiver& rx, const Bytes& line)
-{
+inline std::vector<Bytes> payloadsIn(MsgReceiver& rx, const Bytes& line) {
     std::vector<Bytes> frames;
     for (uint8_t b : line) {
-        if (const uint8_t* msg = SE_ReceiveByte(rx, b))
-            frames.emplace_back(msg, msg + rx.msglength);
+        if (const uint8_t* msg = SE_ReceiveByte(rx, b)) frames.emplace_back(msg, msg + rx.msglength);
     }
     return frames;
 }
 
-inline std::vector<Bytes> payloadsIn(const Bytes& line)
-{
+inline std::vector<Bytes> payloadsIn(const Bytes& line) {
     MsgReceiver rx;
     return payloadsIn(rx, line);
 }
@@ -44,8 +38,7 @@ struct FrameExample {
     Bytes line;
 };
 
-inline const std::vector<FrameExample>& frameExamples()
-{
+inline const std::vector<FrameExample>& frameExamples() {
     static const std::vector<FrameExample> examples = {
         {{0x01}, {0x16, 0x10, 0x02, 0x01, 0x10, 0x03, 0x16}},
         {{0x02}, {0x16, 0x10, 0x02, 0x02, 0x10, 0x03, 0x15}},

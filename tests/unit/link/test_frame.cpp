@@ -7,43 +7,34 @@
 
 namespace {
 
-Bytes concat(std::initializer_list<Bytes> parts)
-{
+Bytes concat(std::initializer_list<Bytes> parts) {
     Bytes all;
-    for (const Bytes& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
 }
 
-Bytes payloadOfLength(unsigned n)
-{
+Bytes payloadOfLength(unsigned n) {
     Bytes p(n);
-    for (unsigned i = 0; i < n; ++i)
-        p[i] = static_cast<uint8_t>(0x80 + i);
+    for (unsigned i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(0x80 + i);
     return p;
 }
 
-TEST(FrameBuild, ExamplesOnTheLine)
-{
-    for (const FrameExample& e : frameExamples())
-        EXPECT_EQ(frameOf(e.payload), e.line);
+TEST(FrameBuild, ExamplesOnTheLine) {
+    for (const FrameExample& e : frameExamples()) EXPECT_EQ(frameOf(e.payload), e.line);
 }
 
-TEST(FrameBuild, WholeFrameXorsToZero)
-{
+TEST(FrameBuild, WholeFrameXorsToZero) {
     for (unsigned n = 0; n < 40; ++n) {
         Bytes payload(n);
         for (unsigned i = 0; i < n; ++i)
             payload[i] = static_cast<uint8_t>((i * 37 + n) % 3 == 0 ? 0x10 : i * 91 + 5);
         uint8_t all = 0;
-        for (uint8_t b : frameOf(payload))
-            all ^= b;
+        for (uint8_t b : frameOf(payload)) all ^= b;
         EXPECT_EQ(all, 0) << n;
     }
 }
 
-TEST(FrameReceive, ExamplesComeBackWhole)
-{
+TEST(FrameReceive, ExamplesComeBackWhole) {
     for (const FrameExample& e : frameExamples()) {
         MsgReceiver rx;
         for (size_t i = 0; i + 1 < e.line.size(); ++i)
@@ -54,16 +45,14 @@ TEST(FrameReceive, ExamplesComeBackWhole)
     }
 }
 
-TEST(FrameReceive, StuffedDleIsOnePayloadByte)
-{
+TEST(FrameReceive, StuffedDleIsOnePayloadByte) {
     const Bytes payload = {0x10, 0x10, 0x83, 0x10};
     const auto frames = payloadsIn(frameOf(payload));
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0], payload);
 }
 
-TEST(FrameReceive, LongestPayloadAcceptedOneMoreDropped)
-{
+TEST(FrameReceive, LongestPayloadAcceptedOneMoreDropped) {
     const Bytes longest = payloadOfLength(kMaxPayload);
     const Bytes tooLong = payloadOfLength(kMaxPayload + 1);
     const Bytes next = {0x81, 0x01, 0x02};
@@ -71,14 +60,12 @@ TEST(FrameReceive, LongestPayloadAcceptedOneMoreDropped)
     EXPECT_EQ(payloadsIn(concat({frameOf(tooLong), frameOf(next)})), std::vector<Bytes>{next});
 }
 
-TEST(FrameReceive, LongStuffedPayloadIsCountedAfterDestuffing)
-{
+TEST(FrameReceive, LongStuffedPayloadIsCountedAfterDestuffing) {
     const Bytes allDle(kMaxPayload, 0x10);  // 38 bytes on the line, 19 in the buffer
     EXPECT_EQ(payloadsIn(frameOf(allDle)), std::vector<Bytes>{allDle});
 }
 
-TEST(FrameReceive, WhatComesBeforeTheFrame)
-{
+TEST(FrameReceive, WhatComesBeforeTheFrame) {
     const Bytes reply = {0x86, 0x01};
     const Bytes frame = frameOf(reply);
     const struct {
@@ -99,8 +86,7 @@ TEST(FrameReceive, WhatComesBeforeTheFrame)
     }
 }
 
-TEST(FrameReceive, BadChecksumDropsTheFrameAndAResendIsTaken)
-{
+TEST(FrameReceive, BadChecksumDropsTheFrameAndAResendIsTaken) {
     const Bytes payload = {0x82, 0xFF, 0xFF};
     Bytes bad = frameOf(payload);
     bad.back() ^= 0x01;
@@ -109,8 +95,7 @@ TEST(FrameReceive, BadChecksumDropsTheFrameAndAResendIsTaken)
     EXPECT_EQ(payloadsIn(rx, frameOf(payload)), std::vector<Bytes>{payload});
 }
 
-TEST(FrameReceive, EveryLostFrameIsCounted)
-{
+TEST(FrameReceive, EveryLostFrameIsCounted) {
     const Bytes good = frameOf({0x84, 0x00, 0x00, 0x00, 0x01, 0x42});
     Bytes badChecksum = good;
     badChecksum.back() ^= 0x01;
@@ -137,16 +122,14 @@ TEST(FrameReceive, EveryLostFrameIsCounted)
     }
 }
 
-TEST(FrameReceive, EmptyPayloadCompletesWithLengthZero)
-{
+TEST(FrameReceive, EmptyPayloadCompletesWithLengthZero) {
     MsgReceiver rx;
     const auto frames = payloadsIn(rx, frameOf({}));
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(rx.msglength, 0u);
 }
 
-TEST(FrameReceive, BackToBackFramesAreAllFound)
-{
+TEST(FrameReceive, BackToBackFramesAreAllFound) {
     const Bytes a = {0x84, 0x00, 0x00, 0x00, 0x02, 0x10, 0x16};
     const Bytes b = {0x84, 0x00, 0x02, 0x00, 0x00};
     EXPECT_EQ(payloadsIn(concat({frameOf(a), frameOf(b), frameOf(a)})), (std::vector<Bytes>{a, b, a}));

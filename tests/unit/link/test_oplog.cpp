@@ -5,17 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-HeadingRecord heading()
-{
+HeadingRecord heading() {
     HeadingRecord h{};
     std::strcpy(h.serialNo, "12345678");
     std::strcpy(h.cust1No, "42");
@@ -25,17 +24,14 @@ HeadingRecord heading()
 
 struct Image {
     uint8_t bytes[kImageSize];
-    explicit Image(bool withHeading)
-    {
+    explicit Image(bool withHeading) {
         std::memset(bytes, 0xFF, sizeof bytes);
         bytes[0x410] = 0x12;
-        if (withHeading)
-            bytes[0x5FF] = 0x07;
+        if (withHeading) bytes[0x5FF] = 0x07;
     }
 };
 
-TEST(OperationsLog, LineOfAProgrammingWithItsImage)
-{
+TEST(OperationsLog, LineOfAProgrammingWithItsImage) {
     Image image{true};
     LogEntry entry;
     entry.when = 0;
@@ -47,13 +43,13 @@ TEST(OperationsLog, LineOfAProgrammingWithItsImage)
     std::snprintf(crc, sizeof crc, "%08X", DT_Crc32(image.bytes, kImageSize));
     const std::string line = logLine(entry);
     EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\tPROGRAM\t.*)"))) << line;
-    EXPECT_EQ(line.substr(line.find('\t')), std::string("\tPROGRAM\tfile=/radios/van 7.dat\ttype=Z-273\tcrc32=") + crc +
-                                                "\tserial=12345678\tcustomer1=42\tcustomer2=7654321"
-                                                "\tresult=verify failed at 0x01A4");
+    EXPECT_EQ(line.substr(line.find('\t')),
+              std::string("\tPROGRAM\tfile=/radios/van 7.dat\ttype=Z-273\tcrc32=") + crc +
+                  "\tserial=12345678\tcustomer1=42\tcustomer2=7654321"
+                  "\tresult=verify failed at 0x01A4");
 }
 
-TEST(OperationsLog, HeadingNumbersOnlyWhereTheImageHasThem)
-{
+TEST(OperationsLog, HeadingNumbersOnlyWhereTheImageHasThem) {
     for (const auto& [radio, marker] : {std::pair{uint8_t(Z273), false}, std::pair{uint8_t(RT85), true}}) {
         Image image{marker};
         LogEntry entry;
@@ -66,34 +62,34 @@ TEST(OperationsLog, HeadingNumbersOnlyWhereTheImageHasThem)
     }
 }
 
-TEST(OperationsLog, OperationsWithoutImageAndMessagesOnOneLine)
-{
+TEST(OperationsLog, OperationsWithoutImageAndMessagesOnOneLine) {
     LogEntry entry;
     entry.operation = ProgrammerOperation::Version;
     entry.radioType = RT85;
     entry.result = "\n\nReceived Invalid Message Cmd = 135";
     std::string line = logLine(entry);
-    EXPECT_EQ(line.substr(line.find('\t')), "\tVERSION\ttype=RT 85\tresult=Received Invalid Message Cmd = 135");
+    EXPECT_EQ(line.substr(line.find('\t')),
+              "\tVERSION\ttype=RT 85\tresult=Received Invalid Message Cmd = 135");
     entry.operation = ProgrammerOperation::Verify;
     entry.result = "Verify FAILED at 0x0010: file 12, chip 13\n1 byte differs\tx";
     line = logLine(entry);
-    EXPECT_EQ(line.substr(line.find("\tresult")), "\tresult=Verify FAILED at 0x0010: file 12, chip 13 / 1 byte differs x");
-    for (auto [operation, name] : {std::pair{ProgrammerOperation::Blank, "BLANK"}, std::pair{ProgrammerOperation::Read, "READ"},
-                                   std::pair{ProgrammerOperation::Auto, "AUTO"}}) {
+    EXPECT_EQ(line.substr(line.find("\tresult")),
+              "\tresult=Verify FAILED at 0x0010: file 12, chip 13 / 1 byte differs x");
+    for (auto [operation, name] :
+         {std::pair{ProgrammerOperation::Blank, "BLANK"}, std::pair{ProgrammerOperation::Read, "READ"},
+          std::pair{ProgrammerOperation::Auto, "AUTO"}}) {
         entry.operation = operation;
         EXPECT_NE(logLine(entry).find(std::string("\t") + name + "\t"), std::string::npos) << name;
     }
 }
 
-TEST(OperationsLog, PathFromTheEnvironment)
-{
+TEST(OperationsLog, PathFromTheEnvironment) {
     EXPECT_EQ(operationsLogPath(nullptr), "tarvo.log");
     EXPECT_EQ(operationsLogPath(""), "") << "set and empty turns it off";
     EXPECT_EQ(operationsLogPath("/var/log/radios.log"), "/var/log/radios.log");
 }
 
-TEST(OperationsLog, AppendsAndReportsOnlyTheFirstFailure)
-{
+TEST(OperationsLog, AppendsAndReportsOnlyTheFirstFailure) {
     char path[] = "/tmp/tarvo-log-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
@@ -111,8 +107,7 @@ TEST(OperationsLog, AppendsAndReportsOnlyTheFirstFailure)
     EXPECT_FALSE(log.append("/nonexistent-folder/tarvo.log", "four")) << "said once a run";
 }
 
-TEST(OperationsLog, AFifoNobodyReadsFailsAtOnce)
-{
+TEST(OperationsLog, AFifoNobodyReadsFailsAtOnce) {
     char folder[] = "/tmp/tarvo-fifo-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string fifo = std::string(folder) + "/tarvo.log";

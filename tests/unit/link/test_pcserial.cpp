@@ -1,18 +1,16 @@
 #include "link/pcserial.h"
-#include "link/ring.h"
 #include "link/pty_link.h"
+#include "link/ring.h"
 #include "link/test_bytes.h"
 
-#include <algorithm>
 #include <termios.h>
+#include <algorithm>
 
 namespace {
 
-
 class SerialPort : public PtyLink {};
 
-TEST_F(SerialPort, DevicePathsComeFromTheEnvironment)
-{
+TEST_F(SerialPort, DevicePathsComeFromTheEnvironment) {
     const char* saved1 = getenv("TARVO_COM1");
     const std::string keep1 = saved1 ? saved1 : "";
     unsetenv("TARVO_COM1");
@@ -27,8 +25,7 @@ TEST_F(SerialPort, DevicePathsComeFromTheEnvironment)
     setenv("TARVO_COM1", keep1.c_str(), 1);
 }
 
-TEST(SerialLineFormat, FlagsOfEachFormat)
-{
+TEST(SerialLineFormat, FlagsOfEachFormat) {
     const struct {
         int parity, dataBits, stopBits;
         tcflag_t flags;
@@ -43,8 +40,7 @@ TEST(SerialLineFormat, FlagsOfEachFormat)
 }
 
 // A pseudo-terminal keeps only 8 data bits without parity, so the device check uses those.
-TEST_F(SerialPort, LineIsProgrammedRawAtTheSpeed)
-{
+TEST_F(SerialPort, LineIsProgrammedRawAtTheSpeed) {
     termios before{};
     ASSERT_EQ(tcgetattr(slave, &before), 0);
     before.c_cflag |= HUPCL;  // as a serial port's driver starts out
@@ -69,16 +65,14 @@ TEST_F(SerialPort, LineIsProgrammedRawAtTheSpeed)
     EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B19200));
 }
 
-bool sameLine(const termios& a, const termios& b)
-{
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b) &&
-           std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
+bool sameLine(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && cfgetispeed(&a) == cfgetispeed(&b) &&
+           cfgetospeed(&a) == cfgetospeed(&b) && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
 }
 
 // A console line or another program's port must be as it was once the operation is over.
-TEST_F(SerialPort, ClosingPutsTheLineBackAsItWasFound)
-{
+TEST_F(SerialPort, ClosingPutsTheLineBackAsItWasFound) {
     termios found{};
     ASSERT_EQ(tcgetattr(slave, &found), 0);
     found.c_lflag |= ICANON | ECHO | ISIG;
@@ -112,18 +106,17 @@ TEST_F(SerialPort, ClosingPutsTheLineBackAsItWasFound)
     }
 }
 
-TEST_F(SerialPort, RefusedSetupLeavesTheDriverUnconfigured)
-{
+TEST_F(SerialPort, RefusedSetupLeavesTheDriverUnconfigured) {
     const struct {
         int port, baud, parity, dataBits, stopBits;
     } refused[] = {
-        {0, 9600, 0, 8, 1}, {3, 9600, 0, 8, 1},    {1, 0, 0, 8, 1},  {1, 12345, 0, 8, 1},
-        {1, 9600, 0x04, 8, 1}, {1, 9600, 0, 4, 1}, {1, 9600, 0, 9, 1}, {1, 9600, 0, 8, 0},
-        {1, 9600, 0, 8, 3},
+        {0, 9600, 0, 8, 1},  {3, 9600, 0, 8, 1},    {1, 0, 0, 8, 1},
+        {1, 12345, 0, 8, 1}, {1, 9600, 0x04, 8, 1}, {1, 9600, 0, 4, 1},
+        {1, 9600, 0, 9, 1},  {1, 9600, 0, 8, 0},    {1, 9600, 0, 8, 3},
     };
     for (const auto& r : refused) {
-        SCOPED_TRACE(testing::Message() << r.port << " " << r.baud << " " << r.parity << " " << r.dataBits
-                                        << " " << r.stopBits);
+        SCOPED_TRACE(testing::Message()
+                     << r.port << " " << r.baud << " " << r.parity << " " << r.dataBits << " " << r.stopBits);
         openLink();
         ASSERT_EQ(serialOut(0x55), 0);
         EXPECT_EQ(setSerial(r.port, r.baud, r.parity, r.dataBits, r.stopBits), -1);
@@ -132,8 +125,7 @@ TEST_F(SerialPort, RefusedSetupLeavesTheDriverUnconfigured)
     }
 }
 
-TEST_F(SerialPort, MissingOrNonTerminalDeviceIsNoPort)
-{
+TEST_F(SerialPort, MissingOrNonTerminalDeviceIsNoPort) {
     for (const char* path : {"/nonexistent/ttyS9", "/dev/null"}) {
         SCOPED_TRACE(path);
         setenv("TARVO_COM2", path, 1);
@@ -145,8 +137,7 @@ TEST_F(SerialPort, MissingOrNonTerminalDeviceIsNoPort)
     unsetenv("TARVO_COM2");
 }
 
-TEST_F(SerialPort, ReceivedBytesArriveInOrderIncludingFF)
-{
+TEST_F(SerialPort, ReceivedBytesArriveInOrderIncludingFF) {
     openLink();
     EXPECT_EQ(getccb(), -1);
     send({0xFF});
@@ -156,39 +147,32 @@ TEST_F(SerialPort, ReceivedBytesArriveInOrderIncludingFF)
     const Bytes all = {0x00, 0x11, 0x13, 0x0D, 0x0A, 0x03, 0x1C, 0x7F, 0x10, 0x16};
     send(all);
     ASSERT_TRUE(waitForReceived(1 + all.size()));
-    for (uint8_t b : all)
-        EXPECT_EQ(getccb(), b);
+    for (uint8_t b : all) EXPECT_EQ(getccb(), b);
     EXPECT_EQ(getccb(), -1);
 }
 
-TEST_F(SerialPort, SentBytesReachTheLine)
-{
+TEST_F(SerialPort, SentBytesReachTheLine) {
     openLink();
     const Bytes out = {0x16, 0x10, 0x02, 0x0A, 0x0D, 0xFF, 0x00};
-    for (uint8_t b : out)
-        ASSERT_EQ(serialOut(0x300 | b), 0);  // only the low 8 bits go out
+    for (uint8_t b : out) ASSERT_EQ(serialOut(0x300 | b), 0);  // only the low 8 bits go out
     EXPECT_EQ(receive(out.size()), out);
     EXPECT_EQ(serialCounts().sent, out.size());
 }
 
-TEST_F(SerialPort, FullRingKeepsWhatItHoldsAndCountsTheRest)
-{
+TEST_F(SerialPort, FullRingKeepsWhatItHoldsAndCountsTheRest) {
     openLink();
     Bytes flood(20000);
-    for (size_t i = 0; i < flood.size(); ++i)
-        flood[i] = static_cast<uint8_t>(i * 13 + i / 256);
+    for (size_t i = 0; i < flood.size(); ++i) flood[i] = static_cast<uint8_t>(i * 13 + i / 256);
     send(flood);
     ASSERT_TRUE(waitForReceived(flood.size()));
     const SerialCounts counts = serialCounts();
     EXPECT_EQ(counts.received, ByteRing::kCapacity);
     EXPECT_EQ(counts.dropped, flood.size() - ByteRing::kCapacity);
-    for (unsigned i = 0; i < ByteRing::kCapacity; ++i)
-        ASSERT_EQ(getccb(), flood[i]) << i;
+    for (unsigned i = 0; i < ByteRing::kCapacity; ++i) ASSERT_EQ(getccb(), flood[i]) << i;
     EXPECT_EQ(getccb(), -1);
 }
 
-TEST_F(SerialPort, EventDescriptorWakesForWaitingBytes)
-{
+TEST_F(SerialPort, EventDescriptorWakesForWaitingBytes) {
     openLink();
     const int fd = serialEventFd();
     ASSERT_GE(fd, 0);
@@ -202,8 +186,7 @@ TEST_F(SerialPort, EventDescriptorWakesForWaitingBytes)
     EXPECT_EQ(poll(&drained, 1, 0), 0);
 }
 
-TEST_F(SerialPort, ProgramMayEndWithThePortOpen)
-{
+TEST_F(SerialPort, ProgramMayEndWithThePortOpen) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -213,8 +196,7 @@ TEST_F(SerialPort, ProgramMayEndWithThePortOpen)
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(SerialPort, NothingSurvivesFromOneOpeningToTheNext)
-{
+TEST_F(SerialPort, NothingSurvivesFromOneOpeningToTheNext) {
     openLink();
     send({0x01, 0x02});
     ASSERT_TRUE(waitForReceived(2));

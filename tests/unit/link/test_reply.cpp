@@ -16,23 +16,19 @@ struct GuardedImage {
     std::array<uint8_t, kImageSize + 2 * kGuard> bytes;
     GuardedImage() { bytes.fill(0xA5); }
     uint8_t* image() { return bytes.data() + kGuard; }
-    bool guardsIntact() const
-    {
+    bool guardsIntact() const {
         for (size_t i = 0; i < kGuard; ++i) {
-            if (bytes[i] != 0xA5 || bytes[kGuard + kImageSize + i] != 0xA5)
-                return false;
+            if (bytes[i] != 0xA5 || bytes[kGuard + kImageSize + i] != 0xA5) return false;
         }
         return true;
     }
 };
 
-ReplyEffect interpret(const Bytes& payload, uint8_t* image)
-{
+ReplyEffect interpret(const Bytes& payload, uint8_t* image) {
     return interpretReply(payload.data(), static_cast<unsigned>(payload.size()), image);
 }
 
-TEST(ReplyHandling, RepliesThatEndTheExchange)
-{
+TEST(ReplyHandling, RepliesThatEndTheExchange) {
     const struct {
         Bytes payload;
         ReplyEnd end;
@@ -75,8 +71,7 @@ TEST(ReplyHandling, RepliesThatEndTheExchange)
     }
 }
 
-TEST(ReplyHandling, EmptyFrameIsIgnored)
-{
+TEST(ReplyHandling, EmptyFrameIsIgnored) {
     GuardedImage g;
     const ReplyEffect effect = interpretReply(nullptr, 0, g.image());
     EXPECT_FALSE(effect.ended);
@@ -84,16 +79,15 @@ TEST(ReplyHandling, EmptyFrameIsIgnored)
     EXPECT_EQ(effect.progress, 0u);
 }
 
-TEST(ReplyHandling, ReadBlockGoesToItsAddress)
-{
+TEST(ReplyHandling, ReadBlockGoesToItsAddress) {
     const struct {
         unsigned address, count;
     } cases[] = {{0x000, 14}, {0x123, 1}, {0x7F2, 14}, {0x7FF, 1}, {0x400, 7}};
     for (const auto& c : cases) {
         GuardedImage g;
         std::memset(g.image(), 0xFF, kImageSize);
-        const Bytes reply = withData({0x84, uint8_t(c.address >> 8), uint8_t(c.address), 0x00, uint8_t(c.count)},
-                                     c.count, 0x30);
+        const Bytes reply = withData(
+            {0x84, uint8_t(c.address >> 8), uint8_t(c.address), 0x00, uint8_t(c.count)}, c.count, 0x30);
         const ReplyEffect effect = interpret(reply, g.image());
         SCOPED_TRACE(c.address);
         EXPECT_FALSE(effect.ended);
@@ -107,19 +101,18 @@ TEST(ReplyHandling, ReadBlockGoesToItsAddress)
     }
 }
 
-TEST(ReplyHandling, BlocksOutsideTheFrameOrTheImageEndWithTheirAddress)
-{
+TEST(ReplyHandling, BlocksOutsideTheFrameOrTheImageEndWithTheirAddress) {
     const struct {
         Bytes payload;
         const char* text;
     } cases[] = {
-        {withData({0x84, 0x07, 0xFC, 0x00, 0x05}, 5, 0), "Error at 0x7fc"},    // past the image end
+        {withData({0x84, 0x07, 0xFC, 0x00, 0x05}, 5, 0), "Error at 0x7fc"},  // past the image end
         {withData({0x84, 0x08, 0x00, 0x00, 0x01}, 1, 0), "Error at 0x800"},
         {withData({0x84, 0xFF, 0xF0, 0x00, 0x02}, 2, 0), "Error at 0xfff0"},
-        {withData({0x84, 0x00, 0x10, 0x00, 0x06}, 5, 0), "Error at 0x10"},     // more than it carries
-        {withData({0x84, 0x00, 0x00, 0x01, 0x00}, 14, 0), "Error at    0"},    // 16-bit count
+        {withData({0x84, 0x00, 0x10, 0x00, 0x06}, 5, 0), "Error at 0x10"},   // more than it carries
+        {withData({0x84, 0x00, 0x00, 0x01, 0x00}, 14, 0), "Error at    0"},  // 16-bit count
         {{0x84, 0x00, 0x20, 0x00, 0x01}, "Error at 0x20"},
-        {{0x83, 0x07, 0xF8, 0x00, 0x09}, "Error at 0x7f8"},                   // block past the end
+        {{0x83, 0x07, 0xF8, 0x00, 0x09}, "Error at 0x7f8"},  // block past the end
         {{0x83, 0x08, 0x00, 0x00, 0x01}, "Error at 0x800"},
         {{0x83, 0xFF, 0xFF, 0x00, 0xFF}, "Error at 0xffff"},
     };
@@ -132,14 +125,12 @@ TEST(ReplyHandling, BlocksOutsideTheFrameOrTheImageEndWithTheirAddress)
         EXPECT_EQ(effect.end, ReplyEnd::BadBlock);
         EXPECT_EQ(effect.text, c.text);
         EXPECT_FALSE(effect.sendBlock);
-        for (unsigned a = 0; a < kImageSize; ++a)
-            ASSERT_EQ(g.image()[a], 0x5A) << a;
+        for (unsigned a = 0; a < kImageSize; ++a) ASSERT_EQ(g.image()[a], 0x5A) << a;
         EXPECT_TRUE(g.guardsIntact());
     }
 }
 
-TEST(ReplyHandling, BlockRequestAsksForItsBlock)
-{
+TEST(ReplyHandling, BlockRequestAsksForItsBlock) {
     const struct {
         Bytes payload;
         unsigned address, count;
@@ -162,11 +153,9 @@ TEST(ReplyHandling, BlockRequestAsksForItsBlock)
     }
 }
 
-TEST(DataBlock, RepeatsTheRequestHeaderAndCarriesTheImage)
-{
+TEST(DataBlock, RepeatsTheRequestHeaderAndCarriesTheImage) {
     uint8_t image[kImageSize];
-    for (unsigned i = 0; i < kImageSize; ++i)
-        image[i] = static_cast<uint8_t>(i ^ (i >> 8));
+    for (unsigned i = 0; i < kImageSize; ++i) image[i] = static_cast<uint8_t>(i ^ (i >> 8));
     const uint8_t request[] = {0x83, 0x07, 0xFB, 0x01, 0x05};
     uint8_t out[2048];
     ASSERT_EQ(buildDataBlock(image, 0x7FB, 5, request, out), 10u);
@@ -174,14 +163,11 @@ TEST(DataBlock, RepeatsTheRequestHeaderAndCarriesTheImage)
     EXPECT_EQ(Bytes(out + 5, out + 10), Bytes(image + 0x7FB, image + 0x800));
 }
 
-TEST(DataBlock, NothingOutsideTheImageIsSent)
-{
+TEST(DataBlock, NothingOutsideTheImageIsSent) {
     uint8_t image[kImageSize] = {};
     const uint8_t request[] = {0x83, 0x07, 0xFC, 0x00, 0x05};
     uint8_t out[2048];
-    const struct {
-        unsigned address, count;
-    } refused[] = {{0x7FC, 5}, {0x800, 1}, {0xFFFF, 1}, {0, 2048}};
+    const struct { unsigned address, count; } refused[] = {{0x7FC, 5}, {0x800, 1}, {0xFFFF, 1}, {0, 2048}};
     for (const auto& r : refused)
         EXPECT_EQ(buildDataBlock(image, r.address, r.count, request, out), 0u) << r.address << " " << r.count;
 }

@@ -11,21 +11,17 @@ class ByteRingTest : public ::testing::Test {
 protected:
     std::unique_ptr<ByteRing> ring = std::make_unique<ByteRing>();
 
-    void fill(unsigned n)
-    {
-        for (unsigned i = 0; i < n; ++i)
-            ASSERT_TRUE(ring->push(static_cast<uint8_t>(i * 7)));
+    void fill(unsigned n) {
+        for (unsigned i = 0; i < n; ++i) ASSERT_TRUE(ring->push(static_cast<uint8_t>(i * 7)));
     }
 };
 
-TEST_F(ByteRingTest, EmptyRingGivesMinusOne)
-{
+TEST_F(ByteRingTest, EmptyRingGivesMinusOne) {
     EXPECT_EQ(ring->pop(), -1);
     EXPECT_EQ(ring->waiting(), 0u);
 }
 
-TEST_F(ByteRingTest, EachByteValueComesBackOnce)
-{
+TEST_F(ByteRingTest, EachByteValueComesBackOnce) {
     for (int value : {0x00, 0x7F, 0xFF}) {
         ASSERT_TRUE(ring->push(static_cast<uint8_t>(value)));
         EXPECT_EQ(ring->waiting(), 1u);
@@ -34,8 +30,7 @@ TEST_F(ByteRingTest, EachByteValueComesBackOnce)
     }
 }
 
-TEST_F(ByteRingTest, FullRingDropsTheNewByteAndKeepsTheOld)
-{
+TEST_F(ByteRingTest, FullRingDropsTheNewByteAndKeepsTheOld) {
     fill(ByteRing::kCapacity);
     EXPECT_EQ(ring->waiting(), ByteRing::kCapacity);
     EXPECT_FALSE(ring->push(0xAA));
@@ -46,23 +41,17 @@ TEST_F(ByteRingTest, FullRingDropsTheNewByteAndKeepsTheOld)
     EXPECT_EQ(ring->pop(), -1);
 }
 
-TEST_F(ByteRingTest, RoomFreedByReadingIsUsedAgainAcrossTheWrap)
-{
+TEST_F(ByteRingTest, RoomFreedByReadingIsUsedAgainAcrossTheWrap) {
     fill(ByteRing::kCapacity);
-    for (int i = 0; i < 100; ++i)
-        ring->pop();
-    for (int i = 0; i < 100; ++i)
-        ASSERT_TRUE(ring->push(static_cast<uint8_t>(0xC0 + i % 16)));
+    for (int i = 0; i < 100; ++i) ring->pop();
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(ring->push(static_cast<uint8_t>(0xC0 + i % 16)));
     EXPECT_FALSE(ring->push(0));
-    for (unsigned i = 100; i < ByteRing::kCapacity; ++i)
-        ASSERT_EQ(ring->pop(), static_cast<uint8_t>(i * 7));
-    for (int i = 0; i < 100; ++i)
-        ASSERT_EQ(ring->pop(), 0xC0 + i % 16);
+    for (unsigned i = 100; i < ByteRing::kCapacity; ++i) ASSERT_EQ(ring->pop(), static_cast<uint8_t>(i * 7));
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(ring->pop(), 0xC0 + i % 16);
     EXPECT_EQ(ring->pop(), -1);
 }
 
-TEST_F(ByteRingTest, ClearEmptiesAndForgetsLosses)
-{
+TEST_F(ByteRingTest, ClearEmptiesAndForgetsLosses) {
     fill(ByteRing::kCapacity);
     ring->push(1);
     ring->clear();
@@ -72,21 +61,18 @@ TEST_F(ByteRingTest, ClearEmptiesAndForgetsLosses)
     EXPECT_EQ(ring->pop(), 0x42);
 }
 
-TEST_F(ByteRingTest, ProducerThreadAndConsumerSeeTheSameSequence)
-{
+TEST_F(ByteRingTest, ProducerThreadAndConsumerSeeTheSameSequence) {
     constexpr unsigned total = 1000000;
     std::thread producer([this] {
         for (unsigned i = 0; i < total; ++i) {
-            while (!ring->push(static_cast<uint8_t>(i % 251)))
-                std::this_thread::yield();
+            while (!ring->push(static_cast<uint8_t>(i % 251))) std::this_thread::yield();
         }
     });
     unsigned taken = 0;
     bool inOrder = true;
     while (taken < total) {
         const int byte = ring->pop();
-        if (byte < 0)
-            continue;
+        if (byte < 0) continue;
         inOrder = inOrder && byte == static_cast<int>(taken % 251);
         ++taken;
     }

@@ -1,46 +1,38 @@
-#include "link/serprtcl.h"
 #include "link/pty_link.h"
+#include "link/serprtcl.h"
 #include "link/test_bytes.h"
 
 namespace {
 
 class MessageLink : public PtyLink {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PtyLink::SetUp();
         SE_Init(1);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SE_Close();
         PtyLink::TearDown();
     }
 
-
     // Polls SE_GetMsg until a frame completes or the wait runs out.
-    Bytes nextMessage()
-    {
+    Bytes nextMessage() {
         for (int tries = 0; tries < kPatienceMs; ++tries) {
-            if (const uint8_t* msg = SE_GetMsg())
-                return Bytes(msg, msg + SE_MsgLength());
-            if (serialWaiting() == 0)
-                poll(nullptr, 0, 1);
+            if (const uint8_t* msg = SE_GetMsg()) return Bytes(msg, msg + SE_MsgLength());
+            if (serialWaiting() == 0) poll(nullptr, 0, 1);
         }
         return {};
     }
 };
 
-TEST_F(MessageLink, FrameExamplesGoOutByteForByte)
-{
+TEST_F(MessageLink, FrameExamplesGoOutByteForByte) {
     for (const FrameExample& e : frameExamples()) {
         EXPECT_EQ(SE_SendMsg(e.payload.data(), static_cast<unsigned>(e.payload.size())), 0);
         EXPECT_EQ(receive(e.line.size()), e.line);
     }
 }
 
-TEST_F(MessageLink, SendWithoutAPortFails)
-{
+TEST_F(MessageLink, SendWithoutAPortFails) {
     SE_Close();
     setenv("TARVO_COM1", "/nonexistent/tty", 1);
     SE_Init(1);
@@ -49,22 +41,19 @@ TEST_F(MessageLink, SendWithoutAPortFails)
     EXPECT_EQ(SE_GetMsg(), nullptr);
 }
 
-TEST_F(MessageLink, ReceivedFramesComeOutOneByteAtATime)
-{
+TEST_F(MessageLink, ReceivedFramesComeOutOneByteAtATime) {
     const Bytes reply = {0x84, 0x00, 0x10, 0x00, 0x02, 0x10, 0x16};
     const Bytes line = frameOf(reply);
     send(line);
     ASSERT_TRUE(waitForReceived(line.size()));
-    for (size_t i = 0; i + 1 < line.size(); ++i)
-        ASSERT_EQ(SE_GetMsg(), nullptr) << i;
+    for (size_t i = 0; i + 1 < line.size(); ++i) ASSERT_EQ(SE_GetMsg(), nullptr) << i;
     const uint8_t* msg = SE_GetMsg();
     ASSERT_NE(msg, nullptr);
     EXPECT_EQ(Bytes(msg, msg + SE_MsgLength()), reply);
     EXPECT_EQ(SE_GetMsg(), nullptr);
 }
 
-TEST_F(MessageLink, NextMessageStopsAtTheFrameItCompletes)
-{
+TEST_F(MessageLink, NextMessageStopsAtTheFrameItCompletes) {
     const Bytes first = {0x81, 0x01, 0x02};
     const Bytes second = {0x86, 0x01};
     Bytes line = {0x00, 0x42};  // noise ahead of the frames
@@ -84,12 +73,10 @@ TEST_F(MessageLink, NextMessageStopsAtTheFrameItCompletes)
     EXPECT_EQ(SE_NextMsg(), nullptr);
 }
 
-TEST_F(MessageLink, EachOpeningStartsHunting)
-{
+TEST_F(MessageLink, EachOpeningStartsHunting) {
     send({0x16, 0x10, 0x02, 0x81});  // half a frame, then the link is opened again
     ASSERT_TRUE(waitForReceived(4));
-    while (SE_GetMsg() == nullptr && serialWaiting() > 0) {
-    }
+    while (SE_GetMsg() == nullptr && serialWaiting() > 0) {}
     SE_Close();
     SE_Init(1);
     const Bytes reply = {0x82, 0xFF, 0xFF};

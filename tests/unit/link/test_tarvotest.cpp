@@ -2,8 +2,8 @@
 
 #include "data/data.h"
 #include "link/epromflow.h"
-#include "link/serprtcl.h"
 #include "link/pty_link.h"
+#include "link/serprtcl.h"
 #include "link/test_bytes.h"
 #include "unitsim.h"
 
@@ -14,8 +14,7 @@ namespace {
 // The same handling over the line, through the program's globals.
 class Exchange : public PtyLink {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PtyLink::SetUp();
         SE_Init(1);
         stringbuffer = "left over";
@@ -23,13 +22,11 @@ protected:
         Start = 0;
         std::memset(FileBuffer, 0xFF, kImageSize);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SE_Close();
         PtyLink::TearDown();
     }
-    void reply(std::initializer_list<Bytes> payloads)
-    {
+    void reply(std::initializer_list<Bytes> payloads) {
         Bytes line;
         for (const Bytes& p : payloads) {
             const Bytes f = frameOf(p);
@@ -46,13 +43,11 @@ protected:
 // image, and the outcome is what the read flow judges.
 class ReadBack : public PtyLink {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         SE_Close();
         PtyLink::TearDown();
     }
-    ExchangeResult read(const Bytes& line, uint8_t* image)
-    {
+    ExchangeResult read(const Bytes& line, uint8_t* image) {
         SE_Init(1);
         beginExchange(2, image);
         receive(11);  // the read request
@@ -66,14 +61,11 @@ protected:
     }
     // True when a reply ended the exchange; false once all sent bytes were taken without one,
     // where the dialog would time out.
-    static bool takeUntilEnded(size_t sent)
-    {
+    static bool takeUntilEnded(size_t sent) {
         for (;;) {
-            if (checkWaitingMessages(1))
-                return true;
+            if (checkWaitingMessages(1)) return true;
             const SerialCounts c = serialCounts();
-            if (c.received + c.dropped >= sent && serialWaiting() == 0)
-                return false;
+            if (c.received + c.dropped >= sent && serialWaiting() == 0) return false;
             pollfd wake{serialEventFd(), POLLIN, 0};
             if (poll(&wake, 1, kPatienceMs) <= 0) {
                 ADD_FAILURE() << "the line went quiet";
@@ -83,8 +75,7 @@ protected:
     }
 };
 
-Bytes unitRead(const UnitConfig& config, const uint8_t* chip)
-{
+Bytes unitRead(const UnitConfig& config, const uint8_t* chip) {
     ProgrammerUnit unit(config);
     std::copy(chip, chip + kImageSize, unit.chip().begin());
     Bytes line;
@@ -95,14 +86,12 @@ Bytes unitRead(const UnitConfig& config, const uint8_t* chip)
     return line;
 }
 
-void chipPattern(uint8_t* chip)
-{
+void chipPattern(uint8_t* chip) {
     for (unsigned i = 0; i < kImageSize; ++i)
         chip[i] = static_cast<uint8_t>(i * 7 + (i >> 8));  // every byte value, kDle and kSyn among them
 }
 
-TEST_F(ReadBack, AWholeReadFillsOnlyItsOwnBuffer)
-{
+TEST_F(ReadBack, AWholeReadFillsOnlyItsOwnBuffer) {
     uint8_t chip[kImageSize];
     chipPattern(chip);
     std::memset(FileBuffer, 0x5A, kImageSize);
@@ -119,8 +108,7 @@ TEST_F(ReadBack, AWholeReadFillsOnlyItsOwnBuffer)
 
 // One bit flipped anywhere in what the unit sends for a read, frames and closing block
 // included, never gives a read that counts as good.
-TEST_F(ReadBack, OneCorruptedByteAnywhereFailsTheRead)
-{
+TEST_F(ReadBack, OneCorruptedByteAnywhereFailsTheRead) {
     uint8_t chip[kImageSize];
     chipPattern(chip);
     const size_t length = unitRead(UnitConfig{}, chip).size();
@@ -137,8 +125,7 @@ TEST_F(ReadBack, OneCorruptedByteAnywhereFailsTheRead)
     EXPECT_GT(lostFrames, length / 2) << "most corruptions break a frame the receiver noticed";
 }
 
-TEST_F(Exchange, OptionsSendTheirRequests)
-{
+TEST_F(Exchange, OptionsSendTheirRequests) {
     const struct {
         unsigned char option;
         Bytes line;
@@ -155,8 +142,7 @@ TEST_F(Exchange, OptionsSendTheirRequests)
     }
 }
 
-TEST_F(Exchange, OtherOptionsSendNothing)
-{
+TEST_F(Exchange, OtherOptionsSendNothing) {
     EXPECT_EQ(callOption(0), 0);
     EXPECT_EQ(callOption(6), 0);
     EXPECT_EQ(callOption(255), 0);
@@ -164,8 +150,7 @@ TEST_F(Exchange, OtherOptionsSendNothing)
     EXPECT_EQ(receive(7), (Bytes{0x16, 0x10, 0x02, 0x01, 0x10, 0x03, 0x16}));
 }
 
-TEST_F(Exchange, BeginExchangeClearsTheLastResult)
-{
+TEST_F(Exchange, BeginExchangeClearsTheLastResult) {
     replyEnd = ReplyEnd::UnitError;
     linkProgress = 99;
     beginExchange(5);
@@ -175,12 +160,12 @@ TEST_F(Exchange, BeginExchangeClearsTheLastResult)
     EXPECT_EQ(receive(8), (Bytes{0x16, 0x10, 0x02, 0x06, 0x01, 0x10, 0x03, 0x10}));
 }
 
-TEST_F(Exchange, CoverageCountsGoodBlocksAndLostFrames)
-{
+TEST_F(Exchange, CoverageCountsGoodBlocksAndLostFrames) {
     beginExchange(2);
     Bytes bad = frameOf(withData({0x84, 0x00, 0x0E, 0x00, 0x0E}, 14, 0x40));
     bad[8] ^= 0x01;
-    reply({withData({0x84, 0x00, 0x00, 0x00, 0x0E}, 14, 0x00), withData({0x84, 0x00, 0x00, 0x00, 0x0E}, 14, 0x00)});
+    reply({withData({0x84, 0x00, 0x00, 0x00, 0x0E}, 14, 0x00),
+           withData({0x84, 0x00, 0x00, 0x00, 0x0E}, 14, 0x00)});
     send(bad);
     sentToProgram += bad.size();
     reply({{0x84, 0x00, 0x1C, 0x00, 0x00}});
@@ -197,10 +182,10 @@ TEST_F(Exchange, CoverageCountsGoodBlocksAndLostFrames)
     EXPECT_EQ(readCoverage.droppedFrames, 0u) << "a new exchange starts its own record";
 }
 
-TEST_F(Exchange, ReadFillsTheImageAndEndsOnTheEmptyBlock)
-{
+TEST_F(Exchange, ReadFillsTheImageAndEndsOnTheEmptyBlock) {
     beginExchange(2);
-    reply({withData({0x84, 0x00, 0x00, 0x00, 0x0E}, 14, 0x00), withData({0x84, 0x00, 0x0E, 0x00, 0x02}, 2, 0x0E)});
+    reply({withData({0x84, 0x00, 0x00, 0x00, 0x0E}, 14, 0x00),
+           withData({0x84, 0x00, 0x0E, 0x00, 0x02}, 2, 0x0E)});
     EXPECT_FALSE(checkWaitingMessages(40));
     EXPECT_EQ(Start, 40u);
     EXPECT_EQ(linkProgress, 16u);
@@ -210,13 +195,11 @@ TEST_F(Exchange, ReadFillsTheImageAndEndsOnTheEmptyBlock)
     EXPECT_TRUE(checkWaitingMessages(41));
     EXPECT_EQ(stringbuffer, "EPROM Read");
     EXPECT_EQ(replyEnd, ReplyEnd::ReadComplete);
-    for (unsigned a = 0; a < kImageSize; ++a)
-        ASSERT_EQ(FileBuffer[a], a < 16 ? a : 0xFF) << a;
+    for (unsigned a = 0; a < kImageSize; ++a) ASSERT_EQ(FileBuffer[a], a < 16 ? a : 0xFF) << a;
     EXPECT_EQ(serialWaiting(), frameOf({0x81, 0x01, 0x02}).size()) << "bytes after the ending frame stay";
 }
 
-TEST_F(Exchange, FramesEndingTheExchangeLeaveStartAlone)
-{
+TEST_F(Exchange, FramesEndingTheExchangeLeaveStartAlone) {
     beginExchange(1);
     Start = 7;
     reply({{0x82, 0x00, 0x00}});
@@ -226,8 +209,7 @@ TEST_F(Exchange, FramesEndingTheExchangeLeaveStartAlone)
     EXPECT_EQ(stringbuffer, "Blank Check FAIL Addr 0000 hex ");
 }
 
-TEST_F(Exchange, OnlyAFailingAddressMarksTheBlankCheckFailed)
-{
+TEST_F(Exchange, OnlyAFailingAddressMarksTheBlankCheckFailed) {
     const struct {
         Bytes reply;
         uint8_t failed;
@@ -248,8 +230,7 @@ TEST_F(Exchange, OnlyAFailingAddressMarksTheBlankCheckFailed)
     }
 }
 
-TEST_F(Exchange, SetTypeSuccessLeavesTheTextEmpty)
-{
+TEST_F(Exchange, SetTypeSuccessLeavesTheTextEmpty) {
     beginExchange(5);
     receive(8);
     reply({{0x86, 0x01}});
@@ -259,10 +240,8 @@ TEST_F(Exchange, SetTypeSuccessLeavesTheTextEmpty)
     EXPECT_EQ(blankFailed, 0);
 }
 
-TEST_F(Exchange, BlockRequestIsAnsweredFromTheImage)
-{
-    for (unsigned i = 0; i < kImageSize; ++i)
-        FileBuffer[i] = static_cast<uint8_t>(i * 3);
+TEST_F(Exchange, BlockRequestIsAnsweredFromTheImage) {
+    for (unsigned i = 0; i < kImageSize; ++i) FileBuffer[i] = static_cast<uint8_t>(i * 3);
     beginExchange(3);
     receive(11);
     reply({{0x83, 0x00, 0x20, 0x01, 0x05}});
@@ -270,8 +249,7 @@ TEST_F(Exchange, BlockRequestIsAnsweredFromTheImage)
     EXPECT_EQ(Start, 12u);
     EXPECT_EQ(linkProgress, 5u);
     Bytes block = {0x05, 0x00, 0x20, 0x01, 0x05};
-    for (unsigned i = 0; i < 5; ++i)
-        block.push_back(FileBuffer[0x20 + i]);
+    for (unsigned i = 0; i < 5; ++i) block.push_back(FileBuffer[0x20 + i]);
     const Bytes line = frameOf(block);
     EXPECT_EQ(receive(line.size()), line);
     reply({{0x83, 0x00, 0x25, 0x00, 0x00}});
@@ -280,8 +258,7 @@ TEST_F(Exchange, BlockRequestIsAnsweredFromTheImage)
     EXPECT_EQ(replyEnd, ReplyEnd::ProgramComplete);
 }
 
-TEST_F(Exchange, BadBlockRequestSendsNothing)
-{
+TEST_F(Exchange, BadBlockRequestSendsNothing) {
     beginExchange(3);
     receive(11);
     reply({{0x83, 0x07, 0xF8, 0x00, 0x09}});
@@ -292,14 +269,12 @@ TEST_F(Exchange, BadBlockRequestSendsNothing)
     EXPECT_EQ(receive(7), (Bytes{0x16, 0x10, 0x02, 0x01, 0x10, 0x03, 0x16}));
 }
 
-TEST_F(Exchange, OneByteCheckEndsOnTheLastByteOfTheFrame)
-{
+TEST_F(Exchange, OneByteCheckEndsOnTheLastByteOfTheFrame) {
     beginExchange(4);
     receive(7);
     const Bytes line = frameOf({0x81, 0x02, 0x07});
     reply({{0x81, 0x02, 0x07}});
-    for (size_t i = 0; i + 1 < line.size(); ++i)
-        ASSERT_FALSE(checkMessage(5)) << i;
+    for (size_t i = 0; i + 1 < line.size(); ++i) ASSERT_FALSE(checkMessage(5)) << i;
     EXPECT_EQ(stringbuffer, "");
     EXPECT_TRUE(checkMessage(5));
     EXPECT_EQ(stringbuffer, "Tarvo V2.7");

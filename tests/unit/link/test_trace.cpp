@@ -5,20 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <fstream>
 #include <regex>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
-std::string described(const Bytes& payload, const char* radio = "RT 85")
-{
+std::string described(const Bytes& payload, const char* radio = "RT 85") {
     return describeFrame(payload.data(), static_cast<unsigned>(payload.size()), radio);
 }
 
-TEST(Trace, NamesEveryRequestAndReply)
-{
+TEST(Trace, NamesEveryRequestAndReply) {
     const struct {
         Bytes payload;
         const char* text;
@@ -43,32 +41,26 @@ TEST(Trace, NamesEveryRequestAndReply)
         {{0x84, 0x01}, "message 0x84 too short"},
         {{}, "empty frame"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(described(c.payload), c.text);
+    for (const auto& c : cases) EXPECT_EQ(described(c.payload), c.text);
     EXPECT_EQ(described({0x06, 0x01}, nullptr), "set type 0x01") << "the unit does not know the radio";
 }
 
-std::vector<FrameSplitter::Piece> split(const Bytes& line, bool flush = true)
-{
+std::vector<FrameSplitter::Piece> split(const Bytes& line, bool flush = true) {
     FrameSplitter splitter{"Z-273"};
     std::vector<FrameSplitter::Piece> pieces;
     FrameSplitter::Piece piece;
     for (uint8_t b : line)
-        if (splitter.take(b, piece))
-            pieces.push_back(piece);
-    while (flush && splitter.flush(piece))
-        pieces.push_back(piece);
+        if (splitter.take(b, piece)) pieces.push_back(piece);
+    while (flush && splitter.flush(piece)) pieces.push_back(piece);
     return pieces;
 }
 
-Bytes operator+(Bytes a, const Bytes& b)
-{
+Bytes operator+(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-TEST(Trace, SplitsTheLineAsTheReceiverDoes)
-{
+TEST(Trace, SplitsTheLineAsTheReceiverDoes) {
     Bytes badSum = frameOf({0x86, 0x01});
     const uint8_t want = badSum.back();
     badSum.back() = 0x12;
@@ -95,31 +87,27 @@ TEST(Trace, SplitsTheLineAsTheReceiverDoes)
     EXPECT_EQ(pieces[6].comment, "unfinished frame");
     // Every byte on the line is in exactly one piece, in order.
     Bytes joined;
-    for (const auto& p : pieces)
-        joined = joined + p.bytes;
+    for (const auto& p : pieces) joined = joined + p.bytes;
     EXPECT_EQ(joined, line);
 }
 
-TEST(Trace, LinesCarryTimeDirectionHexAndComment)
-{
+TEST(Trace, LinesCarryTimeDirectionHexAndComment) {
     EXPECT_EQ(traceFrameLine(1.2345, 'W', {0x16, 0x10, 0x02, 0x01, 0x10, 0x03, 0x16}, "version request"),
               "   1.234 W 16 10 02 01 10 03 16  # version request");
     EXPECT_EQ(traceNoteLine(6.5, timeoutNote(5)), "   6.500 # timeout after 5.0 s");
-    EXPECT_TRUE(std::regex_match(traceHeader(0, "COM1", "/dev/ttyS0"),
-                                 std::regex(R"(# Tarvo link trace \d{4}-\d\d-\d\d \d\d:\d\d:\d\d COM1 /dev/ttyS0)")));
+    EXPECT_TRUE(
+        std::regex_match(traceHeader(0, "COM1", "/dev/ttyS0"),
+                         std::regex(R"(# Tarvo link trace \d{4}-\d\d-\d\d \d\d:\d\d:\d\d COM1 /dev/ttyS0)")));
 }
 
-std::vector<std::string> linesOf(const std::string& path)
-{
+std::vector<std::string> linesOf(const std::string& path) {
     std::ifstream in(path);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 
-TEST(Trace, AppendsOneLinePerFrameFedInAnyChunks)
-{
+TEST(Trace, AppendsOneLinePerFrameFedInAnyChunks) {
     char path[] = "/tmp/tarvo-trace-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
@@ -148,8 +136,7 @@ TEST(Trace, AppendsOneLinePerFrameFedInAnyChunks)
     EXPECT_EQ(lines[5], "   0.600 R 16 10 02 84  # unfinished frame");
 }
 
-TEST(Trace, AFileThatCannotBeOpenedTracesNothingAndStopsNothing)
-{
+TEST(Trace, AFileThatCannotBeOpenedTracesNothingAndStopsNothing) {
     LinkTrace trace;
     EXPECT_FALSE(trace.open("/nonexistent-folder/trace.txt", "# header", 0));
     EXPECT_FALSE(trace.active());

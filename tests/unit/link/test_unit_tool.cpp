@@ -7,18 +7,18 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <poll.h>
 #include <spawn.h>
-#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 extern char** environ;
@@ -29,68 +29,57 @@ constexpr int kPatienceMs = 10000;  // a bound on waits, never a measured time
 
 class UnitTool : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char pattern[] = "/tmp/tarvo-unit-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
         link = dir + "/com1";
         setenv("TARVO_COM1", link.c_str(), 1);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SE_Close();
         unit.stop();
         unsetenv("TARVO_COM1");
         std::system(("rm -rf '" + dir + "'").c_str());
     }
 
-    void start(const std::vector<std::string>& options)
-    {
+    void start(const std::vector<std::string>& options) {
         ASSERT_TRUE(unit.start(TARVO_UNIT, link, options, dir + "/stdout")) << "no link";
     }
 
     template <class Ready>
-    static bool waitFor(Ready ready)
-    {
+    static bool waitFor(Ready ready) {
         for (int waited = 0; waited < kPatienceMs; waited += 5) {
-            if (ready())
-                return true;
+            if (ready()) return true;
             poll(nullptr, 0, 5);
         }
         return false;
     }
 
     // One exchange run the way the Communications dialog runs it; false when nothing ended it.
-    static bool exchange(unsigned char option)
-    {
+    static bool exchange(unsigned char option) {
         beginExchange(option);
         pollfd wake{serialEventFd(), POLLIN, 0};
         for (int waited = 0; waited < kPatienceMs; ++waited) {
-            if (checkWaitingMessages(linkClock()))
-                return true;
+            if (checkWaitingMessages(linkClock())) return true;
             poll(&wake, 1, 1);
         }
         return false;
     }
 
-    std::string writeImage(const char* name, const uint8_t* bytes)
-    {
+    std::string writeImage(const char* name, const uint8_t* bytes) {
         const std::string path = dir + "/" + name;
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), kImageSize);
         return path;
     }
 
-    static std::vector<uint8_t> readFile(const std::string& path)
-    {
+    static std::vector<uint8_t> readFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
-    static void fillPattern(uint8_t* image, unsigned salt)
-    {
-        for (unsigned i = 0; i < kImageSize; ++i)
-            image[i] = static_cast<uint8_t>(i * 17 + salt + (i >> 8));
+    static void fillPattern(uint8_t* image, unsigned salt) {
+        for (unsigned i = 0; i < kImageSize; ++i) image[i] = static_cast<uint8_t>(i * 17 + salt + (i >> 8));
     }
 
     std::string dir;
@@ -98,8 +87,7 @@ protected:
     UnitProcess unit;
 };
 
-TEST_F(UnitTool, PrintsThePathItLinks)
-{
+TEST_F(UnitTool, PrintsThePathItLinks) {
     start({"--no-pacing"});
     char target[256] = {};
     ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0);
@@ -108,8 +96,7 @@ TEST_F(UnitTool, PrintsThePathItLinks)
     EXPECT_EQ(std::string(out.begin(), out.end()), std::string(target) + "\n");
 }
 
-TEST_F(UnitTool, ReadGivesTheLoadedChip)
-{
+TEST_F(UnitTool, ReadGivesTheLoadedChip) {
     uint8_t chip[kImageSize];
     fillPattern(chip, 5);
     start({"--no-pacing", "--load", writeImage("chip.dat", chip)});
@@ -123,8 +110,7 @@ TEST_F(UnitTool, ReadGivesTheLoadedChip)
     EXPECT_EQ(0, std::memcmp(FileBuffer, chip, kImageSize));
 }
 
-TEST_F(UnitTool, PacedAnswersArriveWhole)
-{
+TEST_F(UnitTool, PacedAnswersArriveWhole) {
     start({"--unit-version", "4.21"});
     SE_Init(1);
     ASSERT_TRUE(exchange(4));
@@ -133,8 +119,7 @@ TEST_F(UnitTool, PacedAnswersArriveWhole)
     EXPECT_EQ(stringbuffer, "Blank Check PASS");
 }
 
-TEST_F(UnitTool, ProgrammedChipIsSavedAfterTheRun)
-{
+TEST_F(UnitTool, ProgrammedChipIsSavedAfterTheRun) {
     const std::string saved = dir + "/saved.dat";
     start({"--no-pacing", "--save", saved});
     fillPattern(FileBuffer, 9);
@@ -148,8 +133,7 @@ TEST_F(UnitTool, ProgrammedChipIsSavedAfterTheRun)
     EXPECT_EQ(stringbuffer, "Blank Check FAIL Addr 0000 hex ");
 }
 
-TEST_F(UnitTool, FaultsReachTheProgram)
-{
+TEST_F(UnitTool, FaultsReachTheProgram) {
     const struct {
         const char* fault;
         unsigned char option;
@@ -174,8 +158,7 @@ TEST_F(UnitTool, FaultsReachTheProgram)
     }
 }
 
-TEST_F(UnitTool, TracesEveryFrameOnItsLine)
-{
+TEST_F(UnitTool, TracesEveryFrameOnItsLine) {
     const std::string trace = dir + "/unit.trace";
     start({"--no-pacing", "--trace", trace});
     SE_Init(1);
@@ -185,12 +168,12 @@ TEST_F(UnitTool, TracesEveryFrameOnItsLine)
     EXPECT_EQ(unit.stop(), 0);
     std::ifstream in(trace);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0].rfind("# Tarvo link trace ", 0), 0u);
     EXPECT_NE(lines[0].find(" unit /dev/pts/"), std::string::npos) << lines[0];
-    const char* endings[] = {"R 16 10 02 06 01 10 03 10  # set type 0x01", "W 16 10 02 86 01 10 03 90  # reply 0x86 ok: type set",
+    const char* endings[] = {"R 16 10 02 06 01 10 03 10  # set type 0x01",
+                             "W 16 10 02 86 01 10 03 90  # reply 0x86 ok: type set",
                              "R 16 10 02 01 10 03 16  # version request", "  # reply 0x81 ok: version 1.2"};
     for (int i = 0; i < 4; ++i) {
         const std::string& line = lines[i + 1];
@@ -200,16 +183,14 @@ TEST_F(UnitTool, TracesEveryFrameOnItsLine)
     }
 }
 
-TEST_F(UnitTool, ATraceThatCannotBeWrittenStopsNothing)
-{
+TEST_F(UnitTool, ATraceThatCannotBeWrittenStopsNothing) {
     start({"--no-pacing", "--trace", dir + "/missing/unit.trace"});
     SE_Init(1);
     ASSERT_TRUE(exchange(4));
     EXPECT_EQ(stringbuffer, "Tarvo V1.2");
 }
 
-TEST_F(UnitTool, EndsCleanlyOnStopSignals)
-{
+TEST_F(UnitTool, EndsCleanlyOnStopSignals) {
     for (int sig : {SIGTERM, SIGINT}) {
         start({"--save", dir + "/chip.dat"});
         const int status = unit.signal(sig);
@@ -219,8 +200,7 @@ TEST_F(UnitTool, EndsCleanlyOnStopSignals)
     }
 }
 
-TEST_F(UnitTool, RefusesBadOptions)
-{
+TEST_F(UnitTool, RefusesBadOptions) {
     for (const char* bad : {"--fault=silence", "--fault", "--block", "--bogus"}) {
         pid_t child;
         char* argv[] = {const_cast<char*>(TARVO_UNIT), const_cast<char*>(bad), nullptr};

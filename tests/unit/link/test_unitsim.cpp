@@ -10,8 +10,7 @@
 namespace {
 
 // The unit's answer to one request frame, as bytes on the line.
-Bytes talk(ProgrammerUnit& unit, const Bytes& request)
-{
+Bytes talk(ProgrammerUnit& unit, const Bytes& request) {
     Bytes line;
     for (uint8_t b : SE_BuildFrame(request.data(), static_cast<unsigned>(request.size()))) {
         const Bytes out = unit.receive(b);
@@ -20,40 +19,33 @@ Bytes talk(ProgrammerUnit& unit, const Bytes& request)
     return line;
 }
 
-std::vector<Bytes> ask(ProgrammerUnit& unit, const Bytes& request)
-{
-    return payloadsIn(talk(unit, request));
-}
+std::vector<Bytes> ask(ProgrammerUnit& unit, const Bytes& request) { return payloadsIn(talk(unit, request)); }
 
 const Bytes kReadAll = {0x04, 0x00, 0x00, 0x08, 0x00};
 const Bytes kProgramAll = {0x03, 0x00, 0x00, 0x08, 0x00};
 
-void pattern(uint8_t* image, unsigned salt)
-{
-    for (unsigned i = 0; i < kChipSize; ++i)
-        image[i] = static_cast<uint8_t>((i * 31 + salt) ^ (i >> 7));
+void pattern(uint8_t* image, unsigned salt) {
+    for (unsigned i = 0; i < kChipSize; ++i) image[i] = static_cast<uint8_t>((i * 31 + salt) ^ (i >> 7));
 }
 
 // Runs a programming exchange as the program answers it, with the program's own block builder.
 // The replies that are not block requests with a count (the last is the one that ended it).
-std::vector<Bytes> programRun(ProgrammerUnit& unit, const uint8_t* image, unsigned& blocks)
-{
+std::vector<Bytes> programRun(ProgrammerUnit& unit, const uint8_t* image, unsigned& blocks) {
     blocks = 0;
     std::vector<Bytes> replies = ask(unit, kProgramAll);
     while (replies.size() == 1 && replies[0][0] == 0x83 && replies[0][4] != 0) {
         const Bytes& request = replies[0];
         uint8_t block[2048];
-        const unsigned n = buildDataBlock(image, request[1] * 256u + request[2], request[4], request.data(), block);
-        if (n == 0)
-            return replies;
+        const unsigned n =
+            buildDataBlock(image, request[1] * 256u + request[2], request[4], request.data(), block);
+        if (n == 0) return replies;
         ++blocks;
         replies = ask(unit, Bytes(block, block + n));
     }
     return replies;
 }
 
-TEST(UnitSimulator, AnswersVersionTypeAndBlank)
-{
+TEST(UnitSimulator, AnswersVersionTypeAndBlank) {
     UnitConfig config;
     config.versionMajor = 3;
     config.versionMinor = 14;
@@ -66,16 +58,14 @@ TEST(UnitSimulator, AnswersVersionTypeAndBlank)
     EXPECT_EQ(ask(unit, {0x02}), std::vector<Bytes>{(Bytes{0x82, 0x01, 0xF0})});
 }
 
-TEST(UnitSimulator, UnknownRequestsGetNoAnswer)
-{
+TEST(UnitSimulator, UnknownRequestsGetNoAnswer) {
     ProgrammerUnit unit{UnitConfig{}};
     EXPECT_TRUE(talk(unit, {0x07}).empty());
     EXPECT_TRUE(talk(unit, {}).empty());
     EXPECT_TRUE(talk(unit, {0x04, 0x00}).empty());
 }
 
-TEST(UnitSimulator, ReadSendsTheChipInBlocksTheProgramAccepts)
-{
+TEST(UnitSimulator, ReadSendsTheChipInBlocksTheProgramAccepts) {
     ProgrammerUnit unit{UnitConfig{}};
     pattern(unit.chip().data(), 7);
     unit.chip()[0x10] = 0x10;  // stuffing on the way
@@ -100,8 +90,7 @@ TEST(UnitSimulator, ReadSendsTheChipInBlocksTheProgramAccepts)
     EXPECT_EQ(0, std::memcmp(image, unit.chip().data(), kChipSize));
 }
 
-TEST(UnitSimulator, PartialReadCoversWhatWasAskedFor)
-{
+TEST(UnitSimulator, PartialReadCoversWhatWasAskedFor) {
     ProgrammerUnit unit{UnitConfig{}};
     const std::vector<Bytes> blocks = ask(unit, {0x04, 0x07, 0xF0, 0x01, 0x00});  // runs past the chip
     ASSERT_EQ(blocks.size(), 3u);
@@ -110,8 +99,7 @@ TEST(UnitSimulator, PartialReadCoversWhatWasAskedFor)
     EXPECT_EQ(blocks[2], (Bytes{0x84, 0x08, 0x00, 0x00, 0x00}));
 }
 
-TEST(UnitSimulator, ProgrammingWritesTheImageBlockByBlock)
-{
+TEST(UnitSimulator, ProgrammingWritesTheImageBlockByBlock) {
     for (unsigned blockSize : {14u, 5u, 1u}) {
         SCOPED_TRACE(blockSize);
         UnitConfig config;
@@ -130,8 +118,7 @@ TEST(UnitSimulator, ProgrammingWritesTheImageBlockByBlock)
     }
 }
 
-TEST(UnitSimulator, BitsOnlyGoFromOneToZero)
-{
+TEST(UnitSimulator, BitsOnlyGoFromOneToZero) {
     ProgrammerUnit unit{UnitConfig{}};
     uint8_t image[kChipSize];
     std::memset(image, 0x30, sizeof image);
@@ -146,8 +133,7 @@ TEST(UnitSimulator, BitsOnlyGoFromOneToZero)
     EXPECT_TRUE(unit.takeProgramRunEnded());
 }
 
-TEST(UnitSimulator, DataBlockMustAnswerTheRequest)
-{
+TEST(UnitSimulator, DataBlockMustAnswerTheRequest) {
     const struct {
         const char* what;
         Bytes block;
@@ -165,8 +151,7 @@ TEST(UnitSimulator, DataBlockMustAnswerTheRequest)
     EXPECT_EQ(ask(idle, {0x05, 0x01, 0x00, 0x00, 0x01, 0x00}), std::vector<Bytes>{(Bytes{0x85, 0x01, 0x00})});
 }
 
-TEST(UnitSimulator, FaultsParseFromTheirNames)
-{
+TEST(UnitSimulator, FaultsParseFromTheirNames) {
     const struct {
         const char* text;
         bool good;
@@ -174,15 +159,24 @@ TEST(UnitSimulator, FaultsParseFromTheirNames)
         unsigned stopAfter;
         unsigned corruptAt = 0;
     } cases[] = {
-        {"silence", true, Fault::Silence, 0},          {"noise", true, Fault::Noise, 0},
-        {"bad-checksum", true, Fault::BadChecksum, 0}, {"broken-frame", true, Fault::BrokenFrame, 0},
-        {"error-reply", true, Fault::ErrorReply, 0},   {"unknown-reply", true, Fault::UnknownReply, 0},
-        {"refuse-type", true, Fault::RefuseType, 0},   {"stop-after=40", true, Fault::StopAfter, 40},
-        {"bad-address", true, Fault::BadAddress, 0},   {"bad-count", true, Fault::BadCount, 0},
-        {"write-lie", true, Fault::WriteLie, 0},       {"weak-bits", false, Fault::None, 0},
-        {"stop-after", false, Fault::None, 0},         {"stop-after=", false, Fault::None, 0},
-        {"stop-after=4x", false, Fault::None, 0},      {"silence=2", false, Fault::None, 0},
-        {"Silence", false, Fault::None, 0},            {"", false, Fault::None, 0},
+        {"silence", true, Fault::Silence, 0},
+        {"noise", true, Fault::Noise, 0},
+        {"bad-checksum", true, Fault::BadChecksum, 0},
+        {"broken-frame", true, Fault::BrokenFrame, 0},
+        {"error-reply", true, Fault::ErrorReply, 0},
+        {"unknown-reply", true, Fault::UnknownReply, 0},
+        {"refuse-type", true, Fault::RefuseType, 0},
+        {"stop-after=40", true, Fault::StopAfter, 40},
+        {"bad-address", true, Fault::BadAddress, 0},
+        {"bad-count", true, Fault::BadCount, 0},
+        {"write-lie", true, Fault::WriteLie, 0},
+        {"weak-bits", false, Fault::None, 0},
+        {"stop-after", false, Fault::None, 0},
+        {"stop-after=", false, Fault::None, 0},
+        {"stop-after=4x", false, Fault::None, 0},
+        {"silence=2", false, Fault::None, 0},
+        {"Silence", false, Fault::None, 0},
+        {"", false, Fault::None, 0},
         {"corrupt-read=0", true, Fault::CorruptRead, 0, 0},
         {"corrupt-read=3861", true, Fault::CorruptRead, 0, 3861},
         {"corrupt-read", false, Fault::None, 0},
@@ -201,16 +195,14 @@ TEST(UnitSimulator, FaultsParseFromTheirNames)
     EXPECT_EQ(weak.weakBytes, 3u);
 }
 
-ProgrammerUnit faulty(Fault fault, unsigned stopAfter = 0)
-{
+ProgrammerUnit faulty(Fault fault, unsigned stopAfter = 0) {
     UnitConfig config;
     config.fault = fault;
     config.stopAfter = stopAfter;
     return ProgrammerUnit(config);
 }
 
-TEST(UnitFaults, CorruptReadChangesOneByteOfTheReadOnly)
-{
+TEST(UnitFaults, CorruptReadChangesOneByteOfTheReadOnly) {
     ProgrammerUnit plain(UnitConfig{});
     const Bytes good = talk(plain, kReadAll);
     for (unsigned at : {0u, 100u, unsigned(good.size() - 1)}) {
@@ -218,16 +210,15 @@ TEST(UnitFaults, CorruptReadChangesOneByteOfTheReadOnly)
         config.fault = Fault::CorruptRead;
         config.corruptAt = at;
         ProgrammerUnit unit(config);
-        EXPECT_EQ(ask(unit, {0x06, 0x01}), std::vector<Bytes>{Bytes({0x86, 0x01})}) << "other replies stay whole";
+        EXPECT_EQ(ask(unit, {0x06, 0x01}), std::vector<Bytes>{Bytes({0x86, 0x01})})
+            << "other replies stay whole";
         const Bytes line = talk(unit, kReadAll);
         ASSERT_EQ(line.size(), good.size());
-        for (size_t i = 0; i < line.size(); ++i)
-            EXPECT_EQ(line[i] != good[i], i == at) << at << " at " << i;
+        for (size_t i = 0; i < line.size(); ++i) EXPECT_EQ(line[i] != good[i], i == at) << at << " at " << i;
     }
 }
 
-TEST(UnitFaults, FramingFaultsLeaveNoValidReply)
-{
+TEST(UnitFaults, FramingFaultsLeaveNoValidReply) {
     for (Fault fault : {Fault::Silence, Fault::BadChecksum, Fault::BrokenFrame}) {
         ProgrammerUnit unit = faulty(fault);
         const Bytes line = talk(unit, {0x01});
@@ -236,8 +227,7 @@ TEST(UnitFaults, FramingFaultsLeaveNoValidReply)
     }
 }
 
-TEST(UnitFaults, NoiseComesBeforeRepliesThatStillArrive)
-{
+TEST(UnitFaults, NoiseComesBeforeRepliesThatStillArrive) {
     ProgrammerUnit unit = faulty(Fault::Noise);
     for (int i = 0; i < 20; ++i) {
         const Bytes line = talk(unit, {0x06, 0x01});
@@ -247,15 +237,13 @@ TEST(UnitFaults, NoiseComesBeforeRepliesThatStillArrive)
     }
 }
 
-TEST(UnitFaults, RefusedType)
-{
+TEST(UnitFaults, RefusedType) {
     ProgrammerUnit unit = faulty(Fault::RefuseType);
     EXPECT_EQ(ask(unit, {0x06, 0x01}), std::vector<Bytes>{(Bytes{0x86, 0x00})});
     EXPECT_EQ(ask(unit, {0x01}), std::vector<Bytes>{(Bytes{0x81, 1, 2})});
 }
 
-TEST(UnitFaults, FailedRequestsAnswerWithTheirCode)
-{
+TEST(UnitFaults, FailedRequestsAnswerWithTheirCode) {
     for (uint8_t code : {uint8_t(0x85), uint8_t(0x87)}) {
         ProgrammerUnit unit = faulty(code == 0x85 ? Fault::ErrorReply : Fault::UnknownReply);
         SCOPED_TRACE(int(code));
@@ -273,8 +261,7 @@ TEST(UnitFaults, FailedRequestsAnswerWithTheirCode)
     }
 }
 
-TEST(UnitFaults, BadAddressLiesBeyondTheChip)
-{
+TEST(UnitFaults, BadAddressLiesBeyondTheChip) {
     ProgrammerUnit unit = faulty(Fault::BadAddress);
     const std::vector<Bytes> read = ask(unit, kReadAll);
     ASSERT_GE(read.size(), 4u);
@@ -285,8 +272,7 @@ TEST(UnitFaults, BadAddressLiesBeyondTheChip)
     EXPECT_EQ(blocks, 3u);
 }
 
-TEST(UnitFaults, BadCountClaimsMoreThanThereIs)
-{
+TEST(UnitFaults, BadCountClaimsMoreThanThereIs) {
     ProgrammerUnit unit = faulty(Fault::BadCount);
     const std::vector<Bytes> read = ask(unit, kReadAll);
     ASSERT_GE(read.size(), 4u);
@@ -299,8 +285,7 @@ TEST(UnitFaults, BadCountClaimsMoreThanThereIs)
     EXPECT_EQ(blocks, 146u);
 }
 
-TEST(UnitFaults, WeakBitsKeepOneBitOfEachOfTheFirstBytesYetAnswerOk)
-{
+TEST(UnitFaults, WeakBitsKeepOneBitOfEachOfTheFirstBytesYetAnswerOk) {
     UnitConfig config;
     config.fault = Fault::WeakBits;
     config.weakBytes = 3;
@@ -322,8 +307,7 @@ TEST(UnitFaults, WeakBitsKeepOneBitOfEachOfTheFirstBytesYetAnswerOk)
     EXPECT_EQ(unit.chip()[0x010], 0x3D) << "programming again meets the same weak cells";
 }
 
-TEST(UnitFaults, WriteLieAcceptsEveryBlockAndWritesNothing)
-{
+TEST(UnitFaults, WriteLieAcceptsEveryBlockAndWritesNothing) {
     for (uint8_t held : {uint8_t(0xFF), uint8_t(0x00)}) {  // even bits that could not be programmed
         ProgrammerUnit unit = faulty(Fault::WriteLie);
         unit.chip().fill(held);
@@ -332,12 +316,12 @@ TEST(UnitFaults, WriteLieAcceptsEveryBlockAndWritesNothing)
         unsigned blocks;
         EXPECT_EQ(programRun(unit, image, blocks), std::vector<Bytes>{(Bytes{0x83, 0x08, 0x00, 0x00, 0x00})});
         EXPECT_EQ(blocks, (kChipSize + kReadBlock - 1) / kReadBlock);
-        EXPECT_TRUE(std::all_of(unit.chip().begin(), unit.chip().end(), [held](uint8_t b) { return b == held; }));
+        EXPECT_TRUE(
+            std::all_of(unit.chip().begin(), unit.chip().end(), [held](uint8_t b) { return b == held; }));
     }
 }
 
-TEST(UnitFaults, StopAfterCutsTheOutput)
-{
+TEST(UnitFaults, StopAfterCutsTheOutput) {
     ProgrammerUnit whole{UnitConfig{}};
     const Bytes full = talk(whole, kReadAll);
     ProgrammerUnit unit = faulty(Fault::StopAfter, 40);

@@ -12,16 +12,13 @@ namespace {
 struct Images {
     uint8_t file[kImageSize];
     uint8_t chip[kImageSize];
-    Images()
-    {
-        for (int a = 0; a < kImageSize; ++a)
-            file[a] = static_cast<uint8_t>(a * 7 + 3);
+    Images() {
+        for (int a = 0; a < kImageSize; ++a) file[a] = static_cast<uint8_t>(a * 7 + 3);
         std::memcpy(chip, file, sizeof chip);
     }
 };
 
-TEST(Verify, EqualImagesVerifyOk)
-{
+TEST(Verify, EqualImagesVerifyOk) {
     Images im;
     const VerifyResult r = compareImages(im.file, im.chip);
     EXPECT_TRUE(r.equal);
@@ -31,8 +28,7 @@ TEST(Verify, EqualImagesVerifyOk)
     EXPECT_EQ(verifyLogResult(r), "verify ok");
 }
 
-TEST(Verify, FirstDifferenceWithCountsFieldAndNotProgrammedHint)
-{
+TEST(Verify, FirstDifferenceWithCountsFieldAndNotProgrammedHint) {
     Images im;
     im.file[0x1A4] = 0x3C;
     im.chip[0x1A4] = 0xFF;  // bits still 1 where the file has 0
@@ -49,20 +45,19 @@ TEST(Verify, FirstDifferenceWithCountsFieldAndNotProgrammedHint)
     EXPECT_EQ(r.expected, 0x3C);
     EXPECT_EQ(r.found, 0xFF);
     EXPECT_EQ(r.hint, VerifyHint::NotProgrammed);
-    const std::string expectedText = "Verify FAILED at 0x01A4: file 3C, chip FF\n"
-                                     "12 bytes differ, 0x01A4 to 0x01B0\nscan list B slot 42\n"
-                                     "not programmed: the chip may be weak; program it again or use another chip";
+    const std::string expectedText =
+        "Verify FAILED at 0x01A4: file 3C, chip FF\n"
+        "12 bytes differ, 0x01A4 to 0x01B0\nscan list B slot 42\n"
+        "not programmed: the chip may be weak; program it again or use another chip";
     EXPECT_EQ(verifyText(r, Z273), expectedText);
     EXPECT_EQ(programVerifyText(r, Z273), expectedText) << "a failed verify never says complete";
     EXPECT_EQ(verifyLogResult(r), "verify failed at 0x01A4");
     EXPECT_NE(verifyText(r, RT85).find("\nunused\n"), std::string::npos) << "named for the radio type";
 }
 
-TEST(Verify, CountsEveryDifferingByte)
-{
+TEST(Verify, CountsEveryDifferingByte) {
     Images im;
-    for (int a : {5, 6, 100, 2047})
-        im.chip[a] ^= 0x01;
+    for (int a : {5, 6, 100, 2047}) im.chip[a] ^= 0x01;
     const VerifyResult r = compareImages(im.file, im.chip);
     EXPECT_EQ(r.differing, 4u);
     EXPECT_EQ(r.first, 5u);
@@ -70,8 +65,7 @@ TEST(Verify, CountsEveryDifferingByte)
 }
 
 // A 0 where the file has 1 anywhere means the chip must be erased, whatever the first byte shows.
-TEST(Verify, AZeroWhereTheFileHasOneAsksForErasing)
-{
+TEST(Verify, AZeroWhereTheFileHasOneAsksForErasing) {
     const struct {
         unsigned address;
         uint8_t file, chip;
@@ -84,14 +78,14 @@ TEST(Verify, AZeroWhereTheFileHasOneAsksForErasing)
         im.chip[c.address] = c.chip;
         const VerifyResult r = compareImages(im.file, im.chip);
         EXPECT_EQ(r.hint, VerifyHint::NotBlank);
-        EXPECT_EQ(verifyText(r, Z273), "Verify FAILED at 0x0000: file 00, chip 01\n2 bytes differ, 0x0000 to " +
-                                           std::string(c.address == 0x410 ? "0x0410" : "0x0010") +
-                                           "\nscan list A slot 1\nthe chip was not blank: erase it first");
+        EXPECT_EQ(verifyText(r, Z273),
+                  "Verify FAILED at 0x0000: file 00, chip 01\n2 bytes differ, 0x0000 to " +
+                      std::string(c.address == 0x410 ? "0x0410" : "0x0010") +
+                      "\nscan list A slot 1\nthe chip was not blank: erase it first");
     }
 }
 
-TEST(Verify, OneDifferingByteSaysSo)
-{
+TEST(Verify, OneDifferingByteSaysSo) {
     Images im;
     im.file[0x5F3] = 0x12;
     im.chip[0x5F3] = 0x13;
@@ -100,8 +94,7 @@ TEST(Verify, OneDifferingByteSaysSo)
               "not programmed: the chip may be weak; program it again or use another chip");
 }
 
-TEST(Verify, AnUnfinishedReadBackIsNeverASuccess)
-{
+TEST(Verify, AnUnfinishedReadBackIsNeverASuccess) {
     EXPECT_EQ(verifyNotDoneText("Problem Reading EPROM", true),
               "Programming Complete!\nVerify not done: Problem Reading EPROM");
     EXPECT_EQ(verifyNotDoneText("Error at 0x1f0", false), "Verify not done: Error at 0x1f0");

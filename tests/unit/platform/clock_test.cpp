@@ -10,8 +10,7 @@ namespace {
 
 class ClockTest : public TimeZoneTest {};
 
-TEST_F(ClockTest, CtimeTextHasTheLibraryLayoutWithoutItsLineEnd)
-{
+TEST_F(ClockTest, CtimeTextHasTheLibraryLayoutWithoutItsLineEnd) {
     useZone("UTC");
     struct Case {
         std::time_t t;
@@ -28,8 +27,7 @@ TEST_F(ClockTest, CtimeTextHasTheLibraryLayoutWithoutItsLineEnd)
     }
 }
 
-TEST_F(ClockTest, TextsAndDatesFollowTheLocalZone)
-{
+TEST_F(ClockTest, TextsAndDatesFollowTheLocalZone) {
     const std::time_t lateEvening = 1704067199;  // 23:59:59 on 31 Dec 2023 in UTC
     useZone("UTC");
     const CalendarDate utc = localDate(lateEvening);
@@ -44,8 +42,7 @@ TEST_F(ClockTest, TextsAndDatesFollowTheLocalZone)
     EXPECT_EQ(ctimeText(lateEvening).substr(11, 5), "09:59");
 }
 
-TEST_F(ClockTest, SteadyClocksDoNotGoBack)
-{
+TEST_F(ClockTest, SteadyClocksDoNotGoBack) {
     const long long ms = steadyMilliseconds();
     const long long s = steadySeconds();
     EXPECT_GE(steadyMilliseconds(), ms);
@@ -54,14 +51,13 @@ TEST_F(ClockTest, SteadyClocksDoNotGoBack)
     EXPECT_LE(s, steadyMilliseconds() / 1000);
 }
 
-TEST(TimeoutSecond, OnlyAPositiveNumberShortensIt)
-{
+TEST(TimeoutSecond, OnlyAPositiveNumberShortensIt) {
     struct Case {
         const char* setting;
         long long ms;
     };
-    const Case cases[] = {{nullptr, 1000}, {"200", 200}, {"1", 1}, {"0", 1000}, {"-5", 1000},
-                          {"", 1000},      {"20x", 1000}, {"fast", 1000}};
+    const Case cases[] = {{nullptr, 1000}, {"200", 200}, {"1", 1},      {"0", 1000},
+                          {"-5", 1000},    {"", 1000},   {"20x", 1000}, {"fast", 1000}};
     for (const Case& c : cases)
         EXPECT_EQ(timeoutSecondMs(c.setting), c.ms) << (c.setting ? c.setting : "unset");
 }

@@ -63,8 +63,7 @@ protected:
         runCommandInterpreter(out);
         std::rewind(out);
         std::string text;
-        for (int ch; (ch = std::fgetc(out)) != EOF;)
-            text.push_back(static_cast<char>(ch));
+        for (int ch; (ch = std::fgetc(out)) != EOF;) text.push_back(static_cast<char>(ch));
         std::fclose(out);
         return text;
     }

@@ -10,8 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -106,8 +106,8 @@ struct SpecialCase {
 };
 
 const SpecialCase kSpecialFiles[] = {
-    {"fifo.dat", Special::Fifo},       {"socket.dat", Special::Socket},
-    {"folder.dat", Special::Folder},   {"null.dat", Special::LinkToDevNull},
+    {"fifo.dat", Special::Fifo},          {"socket.dat", Special::Socket},
+    {"folder.dat", Special::Folder},      {"null.dat", Special::LinkToDevNull},
     {"zero.dat", Special::LinkToDevZero},
 };
 
@@ -123,11 +123,11 @@ int boundSocket(const fs::path& path) {
 // Returns a descriptor to close afterwards (the socket's), or -1.
 int makeSpecial(const fs::path& path, Special kind) {
     switch (kind) {
-        case Special::Fifo: EXPECT_EQ(mkfifo(path.c_str(), 0666), 0); break;
-        case Special::Socket: return boundSocket(path);
-        case Special::Folder: fs::create_directory(path); break;
-        case Special::LinkToDevNull: fs::create_symlink("/dev/null", path); break;
-        case Special::LinkToDevZero: fs::create_symlink("/dev/zero", path); break;
+    case Special::Fifo: EXPECT_EQ(mkfifo(path.c_str(), 0666), 0); break;
+    case Special::Socket: return boundSocket(path);
+    case Special::Folder: fs::create_directory(path); break;
+    case Special::LinkToDevNull: fs::create_symlink("/dev/null", path); break;
+    case Special::LinkToDevZero: fs::create_symlink("/dev/zero", path); break;
     }
     return -1;
 }
@@ -212,7 +212,8 @@ TEST_P(LoadLength, MissingBytesReadAsAnErasedChip) {
     ASSERT_TRUE(FL_LoadImageFile(path("image.dat").string(), &stamp));
     const Bytes after = fileBuffer();
     for (size_t i = 0; i < kImageSize; ++i)
-        ASSERT_EQ(after[i], i < length ? contents[i] : 0xFF) << "byte " << i << " of a " << length << "-byte file";
+        ASSERT_EQ(after[i], i < length ? contents[i] : 0xFF)
+            << "byte " << i << " of a " << length << "-byte file";
     EXPECT_EQ(stamp.size, static_cast<long long>(length));
 }
 
@@ -277,7 +278,8 @@ TEST_F(FileOps, SafeSaveOfAnyBytesWritesThemWhole) {
     EXPECT_EQ(FL_SaveFile(path("plan.csv").string(), plan.data(), plan.size()), SaveResult::Saved);
     EXPECT_EQ(readAll(path("plan.csv")), Bytes(plan.begin(), plan.end()));
     EXPECT_EQ(entries(), std::set<std::string>{"plan.csv"});
-    EXPECT_EQ(FL_SaveFile(path("no-folder/plan.csv").string(), plan.data(), plan.size()), SaveResult::OpenFailed);
+    EXPECT_EQ(FL_SaveFile(path("no-folder/plan.csv").string(), plan.data(), plan.size()),
+              SaveResult::OpenFailed);
 }
 
 TEST_F(FileOps, SaveDataWritesTheBufferAsItStands) {
@@ -440,7 +442,8 @@ TEST_F(FileOps, SafeSaveIntoAFolderThatTakesNoNewFile) {
     fs::permissions(path("ro") / "locked.dat", static_cast<fs::perms>(0444));
     fs::permissions(path("ro"), static_cast<fs::perms>(0555));
     const auto save = [&](const char* name) {
-        return asOrdinaryUser([&] { return static_cast<int>(FL_SaveImageFile((path("ro") / name).string(), image.data())); });
+        return asOrdinaryUser(
+            [&] { return static_cast<int>(FL_SaveImageFile((path("ro") / name).string(), image.data())); });
     };
     EXPECT_EQ(save("open.dat"), static_cast<int>(SaveResult::Saved)) << "the file is rewritten in place";
     EXPECT_EQ(readAll(path("ro") / "open.dat"), image);
@@ -448,7 +451,8 @@ TEST_F(FileOps, SafeSaveIntoAFolderThatTakesNoNewFile) {
     EXPECT_EQ(readAll(path("ro") / "locked.dat"), old);
     EXPECT_EQ(save("new.dat"), static_cast<int>(SaveResult::OpenFailed));
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path("ro"))) names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(path("ro")))
+        names.insert(entry.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"locked.dat", "open.dat"}));
     fs::permissions(path("ro"), static_cast<fs::perms>(0755));
 }
@@ -540,9 +544,11 @@ TEST_P(ConfigRead, TakesTheFirstByteUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FileOps, ConfigRead,
-                         ::testing::Values(ConfigCase{"missing", false, {}, 1}, ConfigCase{"COM2", true, {2}, 2},
-                                           ConfigCase{"COM1", true, {1}, 1}, ConfigCase{"several", true, {2, 1, 1}, 2},
-                                           ConfigCase{"empty", true, {}, 1}, ConfigCase{"odd", true, {7}, 7}));
+                         ::testing::Values(ConfigCase{"missing", false, {}, 1},
+                                           ConfigCase{"COM2", true, {2}, 2}, ConfigCase{"COM1", true, {1}, 1},
+                                           ConfigCase{"several", true, {2, 1, 1}, 2},
+                                           ConfigCase{"empty", true, {}, 1},
+                                           ConfigCase{"odd", true, {7}, 7}));
 
 TEST_F(FileOps, ConfigThatIsNotARegularFileGivesCom1WithoutBlocking) {
     Watchdog watchdog;

@@ -2,44 +2,39 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/lp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <linux/lp.h>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 class PrinterTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char pattern[] = "/tmp/tarvo-printer-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         unsetenv("TARVO_PRN");
         std::system(("rm -rf '" + dir + "'").c_str());
     }
     void destination(const std::string& value) { setenv("TARVO_PRN", value.c_str(), 1); }
-    static std::string contents(const std::string& path)
-    {
+    static std::string contents(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
     // One run of the job with the text; the result of close().
-    static bool printText(const std::string& text)
-    {
+    static bool printText(const std::string& text) {
         PrinterJob job;
-        if (!job.open())
-            return false;
+        if (!job.open()) return false;
         fputs(text.c_str(), job.stream());
         return job.close();
     }
@@ -47,8 +42,7 @@ protected:
     std::string dir;
 };
 
-TEST_F(PrinterTest, DestinationDefaultsToTheSpooler)
-{
+TEST_F(PrinterTest, DestinationDefaultsToTheSpooler) {
     unsetenv("TARVO_PRN");
     EXPECT_EQ(printerDestination(), "|lp");
     destination("");
@@ -57,8 +51,7 @@ TEST_F(PrinterTest, DestinationDefaultsToTheSpooler)
     EXPECT_EQ(printerDestination(), "/tmp/x");
 }
 
-TEST_F(PrinterTest, FilePathIsAppendedTo)
-{
+TEST_F(PrinterTest, FilePathIsAppendedTo) {
     const std::string path = dir + "/out.txt";
     destination(path);
     EXPECT_EQ(printerStatus(), PrinterStatus::Ready);
@@ -67,8 +60,7 @@ TEST_F(PrinterTest, FilePathIsAppendedTo)
     EXPECT_EQ(contents(path), "first\n\rsecond\x0c");
 }
 
-TEST_F(PrinterTest, PathsThatCannotBeOpenedAreNotResponding)
-{
+TEST_F(PrinterTest, PathsThatCannotBeOpenedAreNotResponding) {
     mkfifo((dir + "/fifo").c_str(), 0600);  // nobody reads it: opening must not hang
     for (const std::string& path : {dir + "/missing/out.txt", dir, dir + "/fifo"}) {
         SCOPED_TRACE(path);
@@ -79,8 +71,7 @@ TEST_F(PrinterTest, PathsThatCannotBeOpenedAreNotResponding)
     }
 }
 
-TEST_F(PrinterTest, FullDeviceFailsTheRun)
-{
+TEST_F(PrinterTest, FullDeviceFailsTheRun) {
     destination("/dev/full");
     PrinterJob job;
     ASSERT_TRUE(job.open());
@@ -88,8 +79,7 @@ TEST_F(PrinterTest, FullDeviceFailsTheRun)
     EXPECT_FALSE(job.close());
 }
 
-TEST_F(PrinterTest, CommandReceivesTheTextOnItsInput)
-{
+TEST_F(PrinterTest, CommandReceivesTheTextOnItsInput) {
     const std::string path = dir + "/spool.txt";
     destination("|cat > '" + path + "'");
     EXPECT_EQ(printerStatus(), PrinterStatus::Ready);
@@ -97,8 +87,7 @@ TEST_F(PrinterTest, CommandReceivesTheTextOnItsInput)
     EXPECT_EQ(contents(path), "line\n\r\tTAB");
 }
 
-TEST_F(PrinterTest, MissingCommandIsNotResponding)
-{
+TEST_F(PrinterTest, MissingCommandIsNotResponding) {
     for (const char* value : {"|tarvo-no-such-spooler", "|  tarvo-no-such-spooler -d x", "|"}) {
         SCOPED_TRACE(value);
         destination(value);
@@ -106,8 +95,7 @@ TEST_F(PrinterTest, MissingCommandIsNotResponding)
     }
 }
 
-TEST_F(PrinterTest, FailingCommandFailsTheRunAndTheProgramSurvives)
-{
+TEST_F(PrinterTest, FailingCommandFailsTheRunAndTheProgramSurvives) {
     struct sigaction before {};
     sigaction(SIGPIPE, nullptr, &before);
     for (const char* command : {"|false", "|exit 3", "|head -c 1 >/dev/null"}) {
@@ -120,22 +108,19 @@ TEST_F(PrinterTest, FailingCommandFailsTheRunAndTheProgramSurvives)
     EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
-TEST_F(PrinterTest, CommandNameIsTheFirstWord)
-{
+TEST_F(PrinterTest, CommandNameIsTheFirstWord) {
     const struct {
         const char* command;
         const char* name;
     } cases[] = {
-        {"|lp", "lp"},           {"|lp -d office", "lp"},  {"| cat>out.txt", "cat"},
+        {"|lp", "lp"},           {"|lp -d office", "lp"},         {"| cat>out.txt", "cat"},
         {"|lpr;rm x", "lpr"},    {"|/usr/bin/lp", "/usr/bin/lp"}, {"|", ""},
         {"|\tcat|tee x", "cat"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(printerCommandName(c.command), c.name) << c.command;
+    for (const auto& c : cases) EXPECT_EQ(printerCommandName(c.command), c.name) << c.command;
 }
 
-TEST(PrinterStatusBits, JudgedInTheOrderOfTheMessages)
-{
+TEST(PrinterStatusBits, JudgedInTheOrderOfTheMessages) {
     const int online = LP_PSELECD | LP_PERRORP;
     const struct {
         int bits;
@@ -149,8 +134,7 @@ TEST(PrinterStatusBits, JudgedInTheOrderOfTheMessages)
         {LP_PSELECD | LP_POUTPA, PrinterStatus::IoError},
         {online | LP_POUTPA, PrinterStatus::OutOfPaper},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(statusFromLpBits(c.bits), c.status) << std::hex << c.bits;
+    for (const auto& c : cases) EXPECT_EQ(statusFromLpBits(c.bits), c.status) << std::hex << c.bits;
 }
 
 }  // namespace

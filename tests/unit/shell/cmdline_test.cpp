@@ -7,8 +7,7 @@
 
 namespace {
 
-CommandLine parse(std::vector<const char*> args)
-{
+CommandLine parse(std::vector<const char*> args) {
     args.insert(args.begin(), "tarvo");
     args.push_back(nullptr);
     return parseCommandLine(static_cast<int>(args.size()) - 1, args.data());
@@ -21,8 +20,7 @@ struct LineCase {
     std::string fileName;
 };
 
-TEST(CommandLine, OptionsAndFileNames)
-{
+TEST(CommandLine, OptionsAndFileNames) {
     const LineCase cases[] = {
         {{}, true, false, ""},
         {{"-C1"}, true, false, ""},
@@ -43,22 +41,19 @@ TEST(CommandLine, OptionsAndFileNames)
         const CommandLine line = parse(c.args);
         const std::string shown = c.args.empty() ? "(none)" : c.args.front();
         EXPECT_EQ(line.valid, c.valid) << shown;
-        if (!c.valid)
-            continue;
+        if (!c.valid) continue;
         EXPECT_EQ(line.fileNamed, c.fileNamed) << shown;
         EXPECT_EQ(line.fileName, c.fileName) << shown;
     }
 }
 
-TEST(CommandLine, ABadOptionStopsTheReading)
-{
+TEST(CommandLine, ABadOptionStopsTheReading) {
     const CommandLine line = parse({"a.dat", "-Z", "b.dat"});
     EXPECT_FALSE(line.valid);
     EXPECT_NE(line.fileName, "b.dat");
 }
 
-TEST(CommandLine, HelpAndVersionAreRequestsThatEndTheReading)
-{
+TEST(CommandLine, HelpAndVersionAreRequestsThatEndTheReading) {
     struct RequestCase {
         std::vector<const char*> args;
         bool valid;
@@ -78,18 +73,17 @@ TEST(CommandLine, HelpAndVersionAreRequestsThatEndTheReading)
     }
 }
 
-TEST(CommandLine, RequestTexts)
-{
+TEST(CommandLine, RequestTexts) {
     const std::string usage = requestText(LineRequest::Help);
     EXPECT_EQ(usage.rfind("Usage: tarvo", 0), 0u);
-    for (const char* named : {"--help", "--version", "TARVO_COM1", "TARVO_COM2", "TARVO_PRN", "TARVO_TRACE", "TARVO_LOG"})
+    for (const char* named :
+         {"--help", "--version", "TARVO_COM1", "TARVO_COM2", "TARVO_PRN", "TARVO_TRACE", "TARVO_LOG"})
         EXPECT_NE(usage.find(named), std::string::npos) << named;
     EXPECT_EQ(requestText(LineRequest::Version), "tarvo 1.3.1\n");
     EXPECT_EQ(requestText(LineRequest::Run), "");
 }
 
-TEST(CommandLine, ArgumentCountAndTerminatorAgree)
-{
+TEST(CommandLine, ArgumentCountAndTerminatorAgree) {
     const char* args[] = {"tarvo", "first.dat", "second.dat", nullptr};
     // Only the arguments counted are read.
     EXPECT_EQ(parseCommandLine(2, args).fileName, "first.dat");

@@ -12,21 +12,18 @@ namespace {
 
 class CommandTableTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         setUpCommandTable();
         enableAllCommands();
         clearPostedCommands();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         enableAllCommands();
         clearPostedCommands();
     }
 };
 
-TEST_F(CommandTableTest, CommandsStartEnabledAndSwitchByNumber)
-{
+TEST_F(CommandTableTest, CommandsStartEnabledAndSwitchByNumber) {
     EXPECT_TRUE(isCommandEnabled(cmCentreFrequency));
     disableCommand(cmCentreFrequency);
     EXPECT_FALSE(isCommandEnabled(cmCentreFrequency));
@@ -35,8 +32,7 @@ TEST_F(CommandTableTest, CommandsStartEnabledAndSwitchByNumber)
     EXPECT_TRUE(isCommandEnabled(cmCentreFrequency));
 }
 
-TEST_F(CommandTableTest, WatchersHearEachChangeOnce)
-{
+TEST_F(CommandTableTest, WatchersHearEachChangeOnce) {
     std::vector<std::pair<int, bool>> heard;
     {
         CommandWatch watch{[&heard](int cmd, bool on) { heard.emplace_back(cmd, on); }};
@@ -54,8 +50,7 @@ struct RuleCase {
     bool rt85Commands;
 };
 
-TEST_F(CommandTableTest, RadioTypeRule)
-{
+TEST_F(CommandTableTest, RadioTypeRule) {
     const int rt85Only[] = {cmRT85Options, cmTxCarrier, cmScanInterval};
     const int z273Only[] = {cmFunctionCodes1, cmFunctionCodes2, cmHeadingInput};
     const RuleCase cases[] = {{RT85, true}, {Z273, false}, {1, false}, {RT85, true}};
@@ -71,8 +66,7 @@ TEST_F(CommandTableTest, RadioTypeRule)
     }
 }
 
-TEST_F(CommandTableTest, RadioTypeRuleDoesNotTouchTheCentreCommand)
-{
+TEST_F(CommandTableTest, RadioTypeRuleDoesNotTouchTheCentreCommand) {
     disableCommand(cmCentreFrequency);
     applyRadioTypeRule(RT85);
     applyRadioTypeRule(Z273);
@@ -84,24 +78,21 @@ struct Recorder : CommandReceiver {
     void receiveCommand(int cmd) override { got.push_back(cmd); }
 };
 
-TEST_F(CommandTableTest, PostedCommandsComeOutOldestFirstWithTheirTarget)
-{
+TEST_F(CommandTableTest, PostedCommandsComeOutOldestFirstWithTheirTarget) {
     Recorder list;
     postCommand(cmAbout);
     postCommand(cmEditChannel, &list);
     postCommand(cmNextItem, &list);
     std::vector<std::pair<int, CommandReceiver*>> out;
     PostedCommand p{};
-    while (takePostedCommand(p))
-        out.emplace_back(p.cmd, p.target);
+    while (takePostedCommand(p)) out.emplace_back(p.cmd, p.target);
     const std::vector<std::pair<int, CommandReceiver*>> expected{
         {cmAbout, nullptr}, {cmEditChannel, &list}, {cmNextItem, &list}};
     EXPECT_EQ(out, expected);
     EXPECT_FALSE(hasPostedCommands());
 }
 
-TEST_F(CommandTableTest, AReceiverThatGoesDropsItsPendingCommands)
-{
+TEST_F(CommandTableTest, AReceiverThatGoesDropsItsPendingCommands) {
     Recorder stays;
     {
         Recorder goes;
@@ -116,8 +107,7 @@ TEST_F(CommandTableTest, AReceiverThatGoesDropsItsPendingCommands)
     EXPECT_FALSE(takePostedCommand(p));
 }
 
-TEST_F(CommandTableTest, ModalDepthFollowsNestedScopes)
-{
+TEST_F(CommandTableTest, ModalDepthFollowsNestedScopes) {
     EXPECT_EQ(modalDepth(), 0);
     {
         ModalScope outer;
@@ -135,8 +125,7 @@ TEST_F(CommandTableTest, ModalDepthFollowsNestedScopes)
 
 namespace {
 
-TEST(RadioRefusal, OnlyTheZ273DialogsRefuseForTheRT85)
-{
+TEST(RadioRefusal, OnlyTheZ273DialogsRefuseForTheRT85) {
     setUpCommandTable();
     struct Case {
         int cmd;
@@ -144,10 +133,9 @@ TEST(RadioRefusal, OnlyTheZ273DialogsRefuseForTheRT85)
         bool refused;
     };
     const Case cases[] = {
-        {cmFunctionCodes1, RT85, true},  {cmFunctionCodes2, RT85, true},
-        {cmHeadingInput, RT85, true},    {cmRT85Options, RT85, false},
-        {cmBand, RT85, false},           {cmFunctionCodes1, Z273, false},
-        {cmHeadingInput, Z273, false},   {cmRT85Options, Z273, false},
+        {cmFunctionCodes1, RT85, true}, {cmFunctionCodes2, RT85, true}, {cmHeadingInput, RT85, true},
+        {cmRT85Options, RT85, false},   {cmBand, RT85, false},          {cmFunctionCodes1, Z273, false},
+        {cmHeadingInput, Z273, false},  {cmRT85Options, Z273, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isRefusedForRadio(c.cmd, c.radio), c.refused) << c.cmd << " " << int(c.radio);

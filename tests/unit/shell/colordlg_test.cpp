@@ -51,16 +51,15 @@ TEST(Colordlg, CursorKeysWalkTheGrid) {
         int to;
     };
     const Case cases[] = {
-        {5, FKey::Right, 6},  {5, FKey::Left, 4},  {5, FKey::Down, 9},   {5, FKey::Up, 1},
-        {3, FKey::Right, 4},  {4, FKey::Left, 3},  {15, FKey::Right, 0}, {0, FKey::Left, 15},
-        {13, FKey::Down, 1},  {2, FKey::Up, 14},   {7, FKey::Tab, 7},    {7, FKey::Enter, 7},
+        {5, FKey::Right, 6}, {5, FKey::Left, 4}, {5, FKey::Down, 9},   {5, FKey::Up, 1},
+        {3, FKey::Right, 4}, {4, FKey::Left, 3}, {15, FKey::Right, 0}, {0, FKey::Left, 15},
+        {13, FKey::Down, 1}, {2, FKey::Up, 14},  {7, FKey::Tab, 7},    {7, FKey::Enter, 7},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(colordlg::moveInGrid(c.from, c.key), c.to)
             << c.from << " key " << static_cast<uint32_t>(c.key);
     }
-    for (FKey key : {FKey::Left, FKey::Right, FKey::Up, FKey::Down})
-        EXPECT_TRUE(colordlg::isGridKey(key));
+    for (FKey key : {FKey::Left, FKey::Right, FKey::Up, FKey::Down}) EXPECT_TRUE(colordlg::isGridKey(key));
     for (FKey key : {FKey::Tab, FKey::Enter, FKey::Home, FKey::Escape, FKey::Space})
         EXPECT_FALSE(colordlg::isGridKey(key));
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tarvomain.h"
 #include "data/data.h"
 #include "editors/compare.h"
 #include "editors/datalist.h"
@@ -21,7 +22,6 @@
 #include "shell/commands.h"
 #include "shell/dialogs.h"
 #include "shell/msgbox.h"
-#include "app/tarvomain.h"
 
 using finalcut::FKey;
 using finalcut::FWidget;
@@ -32,15 +32,13 @@ namespace {
 
 using Owners = std::map<char, std::set<const FWidget*>>;
 
-void addLetter(Owners& owners, char letter, const FWidget* control)
-{
+void addLetter(Owners& owners, char letter, const FWidget* control) {
     if (std::isalnum(static_cast<unsigned char>(letter)))
         owners[static_cast<char>(std::tolower(static_cast<unsigned char>(letter)))].insert(control);
 }
 
 // The letter that the control's shown text marks, or 0.
-char markedLetter(FWidget& w)
-{
+char markedLetter(FWidget& w) {
     finalcut::FString text;
     if (auto* button = dynamic_cast<finalcut::FButton*>(&w))
         text = button->getText();
@@ -52,12 +50,10 @@ char markedLetter(FWidget& w)
     return key != FKey::None && uint32_t(key) < 0x80 ? static_cast<char>(key) : '\0';
 }
 
-void collectMarkedLetters(finalcut::FObject& parent, Owners& owners)
-{
+void collectMarkedLetters(finalcut::FObject& parent, Owners& owners) {
     for (auto* child : parent.getChildren()) {
         auto* w = dynamic_cast<FWidget*>(child);
-        if (w == nullptr)
-            continue;
+        if (w == nullptr) continue;
         addLetter(owners, markedLetter(*w), w);
         collectMarkedLetters(*w, owners);
     }
@@ -65,27 +61,23 @@ void collectMarkedLetters(finalcut::FObject& parent, Owners& owners)
 
 // Alt+letter keys of the dialog, by the control that registered them (the radio-button and
 // check-box items register theirs from their texts).
-void collectAltKeys(const finalcut::FDialog& dialog, Owners& owners)
-{
+void collectAltKeys(const finalcut::FDialog& dialog, Owners& owners) {
     const uint32_t meta = uint32_t(FKey::Meta_offset);
     for (const auto& accel : dialog.getAcceleratorList()) {
         const uint32_t key = uint32_t(accel.key);
-        if (key > meta && key - meta < 0x80)
-            addLetter(owners, static_cast<char>(key - meta), accel.object);
+        if (key > meta && key - meta < 0x80) addLetter(owners, static_cast<char>(key - meta), accel.object);
     }
 }
 
 // "letter: n controls" for every letter that more than one control of the dialog answers to.
-std::vector<std::string> sharedLetters(finalcut::FDialog& dialog)
-{
+std::vector<std::string> sharedLetters(finalcut::FDialog& dialog) {
     Owners owners;
     collectMarkedLetters(dialog, owners);
     collectAltKeys(dialog, owners);
     std::vector<std::string> shared;
     for (const auto& [letter, controls] : owners)
         if (controls.size() > 1)
-            shared.push_back(std::string(1, letter) + ": " + std::to_string(controls.size()) +
-                             " controls");
+            shared.push_back(std::string(1, letter) + ": " + std::to_string(controls.size()) + " controls");
     return shared;
 }
 
@@ -96,22 +88,19 @@ struct SeenDialog {
     std::vector<std::string> shared;
 };
 
-std::vector<SeenDialog>& seenDialogs()
-{
+std::vector<SeenDialog>& seenDialogs() {
     static std::vector<SeenDialog> seen;
     return seen;
 }
 
 // A message box is known by its caption, every other dialog by its title.
-std::string titleOf(const finalcut::FDialog& dialog)
-{
+std::string titleOf(const finalcut::FDialog& dialog) {
     if (const auto* box = dynamic_cast<const finalcut::FMessageBox*>(&dialog))
         return box->getTitlebarText().toString();
     return dialog.getText().toString();
 }
 
-void seeDialog(finalcut::FDialog& dialog)
-{
+void seeDialog(finalcut::FDialog& dialog) {
     seenDialogs().push_back({titleOf(dialog), sharedLetters(dialog)});
 }
 
@@ -119,8 +108,7 @@ void seeDialog(finalcut::FDialog& dialog)
 // leaves the screen alone, so the test also runs from a terminal.
 class EveryDialog : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         const int nothing = open("/dev/null", O_RDONLY);
         dup2(nothing, STDIN_FILENO);
         close(nothing);
@@ -140,8 +128,7 @@ protected:
         });
     }
 
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         setModalStandIn({});
         program.reset();
     }
@@ -149,38 +136,31 @@ protected:
     void SetUp() override { seenDialogs().clear(); }
 
     // The dialogs seen since the test began, by title.
-    static std::set<std::string> titlesSeen()
-    {
+    static std::set<std::string> titlesSeen() {
         std::set<std::string> titles;
-        for (const SeenDialog& dialog : seenDialogs())
-            titles.insert(dialog.title);
+        for (const SeenDialog& dialog : seenDialogs()) titles.insert(dialog.title);
         return titles;
     }
 
     // The walk reached every one of the titles.
-    static void expectSeen(const std::set<std::string>& titles)
-    {
+    static void expectSeen(const std::set<std::string>& titles) {
         const std::set<std::string> seen = titlesSeen();
         for (const std::string& title : titles)
             EXPECT_TRUE(seen.count(title) == 1) << "\"" << title << "\" was not opened";
     }
 
-    static void expectNoSharedLetters()
-    {
+    static void expectNoSharedLetters() {
         for (const SeenDialog& dialog : seenDialogs())
             for (const std::string& letter : dialog.shared)
                 ADD_FAILURE() << "\"" << dialog.title << "\" shares hot letter " << letter;
     }
 
-    static void runCommands(std::initializer_list<int> commands)
-    {
-        for (int cmd : commands)
-            program->handleCommand(cmd);
+    static void runCommands(std::initializer_list<int> commands) {
+        for (int cmd : commands) program->handleCommand(cmd);
     }
 
     // A band and modifier for which the centre-channel dialog opens.
-    static void useCentreBand()
-    {
+    static void useCentreBand() {
         for (uint8_t band = 0; band < 32; ++band) {
             if (centreFrequencyAllowed(band, 1)) {
                 freqStorage[0] = band;
@@ -191,20 +171,17 @@ protected:
         FAIL() << "no band opens the centre-channel dialog";
     }
 
-    static void useRadio(uint8_t type)
-    {
+    static void useRadio(uint8_t type) {
         currentEprom = type;
         applyRadioTypeRule(type);
     }
 
     // Each list window opens its entry dialog on its own edit command.
-    static void openEveryListEntry()
-    {
+    static void openEveryListEntry() {
         for (TFixedWindow* window : TFixedWindow::all())
             for (auto* child : window->getChildren())
                 if (auto* list = dynamic_cast<TDataList*>(child))
-                    for (int cmd : {cmEditChannel, cmEditScanA, cmEditScanB})
-                        list->receiveCommand(cmd);
+                    for (int cmd : {cmEditChannel, cmEditScanA, cmEditScanB}) list->receiveCommand(cmd);
     }
 
     static std::unique_ptr<TVDemo> program;
@@ -212,24 +189,22 @@ protected:
 
 std::unique_ptr<TVDemo> EveryDialog::program;
 
-TEST_F(EveryDialog, MenuDialogsOfTheZ273GiveEachHotLetterToOneControl)
-{
+TEST_F(EveryDialog, MenuDialogsOfTheZ273GiveEachHotLetterToOneControl) {
     useRadio(Z273);
     useCentreBand();
-    runCommands({cmAbout, cmOpenImage, cmSaveImageAs, cmMouseOptions, cmColours, cmBand,
-                 cmModifierCodes, cmCentreFrequency, cmFunctionCodes1, cmFunctionCodes2,
-                 cmHeadingInput, cmEpromType, cmComPort, cmEpromRead, cmEpromProgram,
-                 cmEpromVersion, cmExportCsv, cmImportCsv, cmCompareImage});
-    expectSeen({"About", "Open a File", "Save File As", "Mouse options", "Colours",
-                "Frequency Band", "Modifier Codes", "Center Channel", "Radio Functions - Part 1",
-                "Radio Functions - Part 2", "EPROM Heading", "EPROM TYPE", "Com Port",
-                "Save Eprom Data To File", "Select File for Programming", "Communications",
-                "Export CSV", "Import CSV", "Compare With File"});
+    runCommands({cmAbout, cmOpenImage, cmSaveImageAs, cmMouseOptions, cmColours, cmBand, cmModifierCodes,
+                 cmCentreFrequency, cmFunctionCodes1, cmFunctionCodes2, cmHeadingInput, cmEpromType,
+                 cmComPort, cmEpromRead, cmEpromProgram, cmEpromVersion, cmExportCsv, cmImportCsv,
+                 cmCompareImage});
+    expectSeen({"About", "Open a File", "Save File As", "Mouse options", "Colours", "Frequency Band",
+                "Modifier Codes", "Center Channel", "Radio Functions - Part 1", "Radio Functions - Part 2",
+                "EPROM Heading", "EPROM TYPE", "Com Port", "Save Eprom Data To File",
+                "Select File for Programming", "Communications", "Export CSV", "Import CSV",
+                "Compare With File"});
     expectNoSharedLetters();
 }
 
-TEST_F(EveryDialog, RT85OptionDialogsGiveEachHotLetterToOneControl)
-{
+TEST_F(EveryDialog, RT85OptionDialogsGiveEachHotLetterToOneControl) {
     useRadio(RT85);
     runCommands({cmRT85Options, cmTxCarrier, cmScanInterval});
     useRadio(Z273);
@@ -237,8 +212,7 @@ TEST_F(EveryDialog, RT85OptionDialogsGiveEachHotLetterToOneControl)
     expectNoSharedLetters();
 }
 
-TEST_F(EveryDialog, ListEntryDialogsGiveEachHotLetterToOneControl)
-{
+TEST_F(EveryDialog, ListEntryDialogsGiveEachHotLetterToOneControl) {
     openEveryListEntry();
     expectSeen({"Channel Settings", "Scan A", "Scan B"});
     expectNoSharedLetters();
@@ -246,8 +220,7 @@ TEST_F(EveryDialog, ListEntryDialogsGiveEachHotLetterToOneControl)
 
 // The hex editor and its edit dialog, the Communications dialog and the Differences window are built as their
 // commands build them; the message boxes come in their three button sets.
-TEST_F(EveryDialog, HexEditorCommsAndMessageBoxesGiveEachHotLetterToOneControl)
-{
+TEST_F(EveryDialog, HexEditorCommsAndMessageBoxesGiveEachHotLetterToOneControl) {
     const std::vector<uint8_t> image(kImageSize, 0xFF);
     TVManual editor{image.data()};
     seeDialog(editor);

@@ -28,8 +28,7 @@ constexpr auto kPastTimeout = std::chrono::milliseconds(60);
 
 class EscapeKey : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
         termios raw{};
         tcgetattr(slave, &raw);
@@ -40,14 +39,12 @@ protected:
         previousTimeout = escapeKeyTimeout();
         setEscapeKeyTimeout(kTimeoutUs);
         keyboard.setEscPressedCommand(FKeyboardCommand{[this] { ++escapes; }});
-        keyboard.setPressCommand(
-            FKeyboardCommand{[this] { pressed.push_back(keyboard.getKey()); }});
+        keyboard.setPressCommand(FKeyboardCommand{[this] { pressed.push_back(keyboard.getKey()); }});
         keyboard.setReleaseCommand(FKeyboardCommand{[] {}});
         keyboard.clearKeyBuffer();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         keyboard.clearKeyBuffer();
         settleWaitingKeys();
         setEscapeKeyTimeout(previousTimeout);
@@ -58,8 +55,7 @@ protected:
     }
 
     // The bytes reach the keyboard's buffer as one read of the terminal.
-    void type(const std::string& bytes)
-    {
+    void type(const std::string& bytes) {
         ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
         pollfd in{STDIN_FILENO, POLLIN, 0};
         ASSERT_EQ(poll(&in, 1, 5000), 1);

@@ -21,8 +21,7 @@ struct JoinCase {
     const char* joined;
 };
 
-TEST(FileDialogPaths, JoinResolvesRelativeAndAbsoluteNames)
-{
+TEST(FileDialogPaths, JoinResolvesRelativeAndAbsoluteNames) {
     const JoinCase cases[] = {
         {"/home/op", "unit.dat", "/home/op/unit.dat"},
         {"/home/op", "/tmp/x.dat", "/tmp/x.dat"},
@@ -44,8 +43,7 @@ TEST(FileDialogPaths, JoinResolvesRelativeAndAbsoluteNames)
         EXPECT_EQ(filedlg::joinPath(c.dir, c.name), c.joined) << c.dir << " + " << c.name;
 }
 
-TEST(FileDialogPaths, StartsInTheFolderOfTheFileNearby)
-{
+TEST(FileDialogPaths, StartsInTheFolderOfTheFileNearby) {
     char dir[] = "/tmp/filedlg-start-XXXXXX";
     ASSERT_NE(::mkdtemp(dir), nullptr);
     const std::string work = dir;
@@ -54,23 +52,21 @@ TEST(FileDialogPaths, StartsInTheFolderOfTheFileNearby)
         std::string nearFile;
         std::string folder;
     } cases[] = {
-        {"", work},                                   // no current file
-        {"unit.dat", work},                           // a bare name lives here
-        {"images/unit.dat", work + "/images"},        // relative, file need not exist
+        {"", work},                             // no current file
+        {"unit.dat", work},                     // a bare name lives here
+        {"images/unit.dat", work + "/images"},  // relative, file need not exist
         {work + "/images/unit.dat", work + "/images"},
-        {work + "/gone/unit.dat", work},              // its folder is gone
+        {work + "/gone/unit.dat", work},  // its folder is gone
         {"/unit.dat", "/"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(filedlg::startFolder(c.nearFile, work), c.folder) << c.nearFile;
+    for (const auto& c : cases) EXPECT_EQ(filedlg::startFolder(c.nearFile, work), c.folder) << c.nearFile;
     ::rmdir((work + "/images").c_str());
     ::rmdir(dir);
     EXPECT_EQ(filedlg::baseName("/a/b/unit.dat"), "unit.dat");
     EXPECT_EQ(filedlg::baseName("unit.dat"), "unit.dat");
 }
 
-TEST(FileDialogPaths, PatternIgnoresCase)
-{
+TEST(FileDialogPaths, PatternIgnoresCase) {
     EXPECT_TRUE(filedlg::matchesPattern("unit.dat", "*.dat"));
     EXPECT_TRUE(filedlg::matchesPattern("UNIT0017.DAT", "*.dat"));
     EXPECT_FALSE(filedlg::matchesPattern("unit.dat.bak", "*.dat"));
@@ -79,24 +75,20 @@ TEST(FileDialogPaths, PatternIgnoresCase)
 
 class FileDialogFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char name[] = "/tmp/tarvo-filedlg-XXXXXX";
         ASSERT_NE(::mkdtemp(name), nullptr);
         root = name;
         ::mkdir((root + "/zeta").c_str(), 0755);
         ::mkdir((root + "/alpha").c_str(), 0755);
         ::mkdir((root + "/.hidden").c_str(), 0755);
-        for (const char* file : {"b.dat", "A.DAT", "c.txt", ".secret.dat"})
-            touch(root + "/" + file);
+        for (const char* file : {"b.dat", "A.DAT", "c.txt", ".secret.dat"}) touch(root + "/" + file);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         const std::string command = "rm -rf '" + root + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
-    static void touch(const std::string& path)
-    {
+    static void touch(const std::string& path) {
         FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
         std::fclose(f);
@@ -104,25 +96,20 @@ protected:
     std::string root;
 };
 
-TEST_F(FileDialogFolder, ListsFoldersThenMatchingFiles)
-{
+TEST_F(FileDialogFolder, ListsFoldersThenMatchingFiles) {
     const auto entries = filedlg::listDirectory(root, "*.dat");
     std::vector<std::string> shown;
-    for (const auto& e : entries)
-        shown.push_back(e.folder ? e.name + "/" : e.name);
+    for (const auto& e : entries) shown.push_back(e.folder ? e.name + "/" : e.name);
     const std::vector<std::string> expected{"../", "alpha/", "zeta/", "A.DAT", "b.dat"};
     EXPECT_EQ(shown, expected);
 }
 
-TEST_F(FileDialogFolder, TheRootHasNoParentEntry)
-{
+TEST_F(FileDialogFolder, TheRootHasNoParentEntry) {
     const auto entries = filedlg::listDirectory("/", "*.nothing-has-this");
-    for (const auto& e : entries)
-        EXPECT_NE(e.name, "..");
+    for (const auto& e : entries) EXPECT_NE(e.name, "..");
 }
 
-TEST_F(FileDialogFolder, TypedTextIsAFileAFolderOrAFilter)
-{
+TEST_F(FileDialogFolder, TypedTextIsAFileAFolderOrAFilter) {
     struct Case {
         std::string typed;
         Choice::Kind kind;
@@ -159,8 +146,7 @@ namespace {
 class LongWorkingFolder : public ::testing::Test {
 protected:
     static constexpr int kLevels = 24;
-    void SetUp() override
-    {
+    void SetUp() override {
         home = ::open(".", O_RDONLY | O_DIRECTORY);
         ASSERT_GE(home, 0);
         char name[] = "/tmp/tarvo-longcwd-XXXXXX";
@@ -172,8 +158,7 @@ protected:
             ASSERT_EQ(::chdir(level.c_str()), 0);
         }
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ::unlink("x.dat");
         for (int i = 0; i < kLevels; ++i) {
             ASSERT_EQ(::chdir(".."), 0);
@@ -188,21 +173,20 @@ protected:
     const std::string level = std::string(200, 'd');
 };
 
-TEST_F(LongWorkingFolder, NamesStayInTheWorkingFolder)
-{
+TEST_F(LongWorkingFolder, NamesStayInTheWorkingFolder) {
     FILE* f = std::fopen("x.dat", "wb");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
     const std::string folder = filedlg::workingFolder();
     const Choice choice = filedlg::interpret(folder, "x.dat");
     ASSERT_EQ(choice.kind, Choice::File);
-    struct stat made {}, chosen {};
+    struct stat made {
+    }, chosen{};
     ASSERT_EQ(::stat("x.dat", &made), 0);
     ASSERT_EQ(::stat(choice.path.c_str(), &chosen), 0) << choice.path;
     EXPECT_EQ(chosen.st_ino, made.st_ino) << choice.path;
     bool listed = false;
-    for (const auto& e : filedlg::listDirectory(choice.dir, "*.dat"))
-        listed = listed || e.name == "x.dat";
+    for (const auto& e : filedlg::listDirectory(choice.dir, "*.dat")) listed = listed || e.name == "x.dat";
     EXPECT_TRUE(listed) << "the list shows the working folder, not " << choice.dir;
 }
 

@@ -20,8 +20,7 @@ struct TimeCase {
     const char* date;
 };
 
-TEST_F(GadgetTimeTest, ClockAndDateTexts)
-{
+TEST_F(GadgetTimeTest, ClockAndDateTexts) {
     const TimeCase cases[] = {
         {1709629662, "09:07", "Tue Mar  5 2024"},  // one-digit day padded with a space
         {1704067199, "23:59", "Sun Dec 31 2023"},
@@ -33,8 +32,7 @@ TEST_F(GadgetTimeTest, ClockAndDateTexts)
     }
 }
 
-TEST_F(GadgetTimeTest, PastMidnightTheClockChangesButNotTheDateGadget)
-{
+TEST_F(GadgetTimeTest, PastMidnightTheClockChangesButNotTheDateGadget) {
     const std::time_t before = 1704067199;  // 23:59:59
     const std::time_t after = before + 61;
     EXPECT_NE(clockText(before), clockText(after));
@@ -46,8 +44,7 @@ struct NameCase {
     std::string shown;
 };
 
-TEST(FileNameGadget, ShortensOnlyWhatItShows)
-{
+TEST(FileNameGadget, ShortensOnlyWhatItShows) {
     const std::string nineteen = "/home/op/abcdef.dat";  // 19 characters
     const std::string twenty = "/home/op/abcdefg.dat";   // 20 characters
     ASSERT_EQ(nineteen.size(), 19u);
@@ -72,25 +69,30 @@ TEST(FileNameGadget, ShortensOnlyWhatItShows)
 }
 
 // Columns on the screen, not bytes: each name below is cut between characters.
-TEST(FileNameGadget, CutsUtf8NamesBetweenCharactersByWidth)
-{
+TEST(FileNameGadget, CutsUtf8NamesBetweenCharactersByWidth) {
     const char* previous = std::setlocale(LC_CTYPE, nullptr);
     const std::string saved = previous != nullptr ? previous : "C";
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
-        GTEST_SKIP() << "no UTF-8 locale";
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no UTF-8 locale";
     const NameCase cases[] = {
         // 19 characters in 22 bytes: shown whole.
         {"/home/op/\u00e9t\u00e9-\u00e9t.dat", "/home/op/\u00e9t\u00e9-\u00e9t.dat"},
         // The last part takes 13 columns in 21 bytes: kept whole.
-        {"/home/op/work/\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9.dat", "...../\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9.dat"},
+        {"/home/op/work/\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9.dat",
+         "...../\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9.dat"},
         // Too long a last part: the characters that fit in 15 columns.
-        {"/radio/\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9.dat", ".....\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9.dat"},
+        {"/radio/"
+         "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9.dat",
+         ".....\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9.dat"},
         // Two columns each: five fit beside ".dat", a sixth would split the view.
-        {"/radio/\u6a5f\u5668\u6a5f\u5668\u6a5f\u5668\u6a5f\u5668\u6a5f.dat", ".....\u6a5f\u5668\u6a5f\u5668\u6a5f.dat"},
+        {"/radio/\u6a5f\u5668\u6a5f\u5668\u6a5f\u5668\u6a5f\u5668\u6a5f.dat",
+         ".....\u6a5f\u5668\u6a5f\u5668\u6a5f.dat"},
         // A combining accent stays with its letter.
-        {"/radio/work/e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301.dat", ".....e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301.dat"},
+        {"/radio/work/e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301.dat",
+         ".....e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301.dat"},
         // A byte that is no UTF-8 shows as '?', never as a broken character.
-        {"/w/\xff" "bad.dat", "/w/?bad.dat"},
+        {"/w/\xff"
+         "bad.dat",
+         "/w/?bad.dat"},
     };
     for (const auto& c : cases) {
         const std::string shown = fileNameText(c.name);
@@ -100,16 +102,14 @@ TEST(FileNameGadget, CutsUtf8NamesBetweenCharactersByWidth)
     std::setlocale(LC_CTYPE, saved.c_str());
 }
 
-TEST(RadioTypeGadget, NamesTheSelectedRadio)
-{
+TEST(RadioTypeGadget, NamesTheSelectedRadio) {
     EXPECT_EQ(radioTypeText(Z273), "Midland Mobile-Z273");
     EXPECT_EQ(radioTypeText(RT85), "AWA Mobile-RT85");
     // Any other value is treated as the Z-273, as the command rule does.
     EXPECT_EQ(radioTypeText(1), "Midland Mobile-Z273");
 }
 
-TEST(ChangeMarkerGadget, StarWhileDataIsUnsaved)
-{
+TEST(ChangeMarkerGadget, StarWhileDataIsUnsaved) {
     EXPECT_EQ(changeMarkerText(0), " ");
     EXPECT_EQ(changeMarkerText(1), "*");
     EXPECT_EQ(changeMarkerText(0x80), "*");

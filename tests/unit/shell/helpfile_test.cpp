@@ -21,8 +21,7 @@ TEST(HelpFile, TopicsByContext) {
     EXPECT_EQ(file.topic(7), (Lines{"Mouse", "  options"}));
     EXPECT_EQ(file.topic(5), (Lines{"Colours"}));
     EXPECT_EQ(file.topic(8), (Lines{"Colours"}));
-    for (unsigned ctx : {0u, 3u, 5u, 7u, 8u})
-        EXPECT_TRUE(file.hasTopic(ctx)) << ctx;
+    for (unsigned ctx : {0u, 3u, 5u, 7u, 8u}) EXPECT_TRUE(file.hasTopic(ctx)) << ctx;
 }
 
 TEST(HelpFile, ContextWithoutTopicShowsTheIndex) {

@@ -9,9 +9,9 @@
 
 #include <unistd.h>
 
-#include "shell/helpwin.h"
 #include "app/menus.h"
 #include "app/tarvomain.h"
+#include "shell/helpwin.h"
 
 namespace {
 
@@ -78,8 +78,7 @@ std::set<unsigned> menuContexts() {
     for (const MenuDefinition& menu : menuTree()) {
         contexts.insert(menu.helpCtx);
         for (const MenuEntry& entry : menu.entries)
-            if (entry.text != nullptr)
-                contexts.insert(commandHelpCtx(entry.command));
+            if (entry.text != nullptr) contexts.insert(commandHelpCtx(entry.command));
     }
     return contexts;
 }
@@ -121,8 +120,7 @@ TEST(HelpFileContents, EveryDialogContextHasATopic) {
 TEST(HelpFileContents, LinesFitTheWindow) {
     const HelpFile help = programHelp();
     std::set<unsigned> contexts = menuContexts();
-    for (const auto& named : namedContexts())
-        contexts.insert(named.second);
+    for (const auto& named : namedContexts()) contexts.insert(named.second);
     for (unsigned ctx : contexts)
         for (const std::string& line : help.topic(ctx))
             EXPECT_LE(line.size(), static_cast<std::size_t>(kHelpTextWidth))

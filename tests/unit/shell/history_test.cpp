@@ -22,21 +22,18 @@ TEST_F(History, NewestFirstAndIdsApart) {
 }
 
 TEST_F(History, RepeatedEntryMovesUpInsteadOfTwice) {
-    for (const char* text : {"a.dat", "b.dat", "c.dat", "a.dat"})
-        historyAdd(100, text);
+    for (const char* text : {"a.dat", "b.dat", "c.dat", "a.dat"}) historyAdd(100, text);
     EXPECT_EQ(historyEntries(100), (Entries{"a.dat", "c.dat", "b.dat"}));
 }
 
 TEST_F(History, BlankTextIsNotRemembered) {
-    for (const char* text : {"", " ", "   "})
-        historyAdd(100, text);
+    for (const char* text : {"", " ", "   "}) historyAdd(100, text);
     EXPECT_TRUE(historyEntries(100).empty());
 }
 
 TEST_F(History, OldestEntriesGoBeyondTheDepth) {
     const std::size_t added = kHistoryDepth + 5;
-    for (std::size_t i = 0; i < added; ++i)
-        historyAdd(12, std::to_string(i));
+    for (std::size_t i = 0; i < added; ++i) historyAdd(12, std::to_string(i));
     const Entries entries = historyEntries(12);
     ASSERT_EQ(entries.size(), kHistoryDepth);
     EXPECT_EQ(entries.front(), std::to_string(added - 1));

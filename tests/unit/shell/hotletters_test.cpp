@@ -9,8 +9,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-TEST(HotLetters, LetterOfATildeText)
-{
+TEST(HotLetters, LetterOfATildeText) {
     EXPECT_EQ(hotLetterOf("~O~K"), 'o');
     EXPECT_EQ(hotLetterOf("Cen~T~er Freq"), 't');
     EXPECT_EQ(hotLetterOf("Cancel"), '\0');
@@ -18,8 +17,7 @@ TEST(HotLetters, LetterOfATildeText)
     EXPECT_EQ(plainText("TX A~u~x"), "TX Aux");
 }
 
-TEST(HotLetters, TheFirstControlKeepsASharedLetterTheOthersLoseTheirMarks)
-{
+TEST(HotLetters, TheFirstControlKeepsASharedLetterTheOthersLoseTheirMarks) {
     // The scan entry dialog: Cancel comes before the Channel label.
     EXPECT_EQ(claimHotLetters({"~N~ext", "~P~revious", "~O~K", "~C~ancel", "~C~hannel"}),
               (Texts{"~N~ext", "~P~revious", "~O~K", "~C~ancel", "Channel"}));

@@ -40,8 +40,7 @@ protected:
     bool acceptsMouse() const override { return accepting; }
 };
 
-void sendAll(Switchable& widget, MouseButton buttons)
-{
+void sendAll(Switchable& widget, MouseButton buttons) {
     const FPoint at{3, 2};
     const FPoint term{10, 7};
     FMouseEvent down{Event::MouseDown, at, term, buttons};
@@ -59,8 +58,7 @@ protected:
     void TearDown() override { mouseButtonsReversed = false; }
 };
 
-TEST_F(LeftButtonOnlyTest, EveryHandlerSeesOnlyTheActingButtonAsLeft)
-{
+TEST_F(LeftButtonOnlyTest, EveryHandlerSeesOnlyTheActingButtonAsLeft) {
     struct Case {
         MouseButton physical;
         bool reversed;
@@ -78,8 +76,7 @@ TEST_F(LeftButtonOnlyTest, EveryHandlerSeesOnlyTheActingButtonAsLeft)
         {shiftRight, true, shiftLeft},
         {MouseButton::Middle, true, MouseButton::None},
     };
-    const Event order[] = {Event::MouseDown, Event::MouseUp, Event::MouseMove,
-                           Event::MouseDoubleClick};
+    const Event order[] = {Event::MouseDown, Event::MouseUp, Event::MouseMove, Event::MouseDoubleClick};
     for (const Case& c : cases) {
         mouseButtonsReversed = c.reversed;
         Switchable widget;
@@ -94,8 +91,7 @@ TEST_F(LeftButtonOnlyTest, EveryHandlerSeesOnlyTheActingButtonAsLeft)
     }
 }
 
-TEST_F(LeftButtonOnlyTest, NothingReachesAWidgetThatIgnoresTheMouse)
-{
+TEST_F(LeftButtonOnlyTest, NothingReachesAWidgetThatIgnoresTheMouse) {
     Switchable widget;
     widget.accepting = false;
     sendAll(widget, MouseButton::Left);

@@ -72,8 +72,7 @@ TEST(DoubleClick, TwoPressesWithinTheDelay) {
         {5000, false}, {5501, false},  // just too late
     };
     DoubleClickDetector detector;
-    for (const Press& p : presses)
-        EXPECT_EQ(detector.press(p.at, delay), p.isDouble) << p.at;
+    for (const Press& p : presses) EXPECT_EQ(detector.press(p.at, delay), p.isDouble) << p.at;
 }
 
 TEST(SpeedBar, ThumbFollowsTheValue) {

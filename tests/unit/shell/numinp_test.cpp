@@ -9,10 +9,10 @@ using numinput::EditState;
 namespace {
 
 TEST(Numinp, EditingAndCharacterlessKeysAlwaysPass) {
-    const FKey passing[] = {FKey::Escape, FKey::Backspace, FKey::Erase,    FKey::Back_tab,
-                            FKey::Tab,    FKey::Return,    FKey::Enter,    FKey::Left,
-                            FKey::Right,  FKey::Home,      FKey::End,      FKey::Del_char,
-                            FKey::Up,     FKey::Down,      FKey::F1,       FKey::Meta_x};
+    const FKey passing[] = {FKey::Escape, FKey::Backspace, FKey::Erase, FKey::Back_tab,
+                            FKey::Tab,    FKey::Return,    FKey::Enter, FKey::Left,
+                            FKey::Right,  FKey::Home,      FKey::End,   FKey::Del_char,
+                            FKey::Up,     FKey::Down,      FKey::F1,    FKey::Meta_x};
     const EditState full{"-146.9", 6, 0};
     for (char charClass : {'f', 'd', 'u'})
         for (FKey key : passing)
@@ -28,9 +28,9 @@ TEST(Numinp, KeysWithCharactersAreFiltered) {
         bool passes;
     };
     const KeyCase cases[] = {
-        {'f', FKey::Digit_7, true},   {'f', FKey::a, false},       {'f', FKey::Space, false},
-        {'f', FKey::Full_stop, false}, {'f', FKey::Ctrl_y, false},  {'d', FKey::Ctrl_y, false},
-        {'u', FKey::Ctrl_y, false},   {'u', FKey::Minus_sign, false}, {'x', FKey::Ctrl_y, true},
+        {'f', FKey::Digit_7, true},    {'f', FKey::a, false},          {'f', FKey::Space, false},
+        {'f', FKey::Full_stop, false}, {'f', FKey::Ctrl_y, false},     {'d', FKey::Ctrl_y, false},
+        {'u', FKey::Ctrl_y, false},    {'u', FKey::Minus_sign, false}, {'x', FKey::Ctrl_y, true},
         {'x', FKey::a, true},
     };
     for (const KeyCase& c : cases)

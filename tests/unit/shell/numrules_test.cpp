@@ -68,8 +68,8 @@ TEST(NumRules, CharacterRules) {
     for (const CharCase& c : charCases) {
         const EditState state{c.text, c.cursor, c.selectionEnd};
         EXPECT_EQ(numinput::isValidChar(c.charClass, c.ch, state), c.accepted)
-            << "class " << c.charClass << " char " << static_cast<uint32_t>(c.ch) << " text \""
-            << c.text << "\" cursor " << c.cursor << " selection end " << c.selectionEnd;
+            << "class " << c.charClass << " char " << static_cast<uint32_t>(c.ch) << " text \"" << c.text
+            << "\" cursor " << c.cursor << " selection end " << c.selectionEnd;
     }
 }
 
@@ -80,13 +80,22 @@ TEST(NumRules, DoubleText) {
         const char* text;
     };
     const TextCase cases[] = {
-        {146.98, 10, "146.98"},        {146.98127, 10, "146.9813"},  {0.0, 10, "0"},
-        {0.0, 8, "0"},                 {67.0, 8, "67"},              {88.5, 8, "88.5"},
-        {-23.0, 8, "-23"},             {123.456789, 8, "123.46"},    {-146.98127, 10, "-146.9813"},
-        {1.5e12, 10, "1.5e+12"},       {0.0001234567, 10, "0.0001235"},
-        {1.234567e-100, 10, "1.23e-100"}, {-1.234567e-100, 8, "-1e-100"},
+        {146.98, 10, "146.98"},
+        {146.98127, 10, "146.9813"},
+        {0.0, 10, "0"},
+        {0.0, 8, "0"},
+        {67.0, 8, "67"},
+        {88.5, 8, "88.5"},
+        {-23.0, 8, "-23"},
+        {123.456789, 8, "123.46"},
+        {-146.98127, 10, "-146.9813"},
+        {1.5e12, 10, "1.5e+12"},
+        {0.0001234567, 10, "0.0001235"},
+        {1.234567e-100, 10, "1.23e-100"},
+        {-1.234567e-100, 8, "-1e-100"},
         // Nothing fits three characters: the number is shown whole, not cut.
-        {-1e-100, 4, "-1e-100"},       {12345.0, 4, "1e+04"},
+        {-1e-100, 4, "-1e-100"},
+        {12345.0, 4, "1e+04"},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(numinput::doubleToText(c.value, c.lengthArg), c.text)
@@ -98,10 +107,8 @@ int significantDigits(const std::string& text) {
     int digits = 0;
     bool leading = true;
     for (char ch : text.substr(0, text.find('e'))) {
-        if (ch < '0' || ch > '9')
-            continue;
-        if (ch == '0' && leading)
-            continue;
+        if (ch < '0' || ch > '9') continue;
+        if (ch == '0' && leading) continue;
         leading = false;
         ++digits;
     }
@@ -111,15 +118,14 @@ int significantDigits(const std::string& text) {
 // Whatever the magnitude, the text fits the line and reads back as the value rounded to the
 // digits it shows.
 TEST(NumRules, DoubleTextFitsAndReadsBack) {
-    const double values[] = {146.98127, -146.98127, 0.5, 1e-7, -3.3e-12, 9.87654321e9,
-                             -1.23456789e200, 450.0125, 23.0, -754.0};
+    const double values[] = {146.98127,    -146.98127,      0.5,      1e-7, -3.3e-12,
+                             9.87654321e9, -1.23456789e200, 450.0125, 23.0, -754.0};
     for (int lengthArg : {8, 10}) {
         for (double value : values) {
             const std::string text = numinput::doubleToText(value, lengthArg);
             EXPECT_LE(text.size(), numinput::maxChars(lengthArg)) << value;
             const double back = numinput::textToDouble(text);
-            const double tolerance =
-                std::fabs(value) * std::pow(10.0, 1 - significantDigits(text)) / 2.0;
+            const double tolerance = std::fabs(value) * std::pow(10.0, 1 - significantDigits(text)) / 2.0;
             EXPECT_NEAR(back, value, tolerance) << value << " shown as " << text;
         }
     }
@@ -149,8 +155,8 @@ TEST(NumRules, TextToDouble) {
         double value;
     };
     const Case cases[] = {
-        {"", 0.0},        {"146.98", 146.98}, {"-23", -23.0}, {"-", 0.0},
-        {".", 0.0},       {".5", 0.5},        {"12.", 12.0},  {"146.98-", 146.98},
+        {"", 0.0},  {"146.98", 146.98}, {"-23", -23.0}, {"-", 0.0},
+        {".", 0.0}, {".5", 0.5},        {"12.", 12.0},  {"146.98-", 146.98},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(numinput::textToDouble(c.text), c.value) << '"' << c.text << '"';
@@ -162,12 +168,10 @@ TEST(NumRules, IntText) {
         int16_t value;
     };
     const Case cases[] = {
-        {"", 0},          {"123", 123},       {"-45", -45},        {"-", 0},
-        {"12-3", 12},     {"32767", 32767},   {"-32768", -32768},  {"99999", 32767},
-        {"-99999", -32768},
+        {"", 0},          {"123", 123},       {"-45", -45},     {"-", 0},           {"12-3", 12},
+        {"32767", 32767}, {"-32768", -32768}, {"99999", 32767}, {"-99999", -32768},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(numinput::textToInt(c.text), c.value) << '"' << c.text << '"';
+    for (const Case& c : cases) EXPECT_EQ(numinput::textToInt(c.text), c.value) << '"' << c.text << '"';
     for (int value : {0, 7, -7, 32767, -32768})
         EXPECT_EQ(numinput::textToInt(numinput::intToText(value)), value);
 }

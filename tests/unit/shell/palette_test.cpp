@@ -123,8 +123,8 @@ TEST(Palette, OwnViewEntriesLeaveTheThemeAlone) {
     const TestTheme original;
     TestTheme theme;
     Palette palette = paletteFromTheme(theme, PaletteMode::Color);
-    for (int entry : {PAL_MENU_SELECTED_DISABLED, PAL_LABEL_NORMAL, PAL_LABEL_SELECTED,
-                      PAL_BUTTON_DEFAULT, PAL_HISTORY_BUTTON, PAL_HISTORY_SIDES, PAL_INFO_PANE})
+    for (int entry : {PAL_MENU_SELECTED_DISABLED, PAL_LABEL_NORMAL, PAL_LABEL_SELECTED, PAL_BUTTON_DEFAULT,
+                      PAL_HISTORY_BUTTON, PAL_HISTORY_SIDES, PAL_INFO_PANE})
         palette.at(entry) = 0x4E;
     applyPalette(palette, theme);
     EXPECT_EQ(theme.label_fg, original.label_fg);

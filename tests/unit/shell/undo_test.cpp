@@ -15,8 +15,7 @@ class UndoTest : public ::testing::Test {
 protected:
     // The history is the program's one: each test starts after a step of its own ("New"),
     // which also drops whatever earlier tests left to redo.
-    void SetUp() override
-    {
+    void SetUp() override {
         setUpCommandTable();
         currentEprom = Z273;
         currentFileName = "radio.dat";
@@ -28,20 +27,17 @@ protected:
         DataChanged = 0;
     }
 
-    static void expectNothingToRedo()
-    {
+    static void expectNothingToRedo() {
         EXPECT_FALSE(isCommandEnabled(cmRedo));
         EXPECT_EQ(undoEntrySuffix(cmRedo), "");
     }
 
-    static void editChannel(int channel, double rxFreq)
-    {
+    static void editChannel(int channel, double rxFreq) {
         runAsUndoStep(cmEditChannel, [=] { channelData[channel].rxFreq = rxFreq; });
     }
 };
 
-TEST_F(UndoTest, StepNamesFollowTheCommandAndTheRowItChanged)
-{
+TEST_F(UndoTest, StepNamesFollowTheCommandAndTheRowItChanged) {
     const ModelSnapshot before = DT_CaptureModel();
     ModelSnapshot after = before;
     after.channels[5].txAux = 67;
@@ -52,25 +48,27 @@ TEST_F(UndoTest, StepNamesFollowTheCommandAndTheRowItChanged)
         int cmd;
         const char* name;
     } cases[] = {
-        {cmEditChannel, "Channel 5"},     {cmEditScanA, "Scan A Entry 3"},
-        {cmEditScanB, "Scan B Entry 64"}, {cmBand, "Band Change"},
-        {cmModifierCodes, "Modifier Change"}, {cmOpenImage, "Open"},
-        {cmNewImage, "New"},              {cmManualEdit, "Manual Edit"},
-        {cmHeadingInput, "Heading"},      {cmImportCsv, "Import CSV"},
+        {cmEditChannel, "Channel 5"},
+        {cmEditScanA, "Scan A Entry 3"},
+        {cmEditScanB, "Scan B Entry 64"},
+        {cmBand, "Band Change"},
+        {cmModifierCodes, "Modifier Change"},
+        {cmOpenImage, "Open"},
+        {cmNewImage, "New"},
+        {cmManualEdit, "Manual Edit"},
+        {cmHeadingInput, "Heading"},
+        {cmImportCsv, "Import CSV"},
         {cmAbout, "Change"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(undoStepName(c.cmd, before, after), c.name) << c.cmd;
+    for (const auto& c : cases) EXPECT_EQ(undoStepName(c.cmd, before, after), c.name) << c.cmd;
 }
 
-TEST_F(UndoTest, ACommandThatChangesNothingIsNoStep)
-{
+TEST_F(UndoTest, ACommandThatChangesNothingIsNoStep) {
     runAsUndoStep(cmEditChannel, [] { channelData[3].rxFreq = channelData[3].rxFreq; });
     EXPECT_EQ(undoEntrySuffix(cmUndo), " New");
 }
 
-TEST_F(UndoTest, UndoAndRedoPutTheModelBackAndMarkItUnsaved)
-{
+TEST_F(UndoTest, UndoAndRedoPutTheModelBackAndMarkItUnsaved) {
     editChannel(5, 146.98);
     editChannel(6, 147.0);
     EXPECT_TRUE(isCommandEnabled(cmUndo));
@@ -95,8 +93,7 @@ TEST_F(UndoTest, UndoAndRedoPutTheModelBackAndMarkItUnsaved)
     EXPECT_EQ(undoEntrySuffix(cmEditChannel), "");
 }
 
-TEST_F(UndoTest, UndoAndRedoThemselvesAreNoSteps)
-{
+TEST_F(UndoTest, UndoAndRedoThemselvesAreNoSteps) {
     editChannel(5, 146.98);
     runAsUndoStep(cmUndo, undoCommand);
     EXPECT_EQ(channelData[5].rxFreq, 0);
@@ -106,8 +103,7 @@ TEST_F(UndoTest, UndoAndRedoThemselvesAreNoSteps)
     expectNothingToRedo();
 }
 
-TEST_F(UndoTest, AStepThatReplacedTheFileBringsItBack)
-{
+TEST_F(UndoTest, AStepThatReplacedTheFileBringsItBack) {
     editChannel(5, 146.98);
     runAsUndoStep(cmBand, [] {
         DT_InitAllData();
@@ -128,8 +124,7 @@ TEST_F(UndoTest, AStepThatReplacedTheFileBringsItBack)
     EXPECT_EQ(freqStorage[0], 3);
 }
 
-TEST_F(UndoTest, UndoAppliesTheRadioTypeRule)
-{
+TEST_F(UndoTest, UndoAppliesTheRadioTypeRule) {
     runAsUndoStep(cmEpromType, [] { currentEprom = RT85; });
     applyRadioTypeRule(RT85);
     undoCommand();
@@ -141,8 +136,7 @@ TEST_F(UndoTest, UndoAppliesTheRadioTypeRule)
     applyRadioTypeRule(Z273);
 }
 
-TEST_F(UndoTest, StepsInsideACommandAreRecordedOnce)
-{
+TEST_F(UndoTest, StepsInsideACommandAreRecordedOnce) {
     runAsUndoStep(cmManualEdit, [] {
         runAsUndoStep(cmManualEdit, [] { channelData[0].rxFreq = 150; });
         runAsUndoStep(cmManualEdit, [] { channelData[0].rxFreq = 151; });
