@@ -5,7 +5,7 @@ std::string Arguments::value(const std::string& option, const std::string& fallb
     return found == values.end() ? fallback : found->second;
 }
 
-Arguments parseArguments(const std::vector<std::string>& words, const OptionSpec& spec) {
+Arguments parseArguments(const std::vector<std::string>& words, const OptionSpec& accepted) {
     Arguments args;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < words.size() && args.error.empty(); ++i) {
@@ -14,9 +14,9 @@ Arguments parseArguments(const std::vector<std::string>& words, const OptionSpec
             args.files.push_back(word);
         } else if (word == "--") {
             optionsEnded = true;
-        } else if (spec.flags.count(word)) {
+        } else if (accepted.flags.count(word)) {
             args.flags.insert(word);
-        } else if (spec.withValue.count(word)) {
+        } else if (accepted.withValue.count(word)) {
             if (i + 1 == words.size())
                 args.error = "option " + word + " needs a value";
             else

@@ -22,4 +22,4 @@ struct Arguments {
 };
 
 // argv after the command word; "--" ends the options.
-Arguments parseArguments(const std::vector<std::string>& words, const OptionSpec& spec);
+Arguments parseArguments(const std::vector<std::string>& words, const OptionSpec& accepted);

@@ -130,10 +130,10 @@ bool asks(const std::vector<std::string>& words, const char* option) {
 int runCommand(const Command& c, const std::vector<std::string>& words) {
     if (asks(words, "--help")) return printCommandHelp(c), exitcode::kDone;
     if (asks(words, "--version")) return std::fputs(kVersion.c_str(), stdout), exitcode::kDone;
-    OptionSpec spec = c.options;
-    spec.flags.insert("-q");
-    spec.withValue.insert("--type");
-    const Arguments args = parseArguments(words, spec);
+    OptionSpec accepted = c.options;
+    accepted.flags.insert("-q");
+    accepted.withValue.insert("--type");
+    const Arguments args = parseArguments(words, accepted);
     if (!args.error.empty()) return usageError(args.error, c.name);
     const std::string type = args.value("--type", "z273");
     if (type != "z273" && type != "rt85") return usageError("--type is z273 or rt85, not " + type, c.name);

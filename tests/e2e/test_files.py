@@ -313,18 +313,23 @@ CHANGED_ON_DISK = "File Changed On Disk. Overwrite?"
 
 
 class ChangedOnDisk(unittest.TestCase):
+    def change_and_refuse_to_save(self, t):
+        """Another program rewrites cur.dat; F2 asks, No keeps that file. Its bytes."""
+        other = harness.image(0x33)
+        t.write("cur.dat", other)
+        os.utime(t.path("cur.dat"), (1000, 1000))
+        t.press("F2")
+        t.wait_for(CHANGED_ON_DISK)
+        t.press("n")
+        t.wait_gone(CHANGED_ON_DISK)
+        self.assertEqual(t.read("cur.dat"), other)
+        return other
+
     def test_save_asks_before_replacing_a_file_changed_since_it_was_opened(self):
         with Tarvo(files={"cur.dat": OLD_BYTES}, args=["cur.dat"]) as t:
             t.dismiss_about()
             make_unsaved(t)
-            other = harness.image(0x33)
-            t.write("cur.dat", other)
-            os.utime(t.path("cur.dat"), (1000, 1000))
-            t.press("F2")
-            t.wait_for(CHANGED_ON_DISK)
-            t.press("n")
-            t.wait_gone(CHANGED_ON_DISK)
-            self.assertEqual(t.read("cur.dat"), other)
+            other = self.change_and_refuse_to_save(t)
             self.assertEqual(marker(t), "*")
             self.assertIn("67.00", channel0_row(t))
             t.press("F2")
@@ -345,14 +350,7 @@ class ChangedOnDisk(unittest.TestCase):
             t.wait_for("Manual Edit")
             t.press("m")
             t.wait_for("Address  0   1")
-            other = harness.image(0x33)
-            t.write("cur.dat", other)
-            os.utime(t.path("cur.dat"), (1000, 1000))
-            t.press("F2")
-            t.wait_for(CHANGED_ON_DISK)
-            t.press("n")
-            t.wait_gone(CHANGED_ON_DISK)
-            self.assertEqual(t.read("cur.dat"), other)
+            self.change_and_refuse_to_save(t)
             t.assert_on_screen("Address  0   1")
 
 
