@@ -126,8 +126,9 @@ void checkShownNumbers(const uint8_t* data, size_t size) {
     if (lengthArg >= 8 && std::fabs(value) < 1e308) require(text.size() <= numinput::maxChars(lengthArg));
     const double back = numinput::textToDouble(text);
     require(!std::isfinite(value) || std::isfinite(back));
-    // A text that fits its line is shown again as it is.
-    if (text.size() <= numinput::maxChars(lengthArg))
+    // A text that fits its line is shown again as it is. A subnormal number holds fewer digits
+    // than its text shows, so its text reads back as a neighbouring value.
+    if (text.size() <= numinput::maxChars(lengthArg) && std::fpclassify(back) != FP_SUBNORMAL)
         require(numinput::doubleToText(back, lengthArg) == text);
     if (size >= 11) {
         int16_t number;
