@@ -47,10 +47,7 @@ public:
 
     // ---- Command handlers of the application itself ----
     void aboutDlgBox();
-    void openFile(const std::string& pattern);
     void shell();
-    void saveStoredData();
-    bool saveAsStoredData();  // true when a file was written
 
     // Gadgets on the menu-bar and status-line rows.
     TFileView* fileView = nullptr;
