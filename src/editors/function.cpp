@@ -12,6 +12,7 @@
 #include "editors/headrules.h"
 #include "editors/modrules.h"
 #include "link/helpctxs.h"
+#include "shell/cmdtable.h"
 #include "shell/commands.h"
 #include "shell/msgbox.h"
 #include "shell/numinp.h"
@@ -351,7 +352,7 @@ void runModifierDialog() {
     if (!dialog.run(modifierRec)) return;
     const uint8_t modifier = chosenModifier(choices, fromRecord<uint16_t>(modifierRec), stored);
     if (!resetConfirmed(type, modifier, stored, "You Will Lose All Data Except Band. Continue?")) return;
-    if (type != RT85) setCommandEnabled(cmCentreFrequency, centreFrequencyAllowed(band, modifier));
+    applyCentreFrequencyRule(type, band, modifier);
     resetAndRefresh(band, modifier);
 }
 
