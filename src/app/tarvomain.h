@@ -31,9 +31,6 @@ public:
     // Callers from the menu and the status line check first that the command is enabled.
     void handleCommand(int cmd);
 
-    // The plain widget that covers the terminal: parent of windows and dialogs.
-    finalcut::FWidget* desk() const { return root; }
-
     // One row per command: its handler, the help context of its menu entry and the radio
     // type it is for.
     struct CommandRow {
