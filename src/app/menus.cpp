@@ -21,9 +21,15 @@ std::size_t textWidth(const std::string& tildeText) { return plainText(tildeText
 
 TMenuBar* theBar = nullptr;
 
-void closeDropDown(finalcut::FMenu& menu) {
+// F1 in a menu or on the bar: it closes as on ESC, then help shows the topic of what was
+// selected.
+template <typename Base, typename Menu>
+void closeAndShowHelp(Menu& menu, finalcut::FKeyEvent* ev) {
+    ev->accept();
+    const unsigned ctx = menu.selectedHelpCtx();
     finalcut::FKeyEvent escape{finalcut::Event::KeyPress, FKey::Escape};
-    menu.FMenu::onKeyPress(&escape);
+    menu.Base::onKeyPress(&escape);
+    showHelp(ctx);
 }
 
 }  // namespace
@@ -122,10 +128,7 @@ void TMenu::onKeyPress(finalcut::FKeyEvent* ev) {
         FMenu::onKeyPress(ev);
         return;
     }
-    ev->accept();
-    const unsigned ctx = selectedHelpCtx();
-    closeDropDown(*this);
-    showHelp(ctx);
+    closeAndShowHelp<finalcut::FMenu>(*this, ev);
 }
 
 TMenuBar::TMenuBar(finalcut::FWidget* parent)
@@ -179,11 +182,7 @@ void TMenuBar::onKeyPress(finalcut::FKeyEvent* ev) {
         FMenuBar::onKeyPress(ev);
         return;
     }
-    ev->accept();
-    const unsigned ctx = selectedHelpCtx();
-    finalcut::FKeyEvent escape{finalcut::Event::KeyPress, FKey::Escape};
-    FMenuBar::onKeyPress(&escape);
-    showHelp(ctx);
+    closeAndShowHelp<finalcut::FMenuBar>(*this, ev);
 }
 
 bool TMenuBar::acceptsMouse() const { return modalDepth() == 0; }

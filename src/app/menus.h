@@ -35,7 +35,6 @@ std::vector<std::string> menuEntryTexts(const std::vector<MenuEntry>& entries);
 class TMenuItem final : public finalcut::FMenuItem, public HelpContext {
 public:
     TMenuItem(const std::string& tildeText, finalcut::FWidget* menu, int cmd, unsigned helpCtx);
-    int command() const { return cmd; }
     void setTildeText(const std::string& tildeText);
 
 private:

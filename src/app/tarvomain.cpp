@@ -299,9 +299,9 @@ const std::vector<TVDemo::CommandRow>& TVDemo::commandTable() {
         {cmComPort, [] { runOnScreen([](EpromHost& host) { runComPort(host, currentPort); }); },
          hcComPortEntry, R::Any},
         {cmNewImage, newImageCommand, hcNewEntry, R::Any},
-        {cmOpenImage, [] { app()->openFile("*.dat"); }, hcOpenEntry, R::Any},
-        {cmSaveImage, [] { app()->saveStoredData(); }, hcSaveEntry, R::Any},
-        {cmSaveImageAs, [] { app()->saveAsStoredData(); }, hcSaveAsEntry, R::Any},
+        {cmOpenImage, openImageCommand, hcOpenEntry, R::Any},
+        {cmSaveImage, saveImageCommand, hcSaveEntry, R::Any},
+        {cmSaveImageAs, [] { saveImageAsCommand(); }, hcSaveAsEntry, R::Any},
         {cmExportCsv, exportCsvCommand, hcExportCsvEntry, R::Any},
         {cmImportCsv, importCsvCommand, hcImportCsvEntry, R::Any},
         {cmCompareImage, compareCommand, hcCompareEntry, R::Any},
@@ -367,11 +367,3 @@ void TVDemo::quitCommand() {
     if (!offerToSaveFirst("Data Has Changed.  Save Data Before Quiting?")) return;
     FApplication::quit();
 }
-
-// ---- File commands ----
-
-void TVDemo::openFile(const std::string& pattern) { openImageCommand(pattern); }
-
-void TVDemo::saveStoredData() { saveImageCommand(); }
-
-bool TVDemo::saveAsStoredData() { return saveImageAsCommand(); }

@@ -31,9 +31,6 @@ public:
     // Callers from the menu and the status line check first that the command is enabled.
     void handleCommand(int cmd);
 
-    // The plain widget that covers the terminal: parent of windows and dialogs.
-    finalcut::FWidget* desk() const { return root; }
-
     // One row per command: its handler, the help context of its menu entry and the radio
     // type it is for.
     struct CommandRow {
@@ -47,10 +44,7 @@ public:
 
     // ---- Command handlers of the application itself ----
     void aboutDlgBox();
-    void openFile(const std::string& pattern);
     void shell();
-    void saveStoredData();
-    bool saveAsStoredData();  // true when a file was written
 
     // Gadgets on the menu-bar and status-line rows.
     TFileView* fileView = nullptr;

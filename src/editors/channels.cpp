@@ -150,15 +150,10 @@ ChannelDialogRecord TVChan::getData() const {
     return record;
 }
 
-ChannelTexts TVChan::texts() const {
-    ChannelTexts typed;
-    for (std::size_t i = 0; i < lines.size(); ++i) typed[i] = lines[i]->getText().toString();
-    return typed;
-}
+ChannelTexts TVChan::texts() const { return typedTexts(lines); }
 
 void TVChan::retype(const ChannelTexts& typed, ChannelField focus) {
-    for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->setText(finalcut::FString{typed[i]});
-    lines[static_cast<std::size_t>(focus)]->setFocus();
+    retypeTexts(lines, typed, static_cast<std::size_t>(focus));
 }
 
 void TVChan::stepPressed(int cmd) { choice = static_cast<uint16_t>(cmd); }

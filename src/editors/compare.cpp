@@ -75,8 +75,8 @@ void showDifferences(const std::string& fileName, const std::vector<std::string>
 
 void compareCommand() {
     std::string path, bytes;
-    if (!runFileDialog({"*.dat", "Compare With File", FileButton::Open, hcOpenDialog, kImageFileHistory},
-                       path) ||
+    if (!runFileDialog(
+            {kImagePattern, "Compare With File", FileButton::Open, hcOpenDialog, kImageFileHistory}, path) ||
         !readImage(path, bytes))
         return;
     const std::string name = filedlg::baseName(path);

@@ -12,6 +12,7 @@
 #include "editors/headrules.h"
 #include "editors/modrules.h"
 #include "link/helpctxs.h"
+#include "shell/cmdtable.h"
 #include "shell/commands.h"
 #include "shell/msgbox.h"
 #include "shell/numinp.h"
@@ -72,24 +73,17 @@ public:
         return h;
     }
 
-    HeadingTexts texts() const {
-        HeadingTexts typed;
-        for (std::size_t i = 0; i < kHeadingFields; ++i)
-            typed[i] = lineOf(static_cast<HeadingField>(i)).getText().toString();
-        return typed;
-    }
+    HeadingTexts texts() const { return typedTexts(linesInOrder()); }
 
     // Shows the texts typed before and puts the focus on the given field.
     void retype(const HeadingTexts& typed, HeadingField focus) {
-        for (std::size_t i = 0; i < kHeadingFields; ++i)
-            lineOf(static_cast<HeadingField>(i)).setText(finalcut::FString{typed[i]});
-        lineOf(focus).setFocus();
+        retypeTexts(linesInOrder(), typed, static_cast<std::size_t>(focus));
     }
 
 private:
-    IntInputLine& lineOf(HeadingField field) const {
-        IntInputLine* const inOrder[kHeadingFields] = {model, serial, cust1, cust2, day, month, year};
-        return *inOrder[static_cast<std::size_t>(field)];
+    // The lines in the order of HeadingField.
+    std::array<IntInputLine*, kHeadingFields> linesInOrder() const {
+        return {model, serial, cust1, cust2, day, month, year};
     }
 
     // Each line with its field of the record.
@@ -351,7 +345,7 @@ void runModifierDialog() {
     if (!dialog.run(modifierRec)) return;
     const uint8_t modifier = chosenModifier(choices, fromRecord<uint16_t>(modifierRec), stored);
     if (!resetConfirmed(type, modifier, stored, "You Will Lose All Data Except Band. Continue?")) return;
-    if (type != RT85) setCommandEnabled(cmCentreFrequency, centreFrequencyAllowed(band, modifier));
+    applyCentreFrequencyRule(type, band, modifier);
     resetAndRefresh(band, modifier);
 }
 

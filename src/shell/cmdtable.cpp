@@ -6,6 +6,7 @@
 #include <set>
 
 #include "data/data.h"
+#include "shell/commands.h"
 
 namespace {
 
@@ -80,6 +81,10 @@ void applyRadioTypeRule(uint8_t radioType) {
     const bool rt85 = radioType == RT85;
     for (const auto& [cmd, rule] : radioRules())
         setCommandEnabled(cmd, (rule == RadioRule::RT85Only) == rt85);
+}
+
+void applyCentreFrequencyRule(uint8_t radioType, uint8_t band, uint8_t modifier) {
+    if (radioType != RT85) setCommandEnabled(cmCentreFrequency, centreFrequencyAllowed(band, modifier));
 }
 
 bool isRefusedForRadio(int cmd, uint8_t radioType) {

@@ -37,6 +37,9 @@ void setRadioRule(int cmd, RadioRule rule);
 // With the RT 85 its option commands are on and the function-code and heading commands off;
 // with any other type the reverse.
 void applyRadioTypeRule(uint8_t radioType);
+// With any radio but the RT 85, Center Frequency is on only for a band and modifier that have
+// centre channels.
+void applyCentreFrequencyRule(uint8_t radioType, uint8_t band, uint8_t modifier);
 // The function-code and heading commands refuse to run for the RT 85 even when they arrive
 // by another way than the menu.
 bool isRefusedForRadio(int cmd, uint8_t radioType);

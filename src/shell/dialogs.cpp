@@ -321,8 +321,6 @@ finalcut::FButton* TModalDialog::addButton(const std::string& tildeText, int cmd
     return button;
 }
 
-void TModalDialog::setDefaultButton(finalcut::FButton* button) { defaultButton = button; }
-
 void TModalDialog::handleCommand(int cmd) {
     if (cmd == cmOK || cmd == cmCancel || cmd == cmYes || cmd == cmNo) endModal(cmd);
 }
@@ -466,8 +464,6 @@ void broadcastRefresh() {
     const auto windows = fixedWindows();
     for (auto* w : windows) w->receiveCommand(cmRefreshData);
 }
-
-// ---- Lists ----
 
 // ---- Command bindings ----
 

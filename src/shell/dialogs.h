@@ -121,11 +121,10 @@ public:
     int execute();
     void endModal(int cmd);
 
-    // A button that sends cmd to handleCommand when pressed.
+    // A button that sends cmd to handleCommand when pressed. Enter anywhere in the dialog
+    // presses the default button (unless a button has the focus).
     finalcut::FButton* addButton(const std::string& tildeText, int cmd, const Bounds& b,
                                  bool isDefault = false);
-    // Enter anywhere in the dialog presses the default button (unless a button has the focus).
-    void setDefaultButton(finalcut::FButton* button);
 
     // Button commands, and status-line commands while this dialog is the top one. The default
     // ends the dialog on cmOK, cmCancel, cmYes and cmNo and ignores everything else.

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr const char* kImagePattern = "*.dat";
-
 // What the current file was on disk when it became current.
 FileStamp currentFileStamp;
 
@@ -60,10 +58,11 @@ void newImageCommand() {
     DataChanged = 0;
 }
 
-void openImageCommand(const std::string& pattern) {
+void openImageCommand() {
     if (!offerToSaveFirst("WARNING: Data Has Changed. Save First?")) return;
     std::string path;
-    if (!runFileDialog({pattern, "Open a File", FileButton::Open, hcOpenDialog, kImageFileHistory}, path))
+    if (!runFileDialog({kImagePattern, "Open a File", FileButton::Open, hcOpenDialog, kImageFileHistory},
+                       path))
         return;
     loadImageFile(path);
 }

@@ -7,13 +7,14 @@
 #include "link/hostui.h"
 #include "platform/fileops.h"
 
-// The name history that every file dialog for images shares.
+// The name history that every file dialog for images shares, and the names it lists.
 constexpr int kImageFileHistory = 100;
+constexpr const char* kImagePattern = "*.dat";
 
 // New: asks before dropping unsaved data, resets the model, no current file.
 void newImageCommand();
 // Open: offers to save, asks for a file, loads and decodes it.
-void openImageCommand(const std::string& pattern);
+void openImageCommand();
 // Save: writes the current file, or posts Save As when there is none.
 void saveImageCommand();
 // Save As: asks for a name (and before overwriting); true only when the file was written.

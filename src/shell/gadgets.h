@@ -25,7 +25,6 @@ public:
     TGadget(finalcut::FWidget* parent, int column, int row, int width);
     // Recomputes the text and redraws when it changed.
     void update();
-    const std::string& shownText() const { return shown; }
 
 protected:
     virtual std::string compute() const = 0;

@@ -100,8 +100,6 @@ std::string executableDir() {
     return slash == std::string::npos ? std::string{} : program.substr(0, slash);
 }
 
-bool helpIsOpen() { return helpOpen; }
-
 void showHelp(unsigned ctx) {
     if (helpOpen) return;
     HelpOpenFlag open;

@@ -18,4 +18,3 @@ std::string executableDir();
 // The help key: opens the help window on the topic of ctx, or "Could not open help file".
 // Does nothing while a help window is open.
 void showHelp(unsigned ctx);
-bool helpIsOpen();

@@ -44,8 +44,6 @@ class TClickTester final : public finalcut::FWidget {
 public:
     TClickTester(finalcut::FWidget* parent, const std::string& text);
 
-    bool isToggled() const { return toggled; }
-
     void onMouseDown(finalcut::FMouseEvent* ev) override;
     void onMouseDoubleClick(finalcut::FMouseEvent* ev) override;
 

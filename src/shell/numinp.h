@@ -2,6 +2,7 @@
 // the number itself, not its text, with their dialog.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -65,3 +66,19 @@ protected:
     std::string numToStr(const double& value) const override;
     double strToNum(const std::string& text) const override;
 };
+
+// A dialog's input lines as typed, in their order: kept when an entry is refused and shown again
+// when the dialog reopens, with the focus on the line at fault.
+template <typename Line, std::size_t N>
+std::array<std::string, N> typedTexts(const std::array<Line*, N>& lines) {
+    std::array<std::string, N> texts;
+    for (std::size_t i = 0; i < N; ++i) texts[i] = lines[i]->getText().toString();
+    return texts;
+}
+
+template <typename Line, std::size_t N>
+void retypeTexts(const std::array<Line*, N>& lines, const std::array<std::string, N>& texts,
+                 std::size_t focus) {
+    for (std::size_t i = 0; i < N; ++i) lines[i]->setText(finalcut::FString{texts[i]});
+    lines[focus]->setFocus();
+}

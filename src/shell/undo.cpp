@@ -109,8 +109,7 @@ void putBack(const ModelSnapshot& model, const std::string& file, bool fileChang
     if (fileChanged) currentFileName = file;
     DataChanged = 1;
     applyRadioTypeRule(currentEprom);
-    if (currentEprom != RT85)
-        setCommandEnabled(cmCentreFrequency, centreFrequencyAllowed(freqStorage[0], freqStorage[1]));
+    applyCentreFrequencyRule(currentEprom, freqStorage[0], freqStorage[1]);
     broadcastRefresh();
     historyChanged();
 }
