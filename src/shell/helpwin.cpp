@@ -1,12 +1,11 @@
 #include "shell/helpwin.h"
 
-#include <fstream>
-#include <sstream>
-
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <final/final.h>
 
+#include "platform/fileops.h"
 #include "shell/dialogs.h"
 #include "shell/msgbox.h"
 #include "shell/palette.h"
@@ -30,15 +29,19 @@ public:
     HelpOpenFlag& operator=(const HelpOpenFlag&) = delete;
 };
 
-bool isReadable(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
+// A help file is text of a few kilobytes; anything far larger is not one.
+constexpr std::size_t kMaxHelpBytes = 1 << 20;
+
+// Opened as every file is, so that a FIFO or a device in its place never blocks.
+bool isReadable(const std::string& path) {
+    const int fd = FL_OpenRegularFile(path, O_RDONLY);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
 
 bool readWholeFile(const std::string& path, std::string& contents) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    contents = bytes.str();
-    return !in.bad();
+    return FL_ReadWholeFile(path, contents, kMaxHelpBytes).status == FileRead::Read;
 }
 
 // The topic's text with the window's frame around it: the text view lies over the whole

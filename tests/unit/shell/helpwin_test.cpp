@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -50,6 +53,15 @@ TEST_F(HelpLocation, CurrentDirectoryFirst) {
 TEST_F(HelpLocation, ThenBesideTheProgram) {
     writeHelp(program);
     EXPECT_EQ(locateHelpFile(program), program + "/" + kHelpFileName);
+}
+
+// A FIFO named like the help file would block an ordinary open until a writer came.
+TEST_F(HelpLocation, AFifoInTheWorkingFolderIsPassedOverWithoutBlocking) {
+    ASSERT_EQ(mkfifo((work + "/" + kHelpFileName).c_str(), 0600), 0);
+    writeHelp(program);
+    alarm(5);  // a hang fails the test instead of stopping the suite
+    EXPECT_EQ(locateHelpFile(program), program + "/" + kHelpFileName);
+    alarm(0);
 }
 
 TEST_F(HelpLocation, NeitherGivesNothing) {
