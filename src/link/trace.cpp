@@ -2,6 +2,7 @@
 
 #include "link/codes.h"
 #include "platform/appendfile.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -103,11 +104,7 @@ std::string traceNoteLine(double seconds, const std::string& note) {
 }
 
 std::string traceHeader(std::time_t when, const std::string& port, const std::string& device) {
-    char date[32];
-    std::tm local{};
-    localtime_r(&when, &local);
-    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &local);
-    return std::string("# Tarvo link trace ") + date + " " + port + " " + device;
+    return "# Tarvo link trace " + dateTimeText(when) + " " + port + " " + device;
 }
 
 std::string timeoutNote(unsigned seconds) { return formatted("timeout after %u.0 s", seconds); }
