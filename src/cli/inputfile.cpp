@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "data/codec.h"
 #include "data/csv.h"
 #include "data/data.h"
+#include "editors/imagecheck.h"
 #include "platform/fileops.h"
 
 namespace {
@@ -44,4 +46,10 @@ std::string loadText(const std::string& path, std::string& text) {
     const std::string failure = readFile(path, text, kMaxPlanBytes, read);
     if (!failure.empty() || read.status != FileRead::TooLarge) return failure;
     return sizeText(path, read.size) + "a channel plan has at most " + std::to_string(kMaxPlanBytes);
+}
+
+std::string decodeLoadedImage() {
+    const uint8_t requested = currentEprom;  // decoding may settle on another type
+    if (DT_ReadFile()) return {};
+    return undecodableProblem(FileBuffer[codec::kBandCode], requested);
 }
