@@ -1,6 +1,5 @@
 // tarvo-cli: the image, report, channel-plan and programmer commands for scripts and batches.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
