@@ -5,7 +5,7 @@ std::string Arguments::value(const std::string& option, const std::string& fallb
     return found == values.end() ? fallback : found->second;
 }
 
-Arguments parseArguments(const std::vector<std::string>& words, const OptionSpec& accepted) {
+Arguments parseArguments(const std::vector<std::string>& words, const AcceptedOptions& accepted) {
     Arguments args;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < words.size() && args.error.empty(); ++i) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-struct OptionSpec {
+struct AcceptedOptions {
     std::set<std::string> flags;      // options without a value, such as -q
     std::set<std::string> withValue;  // options followed by a value, such as --type
 };
@@ -22,4 +22,4 @@ struct Arguments {
 };
 
 // argv after the command word; "--" ends the options.
-Arguments parseArguments(const std::vector<std::string>& words, const OptionSpec& accepted);
+Arguments parseArguments(const std::vector<std::string>& words, const AcceptedOptions& accepted);

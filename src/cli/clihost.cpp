@@ -7,9 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/inputfile.h"
-#include "data/codec.h"
 #include "data/data.h"
-#include "editors/imagecheck.h"
 #include "link/exchange.h"
 #include "link/serprtcl.h"
 #include "link/tarvotest.h"
@@ -75,15 +73,15 @@ std::string CliHost::chooseFile(const FileDialogRequest&) { return settings.file
 bool CliHost::openImageFile(const std::string& path) { return openWholeImageFile(path); }
 
 bool CliHost::openWholeImageFile(const std::string& path) {
-    const std::string failure = loadImage(path);
-    const uint8_t requested = currentEprom;
-    if (failure.empty() && DT_ReadFile()) {
+    std::string failure = loadImage(path);
+    const std::string problem = failure.empty() ? decodeLoadedImage() : std::string();
+    if (!problem.empty()) failure = path + ": " + problem;
+    if (failure.empty()) {
         currentFileName = path;
         return true;
     }
     done.fileProblem = true;
-    say(false, failure.empty() ? path + ": " + undecodableProblem(FileBuffer[codec::kBandCode], requested)
-                               : failure);
+    say(false, failure);
     return false;
 }
 

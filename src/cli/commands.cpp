@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,9 +49,9 @@ bool openImage(const std::string& path, const Arguments& args) {
 }
 
 bool decodeOpened(const std::string& path) {
-    const uint8_t requested = currentEprom;
-    if (DT_ReadFile()) return true;
-    message(path + ": " + undecodableProblem(FileBuffer[codec::kBandCode], requested));
+    const std::string problem = decodeLoadedImage();
+    if (problem.empty()) return true;
+    message(path + ": " + problem);
     return false;
 }
 
@@ -165,12 +164,8 @@ int runHexdump(const Arguments& args) {
 int runCheck(const Arguments& args) {
     const std::string& path = args.files[0];
     if (!openImage(path, args)) return exitcode::kTrouble;
-    const uint8_t requested = currentEprom;
-    std::vector<std::string> problems;
-    if (DT_ReadFile())
-        problems = modelProblems();
-    else
-        problems.push_back(undecodableProblem(FileBuffer[codec::kBandCode], requested));
+    const std::string problem = decodeLoadedImage();
+    const std::vector<std::string> problems = problem.empty() ? modelProblems() : std::vector{problem};
     printLines(problems);
     return finishOutput(problems.empty() ? exitcode::kDone : exitcode::kDifferent);
 }

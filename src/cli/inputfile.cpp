@@ -1,77 +1,55 @@
 #include "cli/inputfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
+#include "data/codec.h"
 #include "data/csv.h"
 #include "data/data.h"
+#include "editors/imagecheck.h"
+#include "platform/fileops.h"
 
 namespace {
 
-// Opens without blocking on a FIFO or a device; only regular files are read.
-int openRegular(const std::string& path, off_t& size, std::string& failure) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        failure = path + ": " + std::strerror(errno);
-        return -1;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        failure = path + ": not a regular file";
-        ::close(fd);
-        return -1;
-    }
-    size = st.st_size;
-    return fd;
-}
-
-bool readAll(int fd, char* into, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(fd, into + done, size - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
-std::string readInto(const std::string& path, int fd, char* into, std::size_t size) {
+// Reads the whole file as FL_ReadWholeFile does; the message of an open or read failure, else
+// empty (a file longer than maxBytes is no failure here: its size is in read).
+std::string readFile(const std::string& path, std::string& bytes, std::size_t maxBytes, FileRead& read) {
     errno = 0;
-    const bool ok = readAll(fd, into, size);
+    read = FL_ReadWholeFile(path, bytes, maxBytes);
     const int error = errno;
-    ::close(fd);
-    return ok ? std::string() : path + ": " + (error ? std::strerror(error) : "file shrank while read");
+    if (read.status == FileRead::OpenFailed)
+        return path + ": " + (error == EINVAL ? "not a regular file" : std::strerror(error));
+    if (read.status == FileRead::ReadFailed)
+        return path + ": " + (error ? std::strerror(error) : "file shrank while read");
+    return {};
+}
+
+std::string sizeText(const std::string& path, long long size) {
+    return path + ": " + std::to_string(size) + " bytes; ";
 }
 
 }  // namespace
 
 std::string loadImage(const std::string& path) {
-    off_t size = 0;
-    std::string failure;
-    const int fd = openRegular(path, size, failure);
-    if (fd < 0) return failure;
-    if (size != kImageSize) {
-        ::close(fd);
-        return path + ": " + std::to_string(size) + " bytes; an image has " + std::to_string(kImageSize);
-    }
-    return readInto(path, fd, reinterpret_cast<char*>(FileBuffer), kImageSize);
+    std::string bytes;
+    FileRead read{};
+    const std::string failure = readFile(path, bytes, kImageSize, read);
+    if (!failure.empty()) return failure;
+    if (read.size != kImageSize)
+        return sizeText(path, read.size) + "an image has " + std::to_string(kImageSize);
+    std::memcpy(FileBuffer, bytes.data(), kImageSize);
+    return {};
 }
 
 std::string loadText(const std::string& path, std::string& text) {
-    off_t size = 0;
-    std::string failure;
-    const int fd = openRegular(path, size, failure);
-    if (fd < 0) return failure;
-    if (static_cast<std::size_t>(size) > kMaxPlanBytes) {
-        ::close(fd);
-        return path + ": " + std::to_string(size) + " bytes; a channel plan has at most " +
-               std::to_string(kMaxPlanBytes);
-    }
-    text.assign(static_cast<std::size_t>(size), '\0');
-    return readInto(path, fd, text.data(), text.size());
+    FileRead read{};
+    const std::string failure = readFile(path, text, kMaxPlanBytes, read);
+    if (!failure.empty() || read.status != FileRead::TooLarge) return failure;
+    return sizeText(path, read.size) + "a channel plan has at most " + std::to_string(kMaxPlanBytes);
+}
+
+std::string decodeLoadedImage() {
+    const uint8_t requested = currentEprom;  // decoding may settle on another type
+    if (DT_ReadFile()) return {};
+    return undecodableProblem(FileBuffer[codec::kBandCode], requested);
 }

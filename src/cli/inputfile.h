@@ -10,3 +10,6 @@ std::string loadImage(const std::string& path);
 
 // Reads a whole text file (a channel plan) into text; the message of the failure or empty.
 std::string loadText(const std::string& path, std::string& text);
+
+// Decodes FileBuffer as currentEprom into the model; why it cannot be, or empty.
+std::string decodeLoadedImage();

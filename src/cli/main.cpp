@@ -1,6 +1,5 @@
 // tarvo-cli: the image, report, channel-plan and programmer commands for scripts and batches.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,8 +15,8 @@ struct Command {
     const char* name;
     const char* synopsis;  // what follows the command word
     const char* summary;
-    std::size_t files;   // how many file arguments it takes
-    OptionSpec options;  // beside --help, --version, -q and --type
+    std::size_t files;        // how many file arguments it takes
+    AcceptedOptions options;  // beside --help, --version, -q and --type
     int (*run)(const Arguments&);
     const char* details;
 };
@@ -130,7 +129,7 @@ bool asks(const std::vector<std::string>& words, const char* option) {
 int runCommand(const Command& c, const std::vector<std::string>& words) {
     if (asks(words, "--help")) return printCommandHelp(c), exitcode::kDone;
     if (asks(words, "--version")) return std::fputs(kVersion.c_str(), stdout), exitcode::kDone;
-    OptionSpec accepted = c.options;
+    AcceptedOptions accepted = c.options;
     accepted.flags.insert("-q");
     accepted.withValue.insert("--type");
     const Arguments args = parseArguments(words, accepted);

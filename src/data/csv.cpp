@@ -21,6 +21,7 @@ const char* const kScanColumns[] = {"ScanA", "ScanB"};
 const char* const kToneNumberColumns[] = {"RxToneNo", "TxToneNo"};
 
 constexpr long long kHzPerMHz = 1000000;
+constexpr long long kMaxWholeMHz = 100000;
 constexpr long long kMaxDuplexOffsetHz = 70 * kHzPerMHz;
 constexpr const char* kDefaultTone = "88.5";
 constexpr const char* kDefaultCode = "023";
@@ -47,9 +48,12 @@ std::optional<long long> parseHz(const std::string& text) {
     long long whole = 0, fraction = 0;
     int decimals = 0;
     if (text.empty()) return std::nullopt;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+    // Refused as soon as it is too large, before a long run of digits overflows it.
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
         whole = whole * 10 + (text[i] - '0');
-    if (i == 0 || whole > 100000) return std::nullopt;
+        if (whole > kMaxWholeMHz) return std::nullopt;
+    }
+    if (i == 0) return std::nullopt;
     if (i < text.size() && text[i] == '.') {
         for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++decimals) {
             if (decimals == 6) return std::nullopt;

@@ -20,3 +20,8 @@ constexpr uint8_t kRepSetType = 0x86;
 // Bytes 1 to 4 of program, read, block request, read block and data block: address, count.
 constexpr unsigned kBlockHeader = 5;
 constexpr uint8_t kEpromType = 0x01;
+
+// The 16-bit field, high byte first, that starts at byte at of a payload: an address or a count.
+inline unsigned payloadWord(const uint8_t* payload, unsigned at) {
+    return payload[at] * 256u + payload[at + 1];
+}

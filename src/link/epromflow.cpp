@@ -92,6 +92,17 @@ bool openAndSetType(EpromHost& host, int phase, ExchangeResult& type) {
     return !typeExchangeFailed(type);
 }
 
+// As openAndSetType; when the type is not set, the link is closed and the operation logged
+// with the failure.
+bool typeSetOrLogged(EpromHost& host, int phase, ProgrammerOperation operation, const std::string& path,
+                     bool withImage) {
+    ExchangeResult type;
+    if (openAndSetType(host, phase, type)) return true;
+    host.closeLink();
+    host.logOperation(operation, path, withImage, typeFailureReport(host, type));
+    return false;
+}
+
 // The last exchange of an operation: its request, the link closed, the result report; the
 // log's result.
 std::string finalExchange(EpromHost& host, uint8_t option, ReplyEnd success) {
@@ -103,12 +114,7 @@ std::string finalExchange(EpromHost& host, uint8_t option, ReplyEnd success) {
 // An operation that sets the EPROM type and then sends its own request on the same dialog.
 void typedOperation(EpromHost& host, ProgrammerOperation operation, int phase, uint8_t option,
                     ReplyEnd success) {
-    ExchangeResult type;
-    if (!openAndSetType(host, phase, type)) {
-        host.closeLink();
-        host.logOperation(operation, "", false, typeFailureReport(host, type));
-        return;
-    }
+    if (!typeSetOrLogged(host, phase, operation, "", false)) return;
     host.logOperation(operation, "", false, finalExchange(host, option, success));
 }
 
@@ -209,12 +215,7 @@ std::string keepChipImage(EpromHost& host, const std::string& path, const uint8_
 void programFromFile(EpromHost& host, bool verify) {
     const std::string path = loadSourceFile(host, kProgramSaveQuestion, kProgramSourceDialog);
     if (path.empty()) return;
-    ExchangeResult type;
-    if (!openAndSetType(host, kPhaseProgram, type)) {
-        host.closeLink();
-        host.logOperation(ProgrammerOperation::Program, path, true, typeFailureReport(host, type));
-        return;
-    }
+    if (!typeSetOrLogged(host, kPhaseProgram, ProgrammerOperation::Program, path, true)) return;
     const ProgramRun run = programAndReadBack(host, verify);
     host.closeLink();
     host.logOperation(ProgrammerOperation::Program, path, true, programReport(host, run));
@@ -274,12 +275,7 @@ void runEpromRead(EpromHost& host) {
     }
     uint8_t chip[kImageSize];
     std::memset(chip, 0xFF, sizeof chip);
-    ExchangeResult type;
-    if (!openAndSetType(host, kPhaseRead, type)) {
-        host.closeLink();
-        host.logOperation(ProgrammerOperation::Read, path, false, typeFailureReport(host, type));
-        return;
-    }
+    if (!typeSetOrLogged(host, kPhaseRead, ProgrammerOperation::Read, path, false)) return;
     ExchangeResult result = host.readChip(chip);
     host.closeLink();
     if (!readCompleted(result)) {
@@ -316,12 +312,7 @@ void runEpromAuto(EpromHost& host) {
 void runEpromVerify(EpromHost& host) {
     const std::string path = loadSourceFile(host, kVerifySaveQuestion, kVerifySourceDialog);
     if (path.empty()) return;
-    ExchangeResult type;
-    if (!openAndSetType(host, kPhaseVerify, type)) {
-        host.closeLink();
-        host.logOperation(ProgrammerOperation::Verify, path, true, typeFailureReport(host, type));
-        return;
-    }
+    if (!typeSetOrLogged(host, kPhaseVerify, ProgrammerOperation::Verify, path, true)) return;
     const Verification v = readBack(host);
     host.closeLink();
     host.logOperation(ProgrammerOperation::Verify, path, true, verifyReport(host, v, false));

@@ -37,14 +37,6 @@ void addField(std::string& line, const char* key, const std::string& value) {
     line += oneLine(value);
 }
 
-std::string dateTime(std::time_t when) {
-    char text[32];
-    std::tm local{};
-    localtime_r(&when, &local);
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
-}
-
 }  // namespace
 
 const char* operationName(ProgrammerOperation operation) {
@@ -71,7 +63,7 @@ void describeImage(LogEntry& entry, const uint8_t* image, const HeadingRecord& h
 }
 
 std::string logLine(const LogEntry& entry) {
-    std::string line = dateTime(entry.when) + '\t' + operationName(entry.operation);
+    std::string line = dateTimeText(entry.when) + '\t' + operationName(entry.operation);
     addField(line, "file", entry.file);
     addField(line, "type", radioShortName(entry.radioType));
     if (entry.hasImage) {

@@ -14,8 +14,6 @@ std::string formatted(const char* format, unsigned value) {
     return text;
 }
 
-unsigned word(const uint8_t* payload, unsigned at) { return payload[at] * 256u + payload[at + 1]; }
-
 bool withinImage(unsigned address, unsigned count) { return address + count <= kImageSize; }
 
 ReplyEffect ending(ReplyEnd end, std::string text) {
@@ -54,13 +52,13 @@ ReplyEffect versionReply(const uint8_t* p) {
 }
 
 ReplyEffect blankReply(const uint8_t* p) {
-    const unsigned address = word(p, 1);
+    const unsigned address = payloadWord(p, 1);
     if (address == 0xFFFF) return ending(ReplyEnd::BlankPass, "Blank Check PASS");
     return ending(ReplyEnd::BlankFail, formatted("Blank Check FAIL Addr %04X hex ", address));
 }
 
 ReplyEffect blockRequest(const uint8_t* p) {
-    const unsigned address = word(p, 1);
+    const unsigned address = payloadWord(p, 1);
     const unsigned count = p[4];
     if (count == 0) return ending(ReplyEnd::ProgramComplete, "Programming Complete!");
     if (!withinImage(address, count)) return errorAt(ReplyEnd::BadBlock, address);
@@ -74,8 +72,8 @@ ReplyEffect blockRequest(const uint8_t* p) {
 }
 
 ReplyEffect readBlock(const uint8_t* p, unsigned length, uint8_t* image) {
-    const unsigned address = word(p, 1);
-    const unsigned count = word(p, 3);
+    const unsigned address = payloadWord(p, 1);
+    const unsigned count = payloadWord(p, 3);
     if (count == 0) return ending(ReplyEnd::ReadComplete, "EPROM Read");
     if (count > length - kBlockHeader || !withinImage(address, count))
         return errorAt(ReplyEnd::BadBlock, address);
@@ -119,7 +117,7 @@ ReplyEffect interpretReply(const uint8_t* payload, unsigned length, uint8_t* ima
     case kRepBlank: return blankReply(payload);
     case kRepBlockRequest: return blockRequest(payload);
     case kRepReadBlock: return readBlock(payload, length, image);
-    case kRepError: return errorAt(ReplyEnd::UnitError, word(payload, 1));
+    case kRepError: return errorAt(ReplyEnd::UnitError, payloadWord(payload, 1));
     default: return setTypeReply(payload);
     }
 }

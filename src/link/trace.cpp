@@ -2,6 +2,7 @@
 
 #include "link/codes.h"
 #include "platform/appendfile.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -11,10 +12,8 @@ std::string formatted(const char* format, unsigned a, unsigned b = 0) {
     return text;
 }
 
-unsigned word(const uint8_t* p, unsigned at) { return p[at] * 256u + p[at + 1]; }
-
 std::string block(const char* what, const uint8_t* p) {
-    return std::string(what) + formatted(" 0x%04X %u bytes", word(p, 1), word(p, 3));
+    return std::string(what) + formatted(" 0x%04X %u bytes", payloadWord(p, 1), payloadWord(p, 3));
 }
 
 std::string reply(uint8_t code, const std::string& what) { return formatted("reply 0x%02X ", code) + what; }
@@ -25,7 +24,7 @@ std::string request(const uint8_t* p, const char* radioName) {
     case kReqBlank: return "blank check";
     case kReqProgram: return block("program", p);
     case kReqRead: return block("read", p);
-    case kReqDataBlock: return formatted("data block 0x%04X %u bytes", word(p, 1), p[4]);
+    case kReqDataBlock: return formatted("data block 0x%04X %u bytes", payloadWord(p, 1), p[4]);
     default: return radioName ? std::string("set type ") + radioName : formatted("set type 0x%02X", p[1]);
     }
 }
@@ -34,13 +33,13 @@ std::string answer(const uint8_t* p) {
     switch (p[0]) {
     case kRepVersion: return reply(p[0], formatted("ok: version %u.%u", p[1], p[2]));
     case kRepBlank:
-        return reply(
-            p[0], word(p, 1) == 0xFFFF ? std::string("blank") : formatted("not blank at 0x%04X", word(p, 1)));
+        return reply(p[0], payloadWord(p, 1) == 0xFFFF ? std::string("blank")
+                                                       : formatted("not blank at 0x%04X", payloadWord(p, 1)));
     case kRepBlockRequest:
         return p[4] == 0 ? reply(p[0], "programming complete")
-                         : formatted("block request 0x%04X %u bytes", word(p, 1), p[4]);
-    case kRepReadBlock: return word(p, 3) == 0 ? reply(p[0], "read complete") : block("read block", p);
-    case kRepError: return reply(p[0], formatted("error at 0x%04X", word(p, 1)));
+                         : formatted("block request 0x%04X %u bytes", payloadWord(p, 1), p[4]);
+    case kRepReadBlock: return payloadWord(p, 3) == 0 ? reply(p[0], "read complete") : block("read block", p);
+    case kRepError: return reply(p[0], formatted("error at 0x%04X", payloadWord(p, 1)));
     default: return reply(p[0], p[1] != 0 ? "ok: type set" : "type refused");
     }
 }
@@ -105,11 +104,7 @@ std::string traceNoteLine(double seconds, const std::string& note) {
 }
 
 std::string traceHeader(std::time_t when, const std::string& port, const std::string& device) {
-    char date[32];
-    std::tm local{};
-    localtime_r(&when, &local);
-    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &local);
-    return std::string("# Tarvo link trace ") + date + " " + port + " " + device;
+    return "# Tarvo link trace " + dateTimeText(when) + " " + port + " " + device;
 }
 
 std::string timeoutNote(unsigned seconds) { return formatted("timeout after %u.0 s", seconds); }

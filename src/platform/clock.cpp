@@ -23,6 +23,14 @@ std::string ctimeText(std::time_t t) {
     return buffer;
 }
 
+std::string dateTimeText(std::time_t t) {
+    char buffer[32] = {};
+    std::tm local{};
+    localtime_r(&t, &local);
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
+    return buffer;
+}
+
 CalendarDate localDate(std::time_t t) {
     std::tm local{};
     localtime_r(&t, &local);

@@ -10,6 +10,8 @@ std::time_t clockNow();
 // The C library's ctime text of t in local time, without the line end (24 characters:
 // "Www Mmm dd hh:mm:ss yyyy").
 std::string ctimeText(std::time_t t);
+// "yyyy-mm-dd hh:mm:ss" of t in local time, as the log and the trace stamp their lines.
+std::string dateTimeText(std::time_t t);
 // Local calendar date of t.
 struct CalendarDate {
     int day;    // 1..31

@@ -45,7 +45,7 @@ struct FileStamp {
 FileStamp FL_StampOf(const std::string& path);
 
 // Opens path non-blocking, so that a FIFO or a device never blocks, and keeps the descriptor
-// only when it is a regular file; -1 otherwise.
+// only when it is a regular file; -1 otherwise, with errno EINVAL for a file that is not regular.
 int FL_OpenRegularFile(const std::string& path, int flags, mode_t mode = 0);
 
 enum class ImageSize {
@@ -87,7 +87,8 @@ struct FileRead {
 };
 
 // Reads a whole regular file of at most maxBytes into bytes, opened as FL_OpenRegularFile
-// opens; bytes is left alone unless the status is Read.
+// opens; bytes is left alone unless the status is Read. On OpenFailed and ReadFailed errno tells
+// why (a read that ends early sets none).
 FileRead FL_ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes);
 
 // Sets currentPort from the first byte of the configuration file; a file that cannot be read

@@ -38,8 +38,6 @@ const struct {
     {"write-lie", Fault::WriteLie, nullptr, "accepts every block and writes nothing"},
 };
 
-unsigned word(const uint8_t* p, unsigned at) { return p[at] * 256u + p[at + 1]; }
-
 Bytes addressed(uint8_t code, unsigned address) { return {code, uint8_t(address >> 8), uint8_t(address)}; }
 
 Bytes blockHeader(uint8_t code, unsigned address, unsigned count) {
@@ -48,7 +46,7 @@ Bytes blockHeader(uint8_t code, unsigned address, unsigned count) {
 
 // The read block or block request of a faulty unit at the block a behaviour fault hits.
 Bytes faulty(Fault fault, Bytes reply) {
-    const unsigned address = word(reply.data(), 1);
+    const unsigned address = payloadWord(reply.data(), 1);
     switch (fault) {
     case Fault::ErrorReply: return addressed(kRepError, address);
     case Fault::UnknownReply: return addressed(kUnknownCode, address);
@@ -118,8 +116,9 @@ std::vector<uint8_t> ProgrammerUnit::answer(const uint8_t* p, unsigned length) {
                               : Bytes{kRepVersion, config.versionMajor, config.versionMinor});
     case kReqBlank: return send(mainFails ? addressed(failCode, 0) : blankResult());
     case kReqSetType: return send({kRepSetType, uint8_t(config.fault == Fault::RefuseType ? 0 : 1)});
-    case kReqRead: return length >= kBlockHeader ? startRead(word(p, 1), word(p, 3)) : Bytes{};
-    case kReqProgram: return length >= kBlockHeader ? startProgram(word(p, 1), word(p, 3)) : Bytes{};
+    case kReqRead: return length >= kBlockHeader ? startRead(payloadWord(p, 1), payloadWord(p, 3)) : Bytes{};
+    case kReqProgram:
+        return length >= kBlockHeader ? startProgram(payloadWord(p, 1), payloadWord(p, 3)) : Bytes{};
     case kReqDataBlock: return programBlock(p, length);
     default: return {};  // the unit does not answer what it does not know
     }
@@ -173,8 +172,8 @@ std::vector<uint8_t> ProgrammerUnit::nextBlockRequest() {
 }
 
 std::vector<uint8_t> ProgrammerUnit::programBlock(const uint8_t* p, unsigned length) {
-    if (!programming) return length >= 3 ? send(addressed(kRepError, word(p, 1))) : Bytes{};
-    const unsigned address = word(pendingRequest, 1);
+    if (!programming) return length >= 3 ? send(addressed(kRepError, payloadWord(p, 1))) : Bytes{};
+    const unsigned address = payloadWord(pendingRequest, 1);
     const unsigned count = pendingRequest[4];
     const bool matches =
         length == kBlockHeader + count && std::equal(p + 1, p + kBlockHeader, pendingRequest + 1);

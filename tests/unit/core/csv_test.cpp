@@ -203,6 +203,12 @@ TEST_F(CsvImportRules, EveryProblemIsReportedWithItsLineAndNothingChanges) {
     EXPECT_TRUE(DT_SameModel(DT_CaptureModel(), before));
 }
 
+// 146 + 2^64 MHz: a whole part that overflowed would come round to 146.
+TEST_F(CsvImportRules, AFrequencyTooLongForAnyNumberIsNoFrequency) {
+    EXPECT_EQ(joined(importPlan("Location,Frequency\n5,18446744073709551762.52\n").errors),
+              "PLAN.csv:2: Frequency \"18446744073709551762.52\" is no frequency in MHz\n");
+}
+
 TEST_F(CsvImportRules, ScanFaultsThePlanCausesAreErrorsButOldOnesAreNot) {
     scanArrayB[3] = 40;  // already wrong in the base: channel 40 is not programmed
     EXPECT_EQ(joined(importPlan("Location,Frequency,ScanA\n5,146.52,3\n").errors),

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -271,6 +272,16 @@ TEST_F(FileOps, WholeFileReadTakesAFileUpToItsLimitAndNothingElse) {
         if (keep >= 0) close(keep);
     }
     EXPECT_EQ(bytes, "kept");
+}
+
+// The command line words its message from errno: the open's own error, or "not a regular file".
+TEST_F(FileOps, WholeFileReadLeavesTheReasonInErrno) {
+    std::string bytes;
+    fs::create_directory(path("folder.dat"));
+    EXPECT_EQ(FL_ReadWholeFile(path("missing.csv").string(), bytes, 300).status, FileRead::OpenFailed);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(FL_ReadWholeFile(path("folder.dat").string(), bytes, 300).status, FileRead::OpenFailed);
+    EXPECT_EQ(errno, EINVAL);
 }
 
 TEST_F(FileOps, SafeSaveOfAnyBytesWritesThemWhole) {
