@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string plan(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     const ModelSnapshot before = DT_CaptureModel();
-    const CsvImportResult result = DT_ImportCsv(plan, kPlanName, replace, planChannelProblems, scanListProblems);
+    const CsvImportResult result =
+        DT_ImportCsv(plan, kPlanName, replace, planChannelProblems, scanListProblems);
     const int lines = linesIn(plan);
     for (const std::string& problem : result.errors) require(placed(problem, lines));
     for (const std::string& warning : result.warnings) require(placed(warning, lines));

@@ -44,12 +44,17 @@ double mhzValue(long long hz) { return std::strtod(mhzText(hz).c_str(), nullptr)
 
 constexpr long long kMillion = 1000000;
 
+std::string trimmed(const std::string& s, const std::string& blanks) {
+    const std::size_t first = s.find_first_not_of(blanks);
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
 // A number as plans write it: an optional sign, digits and at most one decimal point, with blanks
 // and tabs around it. In millionths: six decimals at most, and no more than kMaxWholeMHz whole.
 std::optional<long long> millionthsOf(const std::string& cell) {
-    const std::size_t first = cell.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::nullopt;
-    const std::string text = cell.substr(first, cell.find_last_not_of(" \t") - first + 1);
+    const std::string text = trimmed(cell, " \t");
+    if (text.empty()) return std::nullopt;
     std::size_t i = text[0] == '+' || text[0] == '-' ? 1 : 0;
     long long whole = 0, fraction = 0;
     int digits = 0, decimals = 0;
@@ -70,7 +75,7 @@ std::optional<long long> millionthsOf(const std::string& cell) {
     return text[0] == '-' ? -value : value;
 }
 
-// A frequency in MHz, in Hz.
+// A frequency in MHz, in Hz: the millionths of its number.
 std::optional<long long> parseHz(const std::string& text) {
     const std::optional<long long> hz = millionthsOf(text);
     if (!hz || *hz < 0) return std::nullopt;
@@ -283,12 +288,6 @@ std::vector<Line> linesOf(const std::string& text) {
 bool isSkipped(const std::string& line) {
     const std::size_t first = line.find_first_not_of(" \t");
     return first == std::string::npos || line[first] == '#';
-}
-
-std::string trimmed(const std::string& s, const std::string& blanks) {
-    const std::size_t first = s.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
 struct Cells {
