@@ -42,35 +42,79 @@ std::string mhzText(long long hz) {
 // The nearest double to the decimal frequency, as typing it gives.
 double mhzValue(long long hz) { return std::strtod(mhzText(hz).c_str(), nullptr); }
 
-// A decimal frequency in MHz with at most six decimals.
-std::optional<long long> parseHz(const std::string& text) {
-    std::size_t i = 0;
-    long long whole = 0, fraction = 0;
-    int decimals = 0;
+constexpr long long kMillion = 1000000;
+
+std::string trimmed(const std::string& s, const std::string& blanks) {
+    const std::size_t first = s.find_first_not_of(blanks);
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+// A number as plans write it: an optional sign, digits and at most one decimal point, with blanks
+// and tabs around it. In millionths: six decimals at most, and no more than kMaxWholeMHz whole.
+std::optional<long long> millionthsOf(const std::string& cell) {
+    const std::string text = trimmed(cell, " \t");
     if (text.empty()) return std::nullopt;
+    std::size_t i = text[0] == '+' || text[0] == '-' ? 1 : 0;
+    long long whole = 0, fraction = 0;
+    int digits = 0, decimals = 0;
     // Refused as soon as it is too large, before a long run of digits overflows it.
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++digits) {
         whole = whole * 10 + (text[i] - '0');
         if (whole > kMaxWholeMHz) return std::nullopt;
     }
-    if (i == 0) return std::nullopt;
     if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++decimals) {
-            if (decimals == 6) return std::nullopt;
+        for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++digits) {
+            if (decimals++ == 6) return std::nullopt;
             fraction = fraction * 10 + (text[i] - '0');
         }
     }
-    if (i != text.size()) return std::nullopt;
+    if (digits == 0 || i != text.size()) return std::nullopt;
     for (; decimals < 6; ++decimals) fraction *= 10;
-    return whole * kHzPerMHz + fraction;
+    const long long value = whole * kMillion + fraction;
+    return text[0] == '-' ? -value : value;
+}
+
+// A frequency in MHz, in Hz: the millionths of its number.
+std::optional<long long> parseHz(const std::string& text) {
+    const std::optional<long long> hz = millionthsOf(text);
+    if (!hz || *hz < 0) return std::nullopt;
+    return hz;
 }
 
 std::optional<long> parseWhole(const std::string& text) {
-    if (text.empty() || text.size() > 6) return std::nullopt;
-    for (char c : text)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    return std::strtol(text.c_str(), nullptr, 10);
+    const std::optional<long long> value = millionthsOf(text);
+    if (!value || *value < 0 || *value % kMillion != 0) return std::nullopt;
+    return static_cast<long>(*value / kMillion);
 }
+
+// The table's tone that the text names, compared in millionths of a hertz; its first row is no tone.
+const CtcssEntry* toneOf(const std::string& text) {
+    const std::optional<long long> value = millionthsOf(text);
+    if (!value || *value <= 0) return nullptr;
+    for (const CtcssEntry& entry : ctcssFreq)
+        if (std::llround(entry.freq * kMillion) == *value) return &entry;
+    return nullptr;
+}
+
+// Control characters as escapes, so that a message shows what the plan holds.
+std::string visible(const std::string& text) {
+    std::string out;
+    for (const unsigned char c : text) {
+        if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", c);
+            out += escape;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string quoted(const std::string& text) { return "\"" + visible(text) + "\""; }
 
 std::string toneText(double hz) {
     char out[16];
@@ -229,18 +273,16 @@ struct Line {
     std::string text;
 };
 
+// LF, CRLF and CR alone each end a line: spreadsheets write all three.
 std::vector<Line> linesOf(const std::string& text) {
     std::vector<Line> lines;
     std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    for (int number = 1; start <= text.size(); ++number) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back({number, line});
-        start = end + 1;
+    for (int number = 1;; ++number) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        lines.push_back({number, text.substr(start, end == std::string::npos ? end : end - start)});
+        if (end == std::string::npos) return lines;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
-    return lines;
 }
 
 bool isSkipped(const std::string& line) {
@@ -248,40 +290,45 @@ bool isSkipped(const std::string& line) {
     return first == std::string::npos || line[first] == '#';
 }
 
-std::string trimmed(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
+struct Cells {
+    std::vector<std::string> cells;
+    std::string problem;  // why the line gives no cells
+};
 
-// Quoted fields may hold the separator; a doubled quote stands for one.
-std::optional<std::vector<std::string>> splitFields(const std::string& line, char separator) {
-    std::vector<std::string> fields;
-    std::size_t i = 0;
-    while (true) {
-        std::string field;
-        const std::size_t lead = line.find_first_not_of(' ', i);
+// Quoted cells may hold the separator; a doubled quote stands for one. Blanks and tabs around a
+// cell go (a tab only where it is no separator), and only they may follow a closing quote.
+Cells cellsOf(const std::string& line, char separator) {
+    const std::string blanks = separator == '\t' ? " " : " \t";
+    Cells out;
+    for (std::size_t i = 0;; ++i) {
+        const std::size_t start = i;
+        const std::size_t lead = line.find_first_not_of(blanks, i);
+        std::string cell;
         if (lead != std::string::npos && line[lead] == '"') {
             for (i = lead + 1;; ++i) {
-                if (i >= line.size()) return std::nullopt;
+                if (i >= line.size()) return {{}, "unterminated quote"};
                 if (line[i] == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                    field += '"';
+                    cell += '"';
                     ++i;
                 } else if (line[i] == '"') {
                     break;
                 } else {
-                    field += line[i];
+                    cell += line[i];
                 }
             }
-            i = line.find(separator, i + 1);
+            i = line.find_first_not_of(blanks, i + 1);
+            if (i != std::string::npos && line[i] != separator) {
+                const std::string whole = line.substr(start, line.find(separator, i) - start);
+                return {{},
+                        "cell " + std::to_string(out.cells.size() + 1) +
+                            ": text after the closing quote: " + visible(trimmed(whole, blanks))};
+            }
         } else {
-            const std::size_t end = line.find(separator, i);
-            field = trimmed(line.substr(i, end == std::string::npos ? std::string::npos : end - i));
-            i = end;
+            i = line.find(separator, i);
+            cell = trimmed(line.substr(start, i == std::string::npos ? i : i - start), blanks);
         }
-        fields.push_back(field);
-        if (i == std::string::npos) return fields;
-        ++i;
+        out.cells.push_back(cell);
+        if (i == std::string::npos) return out;
     }
 }
 
@@ -349,8 +396,6 @@ public:
     }
 
 private:
-    static std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-
     std::optional<long long> frequency(const char* column) {
         const std::string text = row_.get(column);
         const std::optional<long long> hz = parseHz(text);
@@ -397,13 +442,12 @@ private:
 
     std::optional<double> tone(const char* column) {
         const std::string text = row_.get(column, kDefaultTone);
-        char* end = nullptr;
-        const double hz = std::strtod(text.c_str(), &end);
-        if (*end != '\0' || hz == 0 || !DT_FindCtcss(hz)) {
+        const CtcssEntry* entry = toneOf(text);
+        if (!entry) {
             problems_.add(std::string(column) + " " + quoted(text) + " is no CTCSS tone of the radio");
             return std::nullopt;
         }
-        return DT_FindCtcss(hz)->freq;
+        return entry->freq;
     }
 
     std::optional<double> code(const char* column, int polaritySide) {
@@ -448,6 +492,9 @@ private:
             if (txSide == "DTCS") tx = code("DtcsCode", 0);
             if (rxSide == "Tone") rx = tone("cToneFreq");
             if (rxSide == "DTCS") rx = code("RxDtcsCode", 1);
+        } else if (mode == "TSQL-R" || mode == "DTCS-R") {
+            problems_.add("Tone " + quoted(mode) + ": reverse tone squelch cannot be stored by this radio");
+            return;
         } else if (!mode.empty()) {
             problems_.add("Tone " + quoted(mode) + " is none of \"\", Tone, TSQL, DTCS, Cross");
             return;
@@ -482,10 +529,12 @@ private:
         std::istringstream words(row_.get(column));
         for (std::string word; words >> word;) {
             const std::optional<long> slot = parseWhole(word);
-            if (slot && *slot >= 1 && *slot <= kScanSlots)
-                slots.push_back(static_cast<int>(*slot) - 1);
-            else
+            if (!slot || *slot < 1 || *slot > kScanSlots)
                 problems_.add(std::string(column) + " " + quoted(word) + " is no slot 1-64");
+            else if (std::find(slots.begin(), slots.end(), *slot - 1) != slots.end())
+                problems_.add(std::string(column) + " names slot " + std::to_string(*slot) + " twice");
+            else
+                slots.push_back(static_cast<int>(*slot) - 1);
         }
         return slots;
     }
@@ -496,6 +545,12 @@ private:
 
 // ---- the whole plan ----
 
+struct Header {
+    char separator;
+    std::size_t width;  // no row has more cells
+    std::map<std::string, std::size_t> columns;
+};
+
 std::map<std::string, std::size_t> columnsOf(const std::vector<std::string>& header, Problems& problems,
                                              std::vector<std::string>& warnings, const std::string& where) {
     std::set<std::string> known(std::begin(kStandardColumns), std::end(kStandardColumns));
@@ -504,11 +559,11 @@ std::map<std::string, std::size_t> columnsOf(const std::vector<std::string>& hea
     std::map<std::string, std::size_t> columns;
     std::string unknown;
     for (std::size_t i = 0; i < header.size(); ++i) {
-        if (known.count(header[i]))
-            columns.emplace(header[i], i);
-        else
-            unknown +=
-                (unknown.empty() ? "" : ", ") + (header[i].empty() ? std::string("(empty)") : header[i]);
+        if (!known.count(header[i]))
+            unknown += (unknown.empty() ? "" : ", ") +
+                       (header[i].empty() ? std::string("(empty)") : visible(header[i]));
+        else if (!columns.emplace(header[i], i).second)
+            problems.add("the header names " + header[i] + " twice");
     }
     if (!unknown.empty()) warnings.push_back(where + "unknown columns ignored: " + unknown);
     for (const char* required : {"Location", "Frequency"})
@@ -516,11 +571,28 @@ std::map<std::string, std::size_t> columnsOf(const std::vector<std::string>& hea
     return columns;
 }
 
+// A tab anywhere in the header makes the plan a tab-separated one.
+std::optional<Header> readHeader(const Line& line, const std::string& fileName, Problems& problems,
+                                 std::vector<std::string>& warnings) {
+    const char separator = line.text.find('\t') != std::string::npos ? '\t' : ',';
+    const std::string where = fileName + ":" + std::to_string(line.number) + ": ";
+    problems.at(where);
+    const Cells header = cellsOf(line.text, separator);
+    if (!header.problem.empty()) {
+        problems.add(header.problem);
+        return std::nullopt;
+    }
+    Header read{separator, header.cells.size(), columnsOf(header.cells, problems, warnings, where)};
+    if (problems.any()) return std::nullopt;
+    return read;
+}
+
+using PlannedRows = std::vector<std::pair<int, PlannedChannel>>;  // with the line of each
+
 uint8_t* scanList(int list) { return list == 0 ? scanArrayA : scanArrayB; }
 
 // Every named channel leaves the list, then takes the slots its row gives.
-void placeScanSlots(const std::vector<std::pair<int, PlannedChannel>>& plans, const std::string& fileName,
-                    Problems& problems) {
+void placeScanSlots(const PlannedRows& plans, const std::string& fileName, Problems& problems) {
     for (int list = 0; list < 2; ++list) {
         uint8_t* slots = scanList(list);
         for (const auto& [line, plan] : plans)
@@ -546,13 +618,48 @@ void emptyChannelsAndScanLists() {
     std::memset(scanArrayB, SCAN_EMPTY, sizeof scanArrayB);
 }
 
-}  // namespace
+// Each row into the model as it is read, so that a later row meets the channels before it.
+PlannedRows readRows(const std::vector<Line>& rows, const Header& header, const std::string& fileName,
+                     Problems& problems, ChannelCheck checkChannel) {
+    PlannedRows plans;
+    std::map<int, int> lineOfChannel;
+    for (const Line& line : rows) {
+        problems.at(fileName + ":" + std::to_string(line.number) + ": ");
+        const Cells cells = cellsOf(line.text, header.separator);
+        if (!cells.problem.empty()) {
+            problems.add(cells.problem);
+            continue;
+        }
+        // A decimal comma in an unquoted plan splits a value in two.
+        if (cells.cells.size() > header.width) {
+            problems.add(std::to_string(cells.cells.size()) + " cells, the header has " +
+                         std::to_string(header.width) + " (a decimal comma? quote the value or use a point)");
+            continue;
+        }
+        const std::optional<PlannedChannel> plan =
+            RowReader(Row(header.columns, cells.cells), problems).read();
+        if (!plan) continue;
+        if (lineOfChannel.count(plan->channel)) {
+            problems.add("channel " + std::to_string(plan->channel) + " is given on line " +
+                         std::to_string(lineOfChannel[plan->channel]) + " already");
+            continue;
+        }
+        lineOfChannel[plan->channel] = line.number;
+        // A row that repeats the stored channel brings nothing new to refuse.
+        const bool repeatsStored =
+            std::memcmp(&plan->record, &channelData[plan->channel], sizeof(ChannelRecord)) == 0;
+        if (plan->frequenciesRead && !repeatsStored)
+            for (const std::string& fault : checkChannel(plan->record)) problems.add(fault);
+        channelData[plan->channel] = plan->record;
+        plans.emplace_back(line.number, *plan);
+    }
+    return plans;
+}
 
-CsvImportResult DT_ImportCsv(const std::string& text, const std::string& fileName, bool replace,
-                             ChannelCheck checkChannel, ModelCheck checkModel) {
-    CsvImportResult result;
+// The plan onto the model; the caller puts the model back when there are errors.
+void importPlan(CsvImportResult& result, const std::string& text, const std::string& fileName, bool replace,
+                ChannelCheck checkChannel, ModelCheck checkModel) {
     Problems problems(result.errors);
-    const ModelSnapshot before = DT_CaptureModel();
     if (replace) emptyChannelsAndScanLists();
     // The plan answers only for what it changes: faults the base already had do not stop it.
     const std::vector<std::string> baseFaults = checkModel();
@@ -560,59 +667,31 @@ CsvImportResult DT_ImportCsv(const std::string& text, const std::string& fileNam
     std::vector<Line> lines = linesOf(text);
     lines.erase(std::remove_if(lines.begin(), lines.end(), [](const Line& l) { return isSkipped(l.text); }),
                 lines.end());
-    if (lines.empty()) {
-        problems.at(fileName + ": ");
-        problems.add("no header line");
-        return result;
+    const std::optional<Header> header =
+        lines.empty() ? std::nullopt : readHeader(lines.front(), fileName, problems, result.warnings);
+    if (problems.any()) return;
+    problems.at(fileName + ": ");
+    if (lines.size() < 2) {
+        problems.add("no channel rows");
+        return;
     }
-    const Line& headerLine = lines.front();
-    const char separator = headerLine.text.find('\t') != std::string::npos ? '\t' : ',';
-    const std::string headerWhere = fileName + ":" + std::to_string(headerLine.number) + ": ";
-    problems.at(headerWhere);
-    const std::optional<std::vector<std::string>> header = splitFields(headerLine.text, separator);
-    if (!header) {
-        problems.add("unterminated quote");
-        return result;
-    }
-    const std::map<std::string, std::size_t> columns =
-        columnsOf(*header, problems, result.warnings, headerWhere);
-    if (problems.any()) return result;
-
-    std::vector<std::pair<int, PlannedChannel>> plans;
-    std::map<int, int> lineOfChannel;
-    for (auto line = lines.begin() + 1; line != lines.end(); ++line) {
-        problems.at(fileName + ":" + std::to_string(line->number) + ": ");
-        const std::optional<std::vector<std::string>> cells = splitFields(line->text, separator);
-        if (!cells) {
-            problems.add("unterminated quote");
-            continue;
-        }
-        const std::optional<PlannedChannel> plan = RowReader(Row(columns, *cells), problems).read();
-        if (!plan) continue;
-        if (lineOfChannel.count(plan->channel)) {
-            problems.add("channel " + std::to_string(plan->channel) + " is given on line " +
-                         std::to_string(lineOfChannel[plan->channel]) + " already");
-            continue;
-        }
-        lineOfChannel[plan->channel] = line->number;
-        // A row that repeats the stored channel brings nothing new to refuse.
-        const bool repeatsStored =
-            std::memcmp(&plan->record, &channelData[plan->channel], sizeof(ChannelRecord)) == 0;
-        if (plan->frequenciesRead && !repeatsStored)
-            for (const std::string& fault : checkChannel(plan->record)) problems.add(fault);
-        channelData[plan->channel] = plan->record;
-        plans.emplace_back(line->number, *plan);
-    }
+    const std::vector<Line> rows(lines.begin() + 1, lines.end());
+    const PlannedRows plans = readRows(rows, *header, fileName, problems, checkChannel);
     placeScanSlots(plans, fileName, problems);
-    if (!problems.any()) {
-        problems.at(fileName + ": ");
-        for (const std::string& fault : checkModel())
-            if (std::find(baseFaults.begin(), baseFaults.end(), fault) == baseFaults.end())
-                problems.add(fault);
-    }
-    if (problems.any())
-        DT_RestoreModel(before);
-    else
-        result.channels = static_cast<int>(plans.size());
+    if (problems.any()) return;
+    problems.at(fileName + ": ");
+    for (const std::string& fault : checkModel())
+        if (std::find(baseFaults.begin(), baseFaults.end(), fault) == baseFaults.end()) problems.add(fault);
+    if (!problems.any()) result.channels = static_cast<int>(plans.size());
+}
+
+}  // namespace
+
+CsvImportResult DT_ImportCsv(const std::string& text, const std::string& fileName, bool replace,
+                             ChannelCheck checkChannel, ModelCheck checkModel) {
+    const ModelSnapshot before = DT_CaptureModel();
+    CsvImportResult result;
+    importPlan(result, text, fileName, replace, checkChannel, checkModel);
+    if (!result.errors.empty()) DT_RestoreModel(before);
     return result;
 }

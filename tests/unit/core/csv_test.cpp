@@ -219,7 +219,6 @@ TEST_F(CsvImportRules, ScanFaultsThePlanCausesAreErrorsButOldOnesAreNot) {
 TEST_F(CsvImportRules, HeaderWithoutRequiredColumnsIsRefused) {
     EXPECT_EQ(joined(importPlan("# only a comment\nLocation,Name\n5,x\n").errors),
               "PLAN.csv:2: no Frequency column\n");
-    EXPECT_EQ(joined(importPlan("").errors), "PLAN.csv: no header line\n");
 }
 
 TEST_F(CsvImportRules, Rt85HoldsToneNumbersOnly) {
@@ -233,6 +232,183 @@ TEST_F(CsvImportRules, Rt85HoldsToneNumbersOnly) {
     EXPECT_EQ(joined(importPlan("Location,Frequency,Tone,RxToneNo\n5,150,Tone,32\n").errors),
               "PLAN.csv:2: Tone \"Tone\": the RT 85 has tone numbers only (RxToneNo, TxToneNo)\n"
               "PLAN.csv:2: RxToneNo \"32\" is no RT 85 tone number\n");
+}
+
+// ---- plans as real files come ----
+
+// A base with channels and both scan lists in use, which a refused plan must leave as it was.
+class CsvFiles : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        setChannel(2, 150.0, 67.0, 150.0, 0);
+        setChannel(7, 151.0, 0, 151.0, 0);
+        scanArrayA[0] = 2;
+        scanArrayB[0] = 7;
+        before_ = DT_CaptureModel();
+    }
+    bool unchanged() const { return DT_SameModel(before_, DT_CaptureModel()); }
+
+    ModelSnapshot before_{};
+};
+
+TEST_F(CsvFiles, EachLineEndEndsALine) {
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(::testing::PrintToString(end));
+        const std::string rows =
+            "Location,Frequency,ScanA" + end + "# channels" + end + "5,146.52,1" + end + end + "6,147" + end;
+        const CsvImportResult taken = importPlan(rows, true);
+        ASSERT_EQ(joined(taken.errors), "");
+        EXPECT_EQ(taken.channels, 2);
+        EXPECT_EQ(channelData[5].rxFreq, 146.52);
+        EXPECT_EQ(channelData[6].rxFreq, 147.0);
+        EXPECT_EQ(channelData[2].rxFreq, 0) << "replace empties what the plan does not name";
+        EXPECT_EQ(scanArrayA[0], 5);
+        DT_RestoreModel(before_);
+
+        // The line numbers count each line end once.
+        const CsvImportResult refused =
+            importPlan("Location,Frequency" + end + "5,146.52" + end + "6,abc" + end, true);
+        EXPECT_EQ(joined(refused.errors), "PLAN.csv:3: Frequency \"abc\" is no frequency in MHz\n");
+        EXPECT_TRUE(unchanged());
+    }
+    ASSERT_EQ(joined(importPlan("Location,Frequency\r5,146.52\r\n6,147\n7,148.5").errors), "");
+    EXPECT_EQ(channelData[7].rxFreq, 148.5);
+}
+
+TEST_F(CsvFiles, APlanWithoutChannelRowsIsRefused) {
+    for (const std::string plan : {"", "\xEF\xBB\xBF", "# only a comment\n", "Location,Frequency\n",
+                                   "Location,Frequency\r\n# none\r\n \t\r\n", "\r\r\r"}) {
+        for (bool replace : {false, true}) {
+            SCOPED_TRACE(::testing::PrintToString(plan) + (replace ? " replace" : ""));
+            const CsvImportResult result = importPlan(plan, replace);
+            EXPECT_EQ(joined(result.errors), "PLAN.csv: no channel rows\n");
+            EXPECT_EQ(result.channels, 0);
+            EXPECT_TRUE(unchanged());
+        }
+    }
+}
+
+TEST_F(CsvFiles, ANumberIsASignDigitsAndOnePointAmongBlanks) {
+    const struct {
+        const char* cell;
+        long long hz;
+    } taken[] = {
+        {"146.52", 146520000},        {" \t146.52 \t", 146520000},  {"+146.52", 146520000},
+        {"\"146.52\" \t", 146520000}, {"\" 146.52\t\"", 146520000}, {"146", 146000000},
+        {"146.", 146000000},
+    };
+    for (const auto& c : taken) {
+        SCOPED_TRACE(c.cell);
+        ASSERT_EQ(joined(importPlan(std::string("Location,Frequency\n5,") + c.cell + "\n").errors), "");
+        EXPECT_EQ(std::llround(channelData[5].rxFreq * 1e6), c.hz);
+    }
+    DT_RestoreModel(before_);
+    for (const char* cell : {"0x1.62p6", "1e2", "146.52e0", "inf", "nan", "\"146,52\"", "146.52.1", "--146",
+                             "+", ".", "146 52", "-146.52", "\"\t\""}) {
+        SCOPED_TRACE(cell);
+        const CsvImportResult result = importPlan(std::string("Location,Frequency\n5,") + cell + "\n", true);
+        EXPECT_EQ(joined(result.errors).rfind("PLAN.csv:2: Frequency \"", 0), 0u) << joined(result.errors);
+        EXPECT_TRUE(unchanged());
+    }
+}
+
+// strtod reads all of these as numbers, and 0x1.62p6 as 88.5, a tone of the radio.
+TEST_F(CsvFiles, ToneCellsAreDecimalNumbersToo) {
+    for (const char* cell : {"0x1.62p6", "88.5e0", "8.85E1", "88.5x", "infinity"}) {
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(
+            joined(importPlan(std::string("Location,Frequency,Tone,rToneFreq\n5,146.52,Tone,") + cell + "\n")
+                       .errors),
+            std::string("PLAN.csv:2: rToneFreq \"") + cell + "\" is no CTCSS tone of the radio\n");
+        EXPECT_TRUE(unchanged());
+    }
+    ASSERT_EQ(joined(importPlan("Location,Frequency,Tone,rToneFreq\n5,146.52,Tone, 88.50\n").errors), "");
+    EXPECT_EQ(channelData[5].txAux, 88.5);
+}
+
+TEST_F(CsvFiles, MessagesShowControlCharactersAsEscapes) {
+    EXPECT_EQ(joined(importPlan("Location,Frequency\n5,146.\t52\n6,\x01"
+                                "147\x7F\n")
+                         .errors),
+              "PLAN.csv:2: Frequency \"146.\\t52\" is no frequency in MHz\n"
+              "PLAN.csv:3: Frequency \"\\x01147\\x7F\" is no frequency in MHz\n");
+    EXPECT_EQ(joined(importPlan("Location,Frequency,Mo\x1b"
+                                "de\n5,146.52\n")
+                         .warnings),
+              "PLAN.csv:1: unknown columns ignored: Mo\\x1Bde\n");
+}
+
+TEST_F(CsvFiles, CellsAndRowsMustFitTheHeader) {
+    const struct {
+        const char* plan;
+        const char* errors;
+    } cases[] = {
+        {"Location,Frequency\n5,146,520\n",
+         "PLAN.csv:2: 3 cells, the header has 2 (a decimal comma? quote the value or use a point)\n"},
+        {"Location\tFrequency\n5\t146.52\t\t\n",
+         "PLAN.csv:2: 4 cells, the header has 2 (a decimal comma? quote the value or use a point)\n"},
+        {"Location,Frequency\n5,\"146.525\"7\n",
+         "PLAN.csv:2: cell 2: text after the closing quote: \"146.525\"7\n"},
+        {"Location,Frequency\n\"5\" x ,146.52\n",
+         "PLAN.csv:2: cell 1: text after the closing quote: \"5\" x\n"},
+        {"Location,Frequency\n5,\"146.52\"junk,\n",
+         "PLAN.csv:2: cell 2: text after the closing quote: \"146.52\"junk\n"},
+        {"\"Location\"s,Frequency\n5,146.52\n",
+         "PLAN.csv:1: cell 1: text after the closing quote: \"Location\"s\n"},
+        {"Location,Frequency,Frequency\n5,146.52,147\n", "PLAN.csv:1: the header names Frequency twice\n"},
+        {"Location,Tone,Frequency,ScanA,Tone\n5,,146.52\n", "PLAN.csv:1: the header names Tone twice\n"},
+    };
+    for (const auto& c : cases) {
+        for (bool replace : {false, true}) {
+            SCOPED_TRACE(::testing::PrintToString(std::string(c.plan)) + (replace ? " replace" : ""));
+            EXPECT_EQ(joined(importPlan(c.plan, replace).errors), c.errors);
+            EXPECT_TRUE(unchanged());
+        }
+    }
+    // Fewer cells than the header are empty ones; a column no one reads may come twice.
+    const CsvImportResult short_ = importPlan("Location,Frequency,Duplex,Offset,Note,Note\n5,146.52\n");
+    EXPECT_EQ(joined(short_.errors), "");
+    EXPECT_EQ(joined(short_.warnings), "PLAN.csv:1: unknown columns ignored: Note, Note\n");
+    EXPECT_EQ(channelData[5].txFreq, 146.52);
+}
+
+TEST_F(CsvFiles, ReverseToneSquelchIsRefused) {
+    for (const char* mode : {"TSQL-R", "DTCS-R"}) {
+        EXPECT_EQ(joined(importPlan(std::string("Location,Frequency,Tone\n5,146.52,") + mode + "\n").errors),
+                  std::string("PLAN.csv:2: Tone \"") + mode +
+                      "\": reverse tone squelch cannot be stored by this radio\n");
+        EXPECT_TRUE(unchanged());
+    }
+}
+
+TEST_F(CsvFiles, ATakenSlotNamesTheChannelThatHoldsIt) {
+    EXPECT_EQ(joined(importPlan("Location,Frequency,ScanA\n5,146.52,1\n").errors),
+              "PLAN.csv:2: ScanA slot 1 already holds channel 2\n");
+    EXPECT_EQ(joined(importPlan("Location,Frequency,ScanA\n5,146.52,2\n6,147,2\n").errors),
+              "PLAN.csv:3: ScanA slot 2 already holds channel 5\n");
+    EXPECT_EQ(joined(importPlan("Location,Frequency,ScanA\n5,146.52,2 2\n").errors),
+              "PLAN.csv:2: ScanA names slot 2 twice\n");
+    EXPECT_TRUE(unchanged());
+}
+
+// Each way a plan is refused, after replace has emptied the base.
+TEST_F(CsvFiles, EveryRefusalAfterReplaceRestoresTheBase) {
+    for (const char* plan : {
+             "",                                          // no header
+             "Location,Frequency\n",                      // no rows
+             "\"Location,Frequency\n5,146.52\n",          // open quote in the header
+             "Location,Name\n5,x\n",                      // a required column missing
+             "Location,Frequency,Location\n5,146.52\n",   // a column twice
+             "Location,Frequency\n5,abc\n",               // a cell
+             "Location,Frequency\n5,146,52\n",            // a wide row
+             "Location,Frequency,ScanA\n5,146.52,1 1\n",  // a slot
+             "Location,Frequency,ScanA\n5,146.52,2\n",    // the scan list after the plan
+         }) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(plan)));
+        EXPECT_NE(joined(importPlan(plan, true).errors), "");
+        EXPECT_TRUE(unchanged());
+    }
 }
 
 // ---- round trip over random valid models ----
@@ -338,6 +514,13 @@ protected:
     }
 };
 
+// A model without a programmed channel exports its header alone, which no import takes.
+std::string ownPlanErrors() {
+    const bool programmed = std::any_of(std::begin(channelData), std::end(channelData),
+                                        [](const ChannelRecord& c) { return c.rxFreq != 0; });
+    return programmed ? "" : "PLAN.csv: no channel rows\n";
+}
+
 TEST_P(CsvRoundTrip, ExportThenImportOntoTheSameImageGivesItsBytes) {
     Generator g(GetParam().band * 31 + GetParam().modifier * 7 + GetParam().radio);
     for (int round = 0; round < 20; ++round) {
@@ -348,7 +531,7 @@ TEST_P(CsvRoundTrip, ExportThenImportOntoTheSameImageGivesItsBytes) {
         std::vector<uint8_t> image(kImageSize);
         ASSERT_TRUE(DT_EncodeImage(image.data()));
         for (bool tarvo : {false, true}) {
-            ASSERT_EQ(joined(importPlan(DT_ExportCsv(tarvo)).errors), "");
+            ASSERT_EQ(joined(importPlan(DT_ExportCsv(tarvo)).errors), ownPlanErrors());
             EXPECT_EQ(joined(DT_ModelDifferences(before, DT_ModelOf())), "");
             std::vector<uint8_t> again(kImageSize);
             ASSERT_TRUE(DT_EncodeImage(again.data()));
@@ -364,7 +547,7 @@ TEST_P(CsvRoundTrip, ReplacingGivesTheSameChannelsAndScanLists) {
         stableImage(g, true);
         const ModelSnapshot before = DT_CaptureModel();
         const std::string plan = DT_ExportCsv(true);
-        ASSERT_EQ(joined(importPlan(plan, true).errors), "");
+        ASSERT_EQ(joined(importPlan(plan, true).errors), ownPlanErrors());
         EXPECT_EQ(DT_ExportCsv(true), plan);
         const ModelSnapshot after = DT_CaptureModel();
         for (int i = 0; i < kNumChannels; ++i) {
