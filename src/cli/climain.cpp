@@ -103,7 +103,8 @@ void printOverview() {
     std::printf("\nOptions of every command:\n%s", kCommonOptions);
     std::printf(
         "\nExit codes: 0 done or same, 1 a difference, a failed check or a verify mismatch,\n"
-        "2 a usage or file error, 3 a link failure or time-out, 4 the chip is not blank.\n"
+        "2 a usage or file error, 3 a link failure or time-out, 4 the chip is not blank,\n"
+        "128+N stopped by signal N.\n"
         "Data goes to standard output, messages to standard error.\n"
         "'tarvo-cli COMMAND --help' tells more about one command.\n");
 }
