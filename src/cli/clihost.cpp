@@ -158,8 +158,8 @@ void CliHost::pause(int milliseconds) { sleepMilliseconds(milliseconds); }
 void CliHost::logOperation(ProgrammerOperation operation, const std::string& file, bool withImage,
                            const std::string& result) {
     done.result = caughtStopSignal() ? kInterruptedResult : result;
-    if (operationsLog.record(operation, file, withImage, done.result))
-        shown.push_back({false, kLogProblem});
+    // A log that cannot be written is news also after a stop.
+    if (operationsLog.record(operation, file, withImage, done.result)) shown.push_back({false, kLogProblem});
 }
 
 ExchangeResult CliHost::exchangeInto(uint8_t option, uint8_t* image) {

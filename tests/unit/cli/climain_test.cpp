@@ -76,7 +76,8 @@ protected:
 TEST_F(CliOperation, ReadRefusesATargetItCannotWriteBeforeTheLinkOpens) {
     fs::create_directory(path("folder"));
     ASSERT_EQ(mkfifo(path("fifo").c_str(), 0666), 0);
-    for (const std::string& target : {path("folder"), path("fifo"), std::string("/dev/null"), path("absent/x.dat")}) {
+    for (const std::string& target :
+         {path("folder"), path("fifo"), std::string("/dev/null"), path("absent/x.dat")}) {
         SCOPED_TRACE(target);
         std::string err;
         EXPECT_EQ(run({"read", "-o", target}, err), 2);

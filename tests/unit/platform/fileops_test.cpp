@@ -530,11 +530,11 @@ TEST_F(FileOps, MaySaveToAnswersAsTheSaveThenDoes) {
         std::string target;
         bool may;
     } cases[] = {
-        {"fifo.dat", false},        {"socket.dat", false},       {"folder.dat", false},
-        {"null.dat", false},        {"zero.dat", false},         {"absent/x.dat", false},
-        {"old.dat/x.dat", false},   {"folder.dat/", false},      {"link-absent.dat", false},
-        {"old.dat", true},          {"fresh.dat", true},         {"folder.dat/x.dat", true},
-        {"link-old.dat", true},     {"link-new.dat", true},
+        {"fifo.dat", false},      {"socket.dat", false},  {"folder.dat", false},
+        {"null.dat", false},      {"zero.dat", false},    {"absent/x.dat", false},
+        {"old.dat/x.dat", false}, {"folder.dat/", false}, {"link-absent.dat", false},
+        {"old.dat", true},        {"fresh.dat", true},    {"folder.dat/x.dat", true},
+        {"link-old.dat", true},   {"link-new.dat", true},
     };
     const Bytes image = pattern(kImageSize, 7);
     for (const auto& c : cases) {
