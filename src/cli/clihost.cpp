@@ -14,6 +14,7 @@
 #include "link/trace.h"
 #include "link/verify.h"
 #include "platform/clock.h"
+#include "platform/stopsignal.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ LinkPort linkPortOf(const std::string& value) {
 }
 
 int operationExitCode(const OperationOutcome& outcome) {
+    if (outcome.stopSignal) return stopExitCode(outcome.stopSignal);
     if (outcome.fileProblem) return exitcode::kTrouble;
     if (outcome.result == kLoggedOk || outcome.result == kVerifyOkResult) return exitcode::kDone;
     if (outcome.result.rfind(kVerifyFailedResult, 0) == 0) return exitcode::kDifferent;
@@ -53,8 +55,15 @@ int operationExitCode(const OperationOutcome& outcome) {
 
 CliHost::CliHost(CliSettings settings) : settings{std::move(settings)} {}
 
+OperationOutcome CliHost::outcome() const {
+    OperationOutcome outcome = done;
+    outcome.stopSignal = caughtStopSignal();
+    return outcome;
+}
+
+// Once stopped, what the flow says of the exchange cut short is no news: "interrupted" is.
 void CliHost::say(bool isInformation, const std::string& text) {
-    shown.push_back({isInformation, withoutContinueSuffix(text)});
+    if (!caughtStopSignal()) shown.push_back({isInformation, withoutContinueSuffix(text)});
 }
 
 // The bare "OK" note of a time-out says nothing on a line of its own: the trace's words do.
@@ -69,7 +78,16 @@ Answer CliHost::askYesNo(const std::string&) { return Answer::No; }
 
 // The command line holds no unsaved data.
 bool CliHost::offerToSaveFirst(const std::string&) { return true; }
-std::string CliHost::chooseFile(const FileDialogRequest&) { return settings.file; }
+
+// The file a read is to write is checked before the link opens, not after the chip was read.
+std::string CliHost::chooseFile(const FileDialogRequest& request) {
+    const bool writes = request.button == FileButton::OK;
+    if (!writes || FL_MaySaveTo(settings.file)) return settings.file;
+    done.fileProblem = true;
+    say(false, std::string(kOpenProblem) + ": " + settings.file);
+    logOperation(ProgrammerOperation::Read, settings.file, false, kOpenProblem);
+    return "";
+}
 bool CliHost::openImageFile(const std::string& path) { return openWholeImageFile(path); }
 
 bool CliHost::openWholeImageFile(const std::string& path) {
@@ -88,6 +106,8 @@ bool CliHost::openWholeImageFile(const std::string& path) {
 FileStamp CliHost::fileStamp(const std::string& path) { return FL_StampOf(path); }
 
 SaveResult CliHost::saveImage(const std::string& path, const uint8_t* image) {
+    // A stopped read leaves no file, even when the chip came whole just before.
+    if (caughtStopSignal()) return SaveResult::WriteFailed;
     const SaveResult saved = FL_SaveImageFile(path, image);
     if (saved != SaveResult::Saved) done.fileProblem = true;
     return saved;
@@ -137,14 +157,18 @@ void CliHost::pause(int milliseconds) { sleepMilliseconds(milliseconds); }
 
 void CliHost::logOperation(ProgrammerOperation operation, const std::string& file, bool withImage,
                            const std::string& result) {
-    done.result = result;
-    if (operationsLog.record(operation, file, withImage, result)) say(false, kLogProblem);
+    done.result = caughtStopSignal() ? kInterruptedResult : result;
+    // A log that cannot be written is news also after a stop.
+    if (operationsLog.record(operation, file, withImage, done.result)) shown.push_back({false, kLogProblem});
 }
 
 ExchangeResult CliHost::exchangeInto(uint8_t option, uint8_t* image) {
+    // After a stop signal nothing more is sent: the flow only winds down.
+    if (caughtStopSignal()) return ExchangeResult{};
     startExchange(option, image);
     PassOutcome outcome = PassOutcome::Running;
-    while (outcome == PassOutcome::Running) {
+    // A signal ends the wait for the link at once; the pass after it ends the exchange.
+    while (outcome == PassOutcome::Running && !caughtStopSignal()) {
         waitForLink(-1, kPassWaitNs);
         outcome = exchangePass();
         showProgress();

@@ -25,14 +25,19 @@ struct CliSettings {
     bool progress = false;  // draw the phase and the bytes moved on standard error
 };
 
+// The log's result of an operation a stop signal cut short, and the word on standard error.
+constexpr const char* kInterruptedResult = "interrupted";
+
 // What an operation left behind, for its exit code.
 struct OperationOutcome {
+    int stopSignal = 0;                 // the stop signal that cut it short, 0 for none
     bool fileProblem = false;           // a file could not be loaded, decoded or written
     std::string result;                 // the result the operations log got, empty when none was logged
     ReplyEnd lastEnd = ReplyEnd::None;  // how the last exchange ended
 };
 
-// 0 done, 1 verify mismatch, 2 a file error, 3 a link failure or time-out, 4 the chip is not blank.
+// 0 done, 1 verify mismatch, 2 a file error, 3 a link failure or time-out, 4 the chip is not
+// blank, 128 + N stopped by signal N.
 int operationExitCode(const OperationOutcome& outcome);
 
 struct CliMessage {
@@ -44,7 +49,8 @@ class CliHost : public EpromHost {
 public:
     explicit CliHost(CliSettings settings);
 
-    const OperationOutcome& outcome() const { return done; }
+    // With the stop signal caught since the program started, if any.
+    OperationOutcome outcome() const;
     const std::vector<CliMessage>& messages() const { return shown; }
     const ExchangeResult& lastExchange() const { return last; }
 

@@ -16,6 +16,7 @@
 #include "editors/imagecheck.h"
 #include "editors/imagediff.h"
 #include "platform/fileops.h"
+#include "platform/stopsignal.h"
 
 namespace {
 
@@ -125,11 +126,16 @@ int runOperation(const Arguments& args, void (*flow)(EpromHost&), const std::str
     settings.port = portOf(args);
     settings.progress = !args.has("-q") && isatty(STDERR_FILENO);
     CliHost host{settings};
+    // From here a stop signal ends the exchange in progress; the flow then closes the link,
+    // which puts the port's line settings back, and logs the operation as interrupted.
+    catchStopSignals();
     flow(host);
-    const int code = operationExitCode(host.outcome());
+    const OperationOutcome outcome = host.outcome();
+    const int code = operationExitCode(outcome);
     const bool success = code == exitcode::kDone;
     for (const CliMessage& shown : host.messages())
         if (!shown.information || !(success && (resultIsData || args.has("-q")))) messageLines(shown.text);
+    if (outcome.stopSignal) message(kInterruptedResult);
     if (success && resultIsData) std::printf("%s\n", host.lastExchange().text.c_str());
     return success ? finishOutput(code) : code;
 }

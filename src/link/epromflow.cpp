@@ -22,7 +22,6 @@ namespace {
 const char* const kContinueSuffix = "\n\nPress OK to continue";
 const char* const kTypeNotSet = "Unable to Set EPROM Type";
 const char* const kNoCommunication = "Communications Unavailable";
-const char* const kOpenProblem = "Problem opening file";
 const char* const kDecodeProblem = "Problem reading file";
 const char* const kSaveProblem = "Problem saving file";
 const char* const kReadProblem = "Problem Reading EPROM";

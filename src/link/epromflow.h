@@ -107,6 +107,8 @@ public:
 
 // The log's result of an operation that did what was asked.
 constexpr const char* kLoggedOk = "ok";
+// The message of a file that cannot be opened or created.
+constexpr const char* kOpenProblem = "Problem opening file";
 // The note shown before the result of an exchange that ran out of time.
 constexpr const char* kTimedOutNote = "OK";
 

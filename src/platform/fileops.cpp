@@ -202,13 +202,28 @@ void syncFolder(const std::string& folder) {
     close(fd);
 }
 
+enum class SaveTarget { New, Existing, Refused };
+
+// What a save finds at target (links already followed): nothing yet, in a folder that takes
+// new files, a regular file it may write, or something it must not replace; existing gets the
+// file's status.
+SaveTarget saveTargetOf(const std::string& target, struct stat& existing) {
+    if (stat(target.c_str(), &existing) == 0)
+        return S_ISREG(existing.st_mode) && access(target.c_str(), W_OK) == 0 ? SaveTarget::Existing
+                                                                              : SaveTarget::Refused;
+    const std::string folder = FL_FolderOf(target);
+    struct stat info;
+    const bool inFolder = errno == ENOENT && stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+                          access(folder.c_str(), W_OK | X_OK) == 0;
+    return inFolder ? SaveTarget::New : SaveTarget::Refused;
+}
+
 SaveResult saveBytes(const std::string& path, const uint8_t* data, size_t size) {
     const std::string target = followLinks(path);
     struct stat existing;
-    const bool exists = stat(target.c_str(), &existing) == 0;
-    if (!exists && errno != ENOENT) return SaveResult::OpenFailed;
-    if (exists && (!S_ISREG(existing.st_mode) || access(target.c_str(), W_OK) != 0))
-        return SaveResult::OpenFailed;
+    const SaveTarget found = saveTargetOf(target, existing);
+    if (found == SaveTarget::Refused) return SaveResult::OpenFailed;
+    const bool exists = found == SaveTarget::Existing;
     const mode_t mode = modeFor(exists ? &existing : nullptr);
     const std::string folder = FL_FolderOf(target);
     const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
@@ -223,6 +238,11 @@ SaveResult saveBytes(const std::string& path, const uint8_t* data, size_t size) 
 }
 
 }  // namespace
+
+bool FL_MaySaveTo(const std::string& path) {
+    struct stat existing;
+    return saveTargetOf(followLinks(path), existing) != SaveTarget::Refused;
+}
 
 SaveResult FL_SaveImageFile(const std::string& path, const uint8_t* image) {
     return saveBytes(path, image, kImageSize);

@@ -70,6 +70,10 @@ enum class SaveResult {
 // and no temporary file is left. A link is saved through to the file it names. Where the
 // folder may not be written but the file may, the file is rewritten in place.
 SaveResult FL_SaveImageFile(const std::string& path, const uint8_t* image);
+// Whether path is a target a save would take: nothing yet, in a folder that takes new files,
+// or a regular file that may be written (links followed). Opens nothing, so it can be asked before
+// the work whose result is to be saved.
+bool FL_MaySaveTo(const std::string& path);
 // Writes any bytes (a channel plan) to path as FL_SaveImageFile writes an image.
 SaveResult FL_SaveFile(const std::string& path, const void* data, std::size_t size);
 // Encodes the model into a buffer of its own and saves it as FL_SaveImageFile does; FileBuffer

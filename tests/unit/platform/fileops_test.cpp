@@ -456,6 +456,12 @@ TEST_F(FileOps, SafeSaveIntoAFolderThatTakesNoNewFile) {
         return asOrdinaryUser(
             [&] { return static_cast<int>(FL_SaveImageFile((path("ro") / name).string(), image.data())); });
     };
+    const auto may = [&](const char* name) {
+        return asOrdinaryUser([&] { return static_cast<int>(FL_MaySaveTo((path("ro") / name).string())); });
+    };
+    EXPECT_EQ(may("open.dat"), 1);
+    EXPECT_EQ(may("locked.dat"), 0);
+    EXPECT_EQ(may("new.dat"), 0);
     EXPECT_EQ(save("open.dat"), static_cast<int>(SaveResult::Saved)) << "the file is rewritten in place";
     EXPECT_EQ(readAll(path("ro") / "open.dat"), image);
     EXPECT_EQ(save("locked.dat"), static_cast<int>(SaveResult::OpenFailed));
@@ -509,6 +515,35 @@ TEST_F(FileOps, SafeSaveIntoAMissingFolderCannotCreateTheFile) {
     const Bytes image = pattern(kImageSize, 5);
     EXPECT_EQ(FL_SaveImageFile(path("absent").string() + "/x.dat", image.data()), SaveResult::OpenFailed);
     EXPECT_TRUE(entries().empty());
+}
+
+// Asked before a long operation, the answer must be what the save at its end will do.
+TEST_F(FileOps, MaySaveToAnswersAsTheSaveThenDoes) {
+    Watchdog watchdog;
+    std::vector<int> keep;
+    for (const SpecialCase& c : kSpecialFiles) keep.push_back(makeSpecial(path(c.name), c.kind));
+    writeAll(path("old.dat"), pattern(kImageSize, 1));
+    fs::create_symlink(path("old.dat"), path("link-old.dat"));
+    fs::create_symlink(path("new.dat"), path("link-new.dat"));
+    fs::create_symlink(path("absent") / "x.dat", path("link-absent.dat"));
+    const struct {
+        std::string target;
+        bool may;
+    } cases[] = {
+        {"fifo.dat", false},      {"socket.dat", false},  {"folder.dat", false},
+        {"null.dat", false},      {"zero.dat", false},    {"absent/x.dat", false},
+        {"old.dat/x.dat", false}, {"folder.dat/", false}, {"link-absent.dat", false},
+        {"old.dat", true},        {"fresh.dat", true},    {"folder.dat/x.dat", true},
+        {"link-old.dat", true},   {"link-new.dat", true},
+    };
+    const Bytes image = pattern(kImageSize, 7);
+    for (const auto& c : cases) {
+        const std::string target = path(c.target).string();
+        EXPECT_EQ(FL_MaySaveTo(target), c.may) << c.target;
+        EXPECT_EQ(FL_SaveImageFile(target, image.data()) == SaveResult::Saved, c.may) << c.target;
+    }
+    for (int fd : keep)
+        if (fd >= 0) close(fd);
 }
 
 TEST_F(FileOps, ModelSaveStoresTheEncodedImageInFileAndBuffer) {
