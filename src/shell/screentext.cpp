@@ -6,6 +6,20 @@
 namespace {
 
 const char* const kEllipsis = "\u2026";  // one column
+const std::string kMoreStart = "... and ";
+const std::string kMoreEnd = " more";
+
+// N of a line "... and N more"; 0 for any other line.
+std::size_t countOfMore(const std::string& line) {
+    if (line.size() <= kMoreStart.size() + kMoreEnd.size() ||
+        line.compare(0, kMoreStart.size(), kMoreStart) != 0 ||
+        line.compare(line.size() - kMoreEnd.size(), kMoreEnd.size(), kMoreEnd) != 0)
+        return 0;
+    const std::string digits =
+        line.substr(kMoreStart.size(), line.size() - kMoreStart.size() - kMoreEnd.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) return 0;
+    return std::stoul(digits);
+}
 
 std::size_t sequenceLength(unsigned char lead) {
     if (lead < 0x80) return 1;
@@ -221,7 +235,7 @@ std::string cutWord(const std::string& word, std::size_t columns) {
     return cutGlyphs(glyphsOf(word), columns);
 }
 
-std::string moreText(std::size_t dropped) { return "... and " + std::to_string(dropped) + " more"; }
+std::string moreText(std::size_t dropped) { return kMoreStart + std::to_string(dropped) + kMoreEnd; }
 
 std::vector<std::string> messageRows(const std::string& text, std::size_t columns, std::size_t rows) {
     const auto lines = wrappedLines(text, columns);
@@ -233,6 +247,9 @@ std::vector<std::string> messageRows(const std::string& text, std::size_t column
     // would lose some.
     Taken taken = firstRows(lines, rows - 1, columns);
     if (taken.droppedLines == 0) return firstRows(lines, rows, columns).rows;
+    // A list that already ends with its own count: the lines left out add to it.
+    const std::size_t counted = countOfMore(text.substr(text.rfind('\n') + 1));
+    if (counted > 0) taken.droppedLines += counted - 1;
     taken.rows.push_back(moreText(taken.droppedLines));
     return taken.rows;
 }

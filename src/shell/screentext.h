@@ -36,5 +36,6 @@ std::string moreText(std::size_t dropped);
 // The rows of a message in at most `columns` columns and `rows` rows. A line wider than the
 // room breaks at its last blank that fits (blanks at the break are dropped); a word wider than a
 // whole row stands on a row of its own, cut by cutWord. When the rows do not fit, the last row
-// says how many lines were left out ("... and N more"), and a line cut part way ends in "…".
+// says how many lines were left out ("... and N more"; a text that ends with such a count adds
+// its N), and a line cut part way ends in "…".
 std::vector<std::string> messageRows(const std::string& text, std::size_t columns, std::size_t rows);

@@ -185,6 +185,16 @@ TEST_F(ScreenTextTest, AnImportsLongProblemsFitTheBoxFromTheirStart) {
         EXPECT_EQ(rows[i + 1], std::string(27, 'v') + "\": the radio has FM only");
     }
     EXPECT_EQ(rows[10], "... and 3 more");
+
+    // Three rows a problem: the box counts what it leaves out of the list with the rest.
+    std::vector<std::string> longer;
+    for (int line = 2; line <= 9; ++line)
+        longer.push_back("PLAN.csv:" + std::to_string(line) + ": " + words(50));
+    const std::vector<std::string> cut = messageRows(problemListText(longer), 74, 14);
+    ASSERT_EQ(cut.size(), 14u);
+    EXPECT_EQ(cut[12].substr(0, 12), "PLAN.csv:6: ");
+    EXPECT_EQ(cut[12].substr(cut[12].size() - 3), "\u2026");
+    EXPECT_EQ(cut[13], "... and 3 more");
 }
 
 }  // namespace
