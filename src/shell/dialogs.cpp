@@ -128,7 +128,6 @@ int desktopRows() {
     return static_cast<int>(rootWidget()->getDesktopHeight()) - 2;
 }
 
-
 FString hotText(const std::string& tildeText) {
     std::string out;
     bool marked = false;
