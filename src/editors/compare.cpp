@@ -27,7 +27,7 @@ public:
         addStaticText(this, fileName + " -> " + kScreenName, {2, 1, kWindowWidth - 2, 2});
         auto* list = new TListBox{this};
         place(*list, {2, 2, kWindowWidth - 2, kWindowHeight - 4});
-        for (const std::string& line : lines) list->insert(finalcut::FString{line});
+        for (const std::string& line : lines) list->insert(screenString(line));
         list->addCallback("clicked", [this] { endModal(cmOK); });
         addButton("O~K~", cmOK,
                   {kWindowWidth / 2 - 5, kWindowHeight - 3, kWindowWidth / 2 + 5, kWindowHeight - 1}, true);

@@ -9,6 +9,7 @@
 #include "shell/filedlg.h"
 #include "shell/fileflows.h"
 #include "shell/msgbox.h"
+#include "shell/screentext.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ std::string planNameFor(const std::string& imagePath) {
 std::string problemListText(const std::vector<std::string>& problems, std::size_t shown) {
     std::string text;
     for (std::size_t i = 0; i < problems.size() && i < shown; ++i) text += (i ? "\n" : "") + problems[i];
-    if (problems.size() > shown) text += "\n... and " + std::to_string(problems.size() - shown) + " more";
+    if (problems.size() > shown) text += "\n" + moreText(problems.size() - shown);
     return text;
 }
 

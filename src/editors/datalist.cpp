@@ -47,7 +47,7 @@ void TDataList::focusItem(int item) {
 
 void TDataList::reloadRows() {
     for (int i = 0; i < itemCount; ++i) {
-        const FString text{getText(i, textColumns)};
+        const FString text{screenString(getText(i, textColumns))};
         if (static_cast<int>(getCount()) <= i)
             insert(text);
         else

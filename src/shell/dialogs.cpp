@@ -4,6 +4,7 @@
 
 #include "shell/commands.h"
 #include "shell/mouseopt.h"
+#include "shell/screentext.h"
 
 using finalcut::FKey;
 using finalcut::FPoint;
@@ -107,13 +108,6 @@ void handBackKeyboard() {
 
 bool isDigitWindowKey(FKey key) { return key >= FKey::Meta_1 && key <= FKey::Meta_9; }
 
-int screenColumns() { return static_cast<int>(rootWidget()->getDesktopWidth()); }
-
-int desktopRows() {
-    // Menu bar and status line take the first and the last row.
-    return static_cast<int>(rootWidget()->getDesktopHeight()) - 2;
-}
-
 bool isEnter(FKey key) { return key == FKey::Return || key == FKey::Enter; }
 
 ModalStandIn& modalStandIn() {
@@ -124,6 +118,15 @@ ModalStandIn& modalStandIn() {
 }  // namespace
 
 // ---- Text and geometry ----
+
+FString screenString(const std::string& text) { return FString{shownWide(text)}; }
+
+int screenColumns() { return static_cast<int>(rootWidget()->getDesktopWidth()); }
+
+int desktopRows() {
+    // Menu bar and status line take the first and the last row.
+    return static_cast<int>(rootWidget()->getDesktopHeight()) - 2;
+}
 
 FString hotText(const std::string& tildeText) {
     std::string out;
@@ -169,7 +172,7 @@ FPoint centredOnDesktop(int width, int height) {
 }
 
 finalcut::FLabel* addStaticText(FWidget* parent, const std::string& text, const Bounds& b) {
-    auto* label = new finalcut::FLabel{FString{text}, parent};
+    auto* label = new finalcut::FLabel{screenString(text), parent};
     place(*label, b);
     return label;
 }
@@ -198,7 +201,7 @@ bool takeDigitHotKey(FWidget& window, finalcut::FKeyEvent* ev) {
 // ---- Framed dialogs ----
 
 TFramedDialog::TFramedDialog(const std::string& title, FWidget* parent)
-    : LeftButtonOnly{FString{title}, parent} {
+    : LeftButtonOnly{screenString(title), parent} {
     unsetTitlebarButtonVisibility();
     setResizeable(false);
     setMinimizable(false);

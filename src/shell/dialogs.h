@@ -26,6 +26,14 @@ struct Bounds {
     int height() const { return bottom - top; }
 };
 
+// Any text for the toolkit, which drops a whole text it cannot decode: here a byte that is no
+// UTF-8 shows as '?' and the rest stays.
+finalcut::FString screenString(const std::string& text);
+
+// The terminal's columns, and its rows between menu bar and status line.
+int screenColumns();
+int desktopRows();
+
 // "~O~K" -> "&OK": the layouts mark the hot letter with tildes, FINAL CUT with '&'.
 finalcut::FString hotText(const std::string& tildeText);
 // The same text as the dialog with parent shows it: a hot letter that an earlier control of

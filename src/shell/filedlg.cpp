@@ -199,8 +199,8 @@ void TFileDialog::showFolder(const std::string& newFolder) {
     folder = newFolder;
     entries = filedlg::listDirectory(folder, pattern);
     list->clear();
-    for (const auto& e : entries) list->insert(finalcut::FString{e.folder ? e.name + "/" : e.name});
-    folderText->setText(finalcut::FString{fitted(filedlg::joinPath(folder, pattern), kFolderTextWidth)});
+    for (const auto& e : entries) list->insert(screenString(e.folder ? e.name + "/" : e.name));
+    folderText->setText(screenString(fitted(filedlg::joinPath(folder, pattern), kFolderTextWidth)));
     redraw();
 }
 

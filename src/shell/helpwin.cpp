@@ -76,7 +76,7 @@ public:
         : TModalDialog("Help", kHelpWidth, kHelpHeight) {
         text.setGeometry(FPoint{1, 1}, FSize{kHelpWidth, kHelpHeight});
         // An empty line handed over on its own would show twice.
-        for (const std::string& line : lines) text.append(finalcut::FString{line.empty() ? " " : line});
+        for (const std::string& line : lines) text.append(screenString(line.empty() ? " " : line));
         text.resetColors();
         text.setFocus();
     }

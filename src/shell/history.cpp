@@ -73,7 +73,7 @@ public:
         setGeometry(FPoint{bounds.getX(), bounds.getY() - 1}, bounds.getSize());
         list.ignorePadding();
         list.setGeometry(FPoint{1, 1}, getSize());
-        for (const std::string& entry : entries) list.insert(finalcut::FString{entry});
+        for (const std::string& entry : entries) list.insert(screenString(entry));
         // The first entry is the line's own text; the one before it is the likely pick.
         list.setCurrentItem(entries.size() > 1 ? 2 : 1);
         list.addCallback("clicked", [this] { pick(); });

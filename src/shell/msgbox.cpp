@@ -1,20 +1,37 @@
 #include "shell/msgbox.h"
 
+#include <algorithm>
+
 #include <final/final.h>
 
 #include "shell/dialogs.h"
+#include "shell/screentext.h"
 
 using finalcut::FMessageBox;
 using ButtonType = FMessageBox::ButtonType;
 
 namespace {
 
+// FINAL CUT makes a box four columns wider and eight rows taller than its text; its shadow
+// takes one more of each, and one column stays free at the left.
+constexpr int kBoxColumns = 6;
+constexpr int kBoxRows = 9;
+
+std::string fittedText(const std::string& text) {
+    const auto columns = static_cast<std::size_t>(std::max(1, screenColumns() - kBoxColumns));
+    const auto rows = static_cast<std::size_t>(std::max(1, desktopRows() - kBoxRows));
+    std::string fitted;
+    for (const std::string& row : messageRows(text, columns, rows)) fitted += row + "\n";
+    fitted.pop_back();
+    return fitted;
+}
+
 // FINAL CUT's message box, with only left presses acting on it.
 class TMessageBox final : public LeftButtonOnly<FMessageBox> {
 public:
     TMessageBox(MsgKind kind, const std::string& text, ButtonType b1, ButtonType b2, ButtonType b3)
         : LeftButtonOnly{
-              caption(kind), finalcut::FString{text}, b1, b2, b3, finalcut::FWidget::getMainWidget()} {
+              caption(kind), screenString(fittedText(text)), b1, b2, b3, finalcut::FWidget::getMainWidget()} {
         unsetTitlebarButtonVisibility();
         if (kind == MsgKind::Error) {
             setForegroundColor(finalcut::FColor::White);
