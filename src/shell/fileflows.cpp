@@ -38,9 +38,16 @@ void adoptStampedFile(const std::string& path, const FileStamp& stamp) {
 // file name already show it while the box is up, and no screen after the box shows it stale.
 void savedSuccessfully(const std::string& path) {
     adoptCurrentFile(path);
-    currentFileSaved();
     DataChanged = 0;
     showInformation("  Saved!");
+}
+
+// The data on screen saved: the steps of the commands running go on from the saved file. The hex
+// editor's saves write its own bytes, which the data on screen does not hold yet.
+bool saveModelAs(const std::string& path) {
+    if (!reportSave(FL_SaveModelFile(path), path)) return false;
+    currentFileSaved();
+    return true;
 }
 
 bool loadImage(const std::string& path, ImageSize rule) {
@@ -125,7 +132,7 @@ void saveImageCommand() {
         postCommand(cmSaveImageAs);
         return;
     }
-    if (mayOverwriteCurrentFile()) reportSave(FL_SaveModelFile(currentFileName), currentFileName);
+    if (mayOverwriteCurrentFile()) saveModelAs(currentFileName);
 }
 
 bool chooseFileToWrite(const FileDialogRequest& request, std::string& path) {
@@ -141,7 +148,7 @@ bool chooseSaveAsPath(std::string& path, const std::string& proposed) {
 
 bool saveImageAsCommand(const std::string& proposed) {
     std::string path;
-    return chooseSaveAsPath(path, proposed) && reportSave(FL_SaveModelFile(path), path);
+    return chooseSaveAsPath(path, proposed) && saveModelAs(path);
 }
 
 bool offerToSaveFirst(const std::string& question) {

@@ -22,8 +22,9 @@ std::string undoStepName(int cmd, const UndoStep& step);
 // recorded again. Undo and Redo themselves run unrecorded.
 void runAsUndoStep(int cmd, const std::function<void()>& run);
 
-// A save made the saved file current without changing the data: no step. The commands running
-// go on from that file, so that undoing a load after the save returns to the saved file.
+// The data on screen was saved to the current file: no step, though the name may have changed.
+// The commands running go on from that file, so that undoing a load after the save (Open's
+// offer to save first) returns to the saved file.
 void currentFileSaved();
 
 // Greys or names the menu entries as the history stands (at start-up: nothing to undo).
