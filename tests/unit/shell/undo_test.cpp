@@ -213,17 +213,18 @@ TEST_F(UndoAcrossFiles, UndoPutsBackTheFileItsDataAndItsStamp) {
     const struct {
         int cmd;
         const char* step;
-        bool toC;  // c.dat is current afterwards
+        std::string fileAfter;
         std::function<void()> run;
     } cases[] = {
-        {cmOpenImage, "Open c.dat", true, [this] { loadImageFile(c); }},
-        {cmEpromRead, "Eprom Read c.dat", true,
+        {cmOpenImage, "Open c.dat", c, [this] { loadImageFile(c); }},
+        {cmEpromRead, "Eprom Read c.dat", c,
          [this] {
              writeImage(c, 3000);
              takeChipImage(c, image);
          }},
-        {cmNewImage, "New", false, newImageCommand},
-        {cmImportCsv, "Import CSV", false,
+        {cmNewImage, "New", "", newImageCommand},
+        // A plan is no image: the image file stays the current one.
+        {cmImportCsv, "Import CSV", a,
          [] {
              DT_ImportCsv("Location,Frequency\n5,146.5\n", "PLAN.csv", false, planChannelProblems,
                           scanListProblems);
@@ -234,8 +235,7 @@ TEST_F(UndoAcrossFiles, UndoPutsBackTheFileItsDataAndItsStamp) {
         ASSERT_TRUE(loadImageFile(a));
         runAsUndoStep(k.cmd, k.run);
         const ModelSnapshot done = DT_CaptureModel();
-        const std::string doneFile = currentFileName;
-        EXPECT_EQ(doneFile, k.toC ? c : k.cmd == cmNewImage ? "" : a);
+        EXPECT_EQ(currentFileName, k.fileAfter);
         EXPECT_EQ(undoEntrySuffix(cmUndo), std::string(" ") + k.step);
 
         undoCommand();
@@ -245,7 +245,7 @@ TEST_F(UndoAcrossFiles, UndoPutsBackTheFileItsDataAndItsStamp) {
         EXPECT_EQ(undoEntrySuffix(cmRedo), std::string(" ") + k.step);
 
         redoCommand();
-        EXPECT_EQ(currentFileName, doneFile);
+        EXPECT_EQ(currentFileName, k.fileAfter);
         EXPECT_TRUE(DT_SameModel(DT_CaptureModel(), done));
         EXPECT_FALSE(currentFileChangedOnDisk());
     }
