@@ -298,37 +298,37 @@ const std::vector<TVDemo::CommandRow>& TVDemo::commandTable() {
         {cmColours, runColourDialog, hcColoursEntry, R::Any},
         {cmComPort, [] { runOnScreen([](EpromHost& host) { runComPort(host, currentPort); }); },
          hcComPortEntry, R::Any},
-        {cmNewImage, newImageCommand, hcNewEntry, R::Any},
-        {cmOpenImage, openImageCommand, hcOpenEntry, R::Any},
+        {cmNewImage, newImageCommand, hcNewEntry, R::Any, "New"},
+        {cmOpenImage, openImageCommand, hcOpenEntry, R::Any, "Open"},
         {cmSaveImage, saveImageCommand, hcSaveEntry, R::Any},
         {cmSaveImageAs, [] { saveImageAsCommand(); }, hcSaveAsEntry, R::Any},
         {cmExportCsv, exportCsvCommand, hcExportCsvEntry, R::Any},
-        {cmImportCsv, importCsvCommand, hcImportCsvEntry, R::Any},
+        {cmImportCsv, importCsvCommand, hcImportCsvEntry, R::Any, "Import CSV"},
         {cmCompareImage, compareCommand, hcCompareEntry, R::Any},
         {cmPrintReport, [] { runOnScreen([](EpromHost& host) { runPrint(host, PrintKind::Report); }); },
-         hcPrintEntry, R::Any},
+         hcPrintEntry, R::Any, "Print"},
         {cmPrintHex, [] { runOnScreen([](EpromHost& host) { runPrint(host, PrintKind::Hex); }); },
-         hcPrintEntry, R::Any},
+         hcPrintEntry, R::Any, "Hex Print"},
         {cmUndo, undoCommand, hcUndoEntry, R::Any},
         {cmRedo, redoCommand, hcRedoEntry, R::Any},
         {cmRunShell, [] { app()->shell(); }, hcShellEntry, R::Any},
-        {cmEpromType, [] { runOnScreen(runEpromType); }, hcEpromType, R::Any},
+        {cmEpromType, [] { runOnScreen(runEpromType); }, hcEpromType, R::Any, "Eprom Type"},
         {cmEpromBlank, [] { runOnScreen(runEpromBlankCheck); }, hcBlankEntry, R::Any},
-        {cmEpromProgram, [] { runOnScreen(runEpromProgram); }, hcProgramEntry, R::Any},
-        {cmEpromVerify, [] { runOnScreen(runEpromVerify); }, hcVerifyEntry, R::Any},
-        {cmEpromAuto, [] { runOnScreen(runEpromAuto); }, hcAutoEntry, R::Any},
-        {cmEpromRead, [] { runOnScreen(runEpromRead); }, hcReadEntry, R::Any},
+        {cmEpromProgram, [] { runOnScreen(runEpromProgram); }, hcProgramEntry, R::Any, "Program"},
+        {cmEpromVerify, [] { runOnScreen(runEpromVerify); }, hcVerifyEntry, R::Any, "Verify"},
+        {cmEpromAuto, [] { runOnScreen(runEpromAuto); }, hcAutoEntry, R::Any, "Auto Program"},
+        {cmEpromRead, [] { runOnScreen(runEpromRead); }, hcReadEntry, R::Any, "Eprom Read"},
         {cmEpromVersion, [] { runOnScreen(runEpromVersion); }, hcVersionEntry, R::Any},
-        {cmManualEdit, runManualEdit, hcVersionEntry, R::Any},
-        {cmBand, runBandDialog, hcBandEntry, R::Any},
-        {cmModifierCodes, runModifierDialog, hcModifierEntry, R::Any},
-        {cmCentreFrequency, runCentreDialog, hcCentre, R::Any},
-        {cmFunctionCodes1, runFunctions1Input, hcFunctions1Entry, R::Z273Only},
-        {cmFunctionCodes2, runFunctions2Input, hcFunctions2Entry, R::Z273Only},
-        {cmHeadingInput, runHeadingInput, hcHeading, R::Z273Only},
-        {cmRT85Options, runRTOptions, hcRtOptionsEntry, R::RT85Only},
-        {cmTxCarrier, runRTTxCarrier, hcTxCarrierEntry, R::RT85Only},
-        {cmScanInterval, runRTScanInt, hcScanIntervalEntry, R::RT85Only},
+        {cmManualEdit, runManualEdit, hcVersionEntry, R::Any, "Manual Edit"},
+        {cmBand, runBandDialog, hcBandEntry, R::Any, "Band Change"},
+        {cmModifierCodes, runModifierDialog, hcModifierEntry, R::Any, "Modifier Change"},
+        {cmCentreFrequency, runCentreDialog, hcCentre, R::Any, "Center Frequency"},
+        {cmFunctionCodes1, runFunctions1Input, hcFunctions1Entry, R::Z273Only, "Function Codes 1"},
+        {cmFunctionCodes2, runFunctions2Input, hcFunctions2Entry, R::Z273Only, "Function Codes 2"},
+        {cmHeadingInput, runHeadingInput, hcHeading, R::Z273Only, "Heading"},
+        {cmRT85Options, runRTOptions, hcRtOptionsEntry, R::RT85Only, "RT 85 Options"},
+        {cmTxCarrier, runRTTxCarrier, hcTxCarrierEntry, R::RT85Only, "TX Carrier"},
+        {cmScanInterval, runRTScanInt, hcScanIntervalEntry, R::RT85Only, "Scan Interval"},
     };
     return rows;
 }
@@ -340,7 +340,10 @@ const TVDemo::CommandRow* TVDemo::commandRow(int cmd) {
 }
 
 void setUpCommandTable() {
-    for (const TVDemo::CommandRow& row : TVDemo::commandTable()) setRadioRule(row.cmd, row.radio);
+    for (const TVDemo::CommandRow& row : TVDemo::commandTable()) {
+        setRadioRule(row.cmd, row.radio);
+        if (row.undoName != nullptr) setUndoStepName(row.cmd, row.undoName);
+    }
 }
 
 unsigned commandHelpCtx(int cmd) {

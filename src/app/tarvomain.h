@@ -31,13 +31,14 @@ public:
     // Callers from the menu and the status line check first that the command is enabled.
     void handleCommand(int cmd);
 
-    // One row per command: its handler, the help context of its menu entry and the radio
-    // type it is for.
+    // One row per command: its handler, the help context of its menu entry, the radio type it
+    // is for and the name of the undo step it makes when it changes the data.
     struct CommandRow {
         int cmd;
         void (*handler)();
         unsigned helpCtx;
         RadioRule radio;
+        const char* undoName = nullptr;
     };
     static const std::vector<CommandRow>& commandTable();
     static const CommandRow* commandRow(int cmd);  // null for a command of the list views

@@ -15,6 +15,11 @@ struct UndoStep {
     // The current file before and after: a step that loaded or reset the data also changed it.
     std::string fileBefore;
     std::string fileAfter;
+
+    bool changesFile() const { return fileBefore != fileAfter; }
+    // A command is a step when it changed the data or made another file current: opening a
+    // file equal to the screen is undone as any other change is.
+    bool changesAnything() const { return changesFile() || !DT_SameModel(before, after); }
 };
 
 class UndoHistory {

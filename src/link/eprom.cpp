@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -189,11 +188,7 @@ public:
     }
     bool imageDecodes(const uint8_t* image) override { return DT_ImageDecodes(image) == 1; }
     void adoptReadImage(const std::string& path, const uint8_t* image) override {
-        std::memcpy(FileBuffer, image, sizeof FileBuffer);
-        DT_ReadFile();
-        adoptCurrentFile(path);
-        broadcastRefresh();
-        DataChanged = 0;
+        takeChipImage(path, image);
         showInformation(readIntoText(path));
     }
     void resetModel() override {

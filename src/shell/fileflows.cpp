@@ -1,5 +1,8 @@
 #include "shell/fileflows.h"
 
+#include <cstring>
+#include <map>
+
 #include "data/data.h"
 #include "link/helpctxs.h"
 #include "shell/cmdtable.h"
@@ -7,17 +10,28 @@
 #include "shell/dialogs.h"
 #include "shell/filedlg.h"
 #include "shell/msgbox.h"
+#include "shell/undo.h"
 
 namespace {
 
-// What the current file was on disk when it became current.
-FileStamp currentFileStamp;
+// What each file was on disk when the program last loaded, read or saved it. The stamp goes
+// with the name, so a name that Undo or Redo puts back finds its own.
+std::map<std::string, FileStamp>& knownStamps() {
+    static std::map<std::string, FileStamp> stamps;
+    return stamps;
+}
+
+// A file the program never took is compared with one that is not there.
+FileStamp knownStampOf(const std::string& path) {
+    const auto known = knownStamps().find(path);
+    return known != knownStamps().end() ? known->second : FileStamp{};
+}
 
 bool fileExists(const std::string& path) { return FL_StampOf(path).exists; }
 
 void adoptStampedFile(const std::string& path, const FileStamp& stamp) {
     currentFileName = path;
-    currentFileStamp = stamp;
+    knownStamps()[path] = stamp;
 }
 
 // The saved state is recorded before the box tells of it, so that the changed marker and the
@@ -26,6 +40,14 @@ void savedSuccessfully(const std::string& path) {
     adoptCurrentFile(path);
     DataChanged = 0;
     showInformation("  Saved!");
+}
+
+// The data on screen saved: the steps of the commands running go on from the saved file. The hex
+// editor's saves write its own bytes, which the data on screen does not hold yet.
+bool saveModelAs(const std::string& path) {
+    if (!reportSave(FL_SaveModelFile(path), path)) return false;
+    currentFileSaved();
+    return true;
 }
 
 bool loadImage(const std::string& path, ImageSize rule) {
@@ -71,10 +93,20 @@ bool loadImageFile(const std::string& path) { return loadImage(path, ImageSize::
 
 bool loadWholeImageFile(const std::string& path) { return loadImage(path, ImageSize::Exact); }
 
+void takeChipImage(const std::string& path, const uint8_t* image) {
+    std::memcpy(FileBuffer, image, sizeof FileBuffer);
+    DT_ReadFile();
+    adoptCurrentFile(path);
+    broadcastRefresh();
+    DataChanged = 0;
+}
+
 void adoptCurrentFile(const std::string& path) { adoptStampedFile(path, FL_StampOf(path)); }
 
+bool currentFileChangedOnDisk() { return FL_StampOf(currentFileName) != knownStampOf(currentFileName); }
+
 bool mayOverwriteCurrentFile() {
-    return FL_StampOf(currentFileName) == currentFileStamp ||
+    return !currentFileChangedOnDisk() ||
            askYesNo(MsgKind::Warning, "File Changed On Disk. Overwrite?") == Answer::Yes;
 }
 
@@ -100,7 +132,7 @@ void saveImageCommand() {
         postCommand(cmSaveImageAs);
         return;
     }
-    if (mayOverwriteCurrentFile()) reportSave(FL_SaveModelFile(currentFileName), currentFileName);
+    if (mayOverwriteCurrentFile()) saveModelAs(currentFileName);
 }
 
 bool chooseFileToWrite(const FileDialogRequest& request, std::string& path) {
@@ -116,7 +148,7 @@ bool chooseSaveAsPath(std::string& path, const std::string& proposed) {
 
 bool saveImageAsCommand(const std::string& proposed) {
     std::string path;
-    return chooseSaveAsPath(path, proposed) && reportSave(FL_SaveModelFile(path), path);
+    return chooseSaveAsPath(path, proposed) && saveModelAs(path);
 }
 
 bool offerToSaveFirst(const std::string& question) {

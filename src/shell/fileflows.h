@@ -2,6 +2,7 @@
 // command which replaces the data makes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "link/hostui.h"
@@ -48,9 +49,14 @@ bool loadImageFile(const std::string& path);
 // never programmed from a partial image.
 bool loadWholeImageFile(const std::string& path);
 
+// A chip image just saved to path becomes the data on screen and path the current file, saved.
+void takeChipImage(const std::string& path, const uint8_t* image);
+
 // path becomes the current file, with what it is on disk now, so that a later Save can tell
 // whether someone else changed it.
 void adoptCurrentFile(const std::string& path);
+// Whether the current file is not what it was when the program last loaded, read or saved it.
+bool currentFileChangedOnDisk();
 // Before Save replaces the current file: when it changed on disk since it was opened, saved or
 // read, asks whether to overwrite it. True when the save may go on.
 bool mayOverwriteCurrentFile();

@@ -1,42 +1,22 @@
 #include "shell/undo.h"
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "data/undo.h"
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"
+#include "shell/filedlg.h"
 
 namespace {
 
-struct StepNameRow {
-    int cmd;
-    const char* name;
-};
-
-// Commands whose step has one name, whatever they changed.
-const StepNameRow stepNames[] = {
-    {cmNewImage, "New"},
-    {cmOpenImage, "Open"},
-    {cmImportCsv, "Import CSV"},
-    {cmPrintReport, "Print"},
-    {cmPrintHex, "Hex Print"},
-    {cmEpromType, "Eprom Type"},
-    {cmEpromProgram, "Program"},
-    {cmEpromAuto, "Auto Program"},
-    {cmEpromRead, "Eprom Read"},
-    {cmManualEdit, "Manual Edit"},
-    {cmBand, "Band Change"},
-    {cmModifierCodes, "Modifier Change"},
-    {cmCentreFrequency, "Center Frequency"},
-    {cmFunctionCodes1, "Function Codes 1"},
-    {cmFunctionCodes2, "Function Codes 2"},
-    {cmHeadingInput, "Heading"},
-    {cmRT85Options, "RT 85 Options"},
-    {cmTxCarrier, "TX Carrier"},
-    {cmScanInterval, "Scan Interval"},
-};
+// The names the command table gives the steps of its commands.
+std::map<int, std::string>& stepNames() {
+    static std::map<int, std::string> names;
+    return names;
+}
 
 // Any other command that changes the data.
 constexpr const char* kOtherChange = "Change";
@@ -93,14 +73,15 @@ void historyChanged() {
 }
 
 void recordIfChanged(const Recording& r) {
-    const ModelSnapshot now = DT_CaptureModel();
-    if (DT_SameModel(r.before, now)) return;
-    history().push({undoStepName(r.cmd, r.before, now), r.before, now, r.fileBefore, currentFileName});
+    UndoStep step{{}, r.before, DT_CaptureModel(), r.fileBefore, currentFileName};
+    if (!step.changesAnything()) return;
+    step.name = undoStepName(r.cmd, step);
     // The recordings around this one go on from here, so that no change is recorded twice.
     for (Recording* outer : recordings()) {
-        outer->before = now;
-        outer->fileBefore = currentFileName;
+        outer->before = step.after;
+        outer->fileBefore = step.fileAfter;
     }
+    history().push(std::move(step));
     historyChanged();
 }
 
@@ -114,14 +95,21 @@ void putBack(const ModelSnapshot& model, const std::string& file, bool fileChang
     historyChanged();
 }
 
-}  // namespace
-
-std::string undoStepName(int cmd, const ModelSnapshot& before, const ModelSnapshot& after) {
+std::string commandStepName(int cmd, const ModelSnapshot& before, const ModelSnapshot& after) {
     const std::string listName = listStepName(cmd, before, after);
     if (!listName.empty()) return listName;
-    for (const StepNameRow& row : stepNames)
-        if (row.cmd == cmd) return row.name;
-    return kOtherChange;
+    const auto named = stepNames().find(cmd);
+    return named != stepNames().end() ? named->second : kOtherChange;
+}
+
+}  // namespace
+
+void setUndoStepName(int cmd, const std::string& name) { stepNames()[cmd] = name; }
+
+std::string undoStepName(int cmd, const UndoStep& step) {
+    const std::string name = commandStepName(cmd, step.before, step.after);
+    return step.changesFile() && !step.fileAfter.empty() ? name + " " + filedlg::baseName(step.fileAfter)
+                                                         : name;
 }
 
 void runAsUndoStep(int cmd, const std::function<void()>& run) {
@@ -137,16 +125,18 @@ void runAsUndoStep(int cmd, const std::function<void()>& run) {
     recordIfChanged(recording);
 }
 
+void currentFileSaved() {
+    for (Recording* running : recordings()) running->fileBefore = currentFileName;
+}
+
 void showUndoHistory() { historyChanged(); }
 
 void undoCommand() {
-    if (const UndoStep* step = history().undo())
-        putBack(step->before, step->fileBefore, step->fileBefore != step->fileAfter);
+    if (const UndoStep* step = history().undo()) putBack(step->before, step->fileBefore, step->changesFile());
 }
 
 void redoCommand() {
-    if (const UndoStep* step = history().redo())
-        putBack(step->after, step->fileAfter, step->fileBefore != step->fileAfter);
+    if (const UndoStep* step = history().redo()) putBack(step->after, step->fileAfter, step->changesFile());
 }
 
 std::string undoEntrySuffix(int cmd) {

@@ -18,6 +18,7 @@ SCAN_VISIBLE = 8
 SCAN_A_TEXT = slice(1, 15)
 SCAN_B_TEXT = slice(17, 31)
 CHANGE_MARKER = (58, 24)
+FILE_NAME = (slice(60, 80), 24)
 
 # The "Channel Settings" dialog: its input row and the channel number.
 CHANNEL_DIALOG = "Channel Settings"
@@ -113,6 +114,12 @@ def wait_marker(t, text):
     t.wait_until(lambda s: marker(t) == text, "change marker %r" % text)
 
 
+def file_name(t):
+    """The file-name gadget's text."""
+    cols, row = FILE_NAME
+    return t.row(row)[cols].strip()
+
+
 def channel_row(t, channel, top=0):
     return t.row(CHANNEL_ROW0 + channel - top)[2:59].rstrip()
 
@@ -160,3 +167,23 @@ def dialog_values(t):
 def dialog_entry(t):
     row, cols = SCAN_NUMBER
     return t.row(row)[cols].strip()
+
+
+class FileMenu:
+    """The File menu while it is open: its Undo and Redo entries and how they are drawn."""
+
+    def __init__(self, t):
+        self.t = t
+        t.press("M-f")
+        t.wait_for("DOS Shell")
+
+    def entry(self, word):
+        at = self.t.find(word)
+        if at is None:
+            raise AssertionError("%r not on screen:\n%s" % (word, self.t.text()))
+        col, row = at
+        return self.t.row(row)[col:].split("  ")[0], self.t.styles(row)[col + 1]
+
+    def close(self):
+        self.t.press("Escape")
+        self.t.wait_gone("DOS Shell")

@@ -3,44 +3,18 @@ the change marker."""
 
 import unittest
 
-from listkit import (channel_row, edit_channel_rx, marker, start, wait_channel_row, wait_marker,
-                     z273_image)
+from listkit import (FileMenu, channel_row, edit_channel_rx, file_name, marker, start,
+                     wait_channel_row, wait_marker, z273_image)
 
 IMAGE = "radio.dat"
 ORIGINAL_ROW = "5     146.9800     0          0             0"
 EDITED_ROW = "5     147.0000     0          0             0"
-FILE_NAME = (slice(60, 80), 24)
 BAND_VALUE = (14, slice(62, 70))
-
-
-def file_name(t):
-    cols, row = FILE_NAME
-    return t.row(row)[cols].strip()
 
 
 def edit_channel_5(t):
     """Sets channel 5's receive frequency to 147 MHz through its dialog."""
     edit_channel_rx(t, 5, "147", EDITED_ROW)
-
-
-class FileMenu:
-    """The File menu while it is open: its Undo and Redo entries and how they are drawn."""
-
-    def __init__(self, t):
-        self.t = t
-        t.press("M-f")
-        t.wait_for("DOS Shell")
-
-    def entry(self, word):
-        at = self.t.find(word)
-        if at is None:
-            raise AssertionError("%r not on screen:\n%s" % (word, self.t.text()))
-        col, row = at
-        return self.t.row(row)[col:].split("  ")[0], self.t.styles(row)[col + 1]
-
-    def close(self):
-        self.t.press("Escape")
-        self.t.wait_gone("DOS Shell")
 
 
 class UndoRedo(unittest.TestCase):

@@ -82,6 +82,22 @@ TEST(UndoHistory, KeepsTheNewestHundredSteps) {
     EXPECT_EQ(rxOf(oldest->before), 30);
 }
 
+// A command is a step when it changed the data, or made another file current though the data
+// stayed as it was (a file equal to the screen opened): undoing it must bring the file back.
+TEST(UndoStep, ChangedDataOrAnotherCurrentFileMakeAStep) {
+    const struct {
+        double rxAfter;
+        const char* fileAfter;
+        bool step;
+    } cases[] = {
+        {150, "a.dat", false}, {151, "a.dat", true}, {150, "c.dat", true}, {150, "", true}, {151, "", true},
+    };
+    for (const auto& c : cases) {
+        const UndoStep s{"Open", modelWith(150), modelWith(c.rxAfter), "a.dat", c.fileAfter};
+        EXPECT_EQ(s.changesAnything(), c.step) << c.rxAfter << " " << c.fileAfter;
+    }
+}
+
 class ModelCopies : public DataTest {};
 
 TEST_F(ModelCopies, RestoringPutsBackEveryPart) {

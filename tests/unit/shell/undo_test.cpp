@@ -1,12 +1,22 @@
 // Undo steps recorded around commands, their names, and what Undo and Redo put back.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "app/tarvomain.h"
+#include "data/csv.h"
 #include "data/data.h"
+#include "editors/imagecheck.h"
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
+#include "shell/fileflows.h"
 #include "shell/undo.h"
 
 namespace {
@@ -38,12 +48,11 @@ protected:
 };
 
 TEST_F(UndoTest, StepNamesFollowTheCommandAndTheRowItChanged) {
-    const ModelSnapshot before = DT_CaptureModel();
-    ModelSnapshot after = before;
-    after.channels[5].txAux = 67;
-    after.channels[9].rxFreq = 150;
-    after.scanA[2] = 5;
-    after.scanB[63] = 5;
+    UndoStep step{{}, DT_CaptureModel(), DT_CaptureModel(), "radio.dat", "radio.dat"};
+    step.after.channels[5].txAux = 67;
+    step.after.channels[9].rxFreq = 150;
+    step.after.scanA[2] = 5;
+    step.after.scanB[63] = 5;
     const struct {
         int cmd;
         const char* name;
@@ -58,9 +67,21 @@ TEST_F(UndoTest, StepNamesFollowTheCommandAndTheRowItChanged) {
         {cmManualEdit, "Manual Edit"},
         {cmHeadingInput, "Heading"},
         {cmImportCsv, "Import CSV"},
+        {cmEpromVerify, "Verify"},
+        {cmEpromRead, "Eprom Read"},
+        {cmPrintHex, "Hex Print"},
         {cmAbout, "Change"},
     };
-    for (const auto& c : cases) EXPECT_EQ(undoStepName(c.cmd, before, after), c.name) << c.cmd;
+    for (const auto& c : cases) EXPECT_EQ(undoStepName(c.cmd, step), c.name) << c.cmd;
+}
+
+// A step that made another file current says which; one that left no file says nothing more.
+TEST_F(UndoTest, AStepThatMadeAnotherFileCurrentNamesIt) {
+    UndoStep step{{}, DT_CaptureModel(), DT_CaptureModel(), "radio.dat", "/work/fleet/c.dat"};
+    EXPECT_EQ(undoStepName(cmOpenImage, step), "Open c.dat");
+    EXPECT_EQ(undoStepName(cmEpromVerify, step), "Verify c.dat");
+    step.fileAfter.clear();
+    EXPECT_EQ(undoStepName(cmNewImage, step), "New");
 }
 
 TEST_F(UndoTest, ACommandThatChangesNothingIsNoStep) {
@@ -146,6 +167,108 @@ TEST_F(UndoTest, StepsInsideACommandAreRecordedOnce) {
     undoCommand();
     EXPECT_EQ(channelData[0].rxFreq, 0);
     EXPECT_EQ(undoEntrySuffix(cmUndo), " New");
+}
+
+// a.dat is open; c.dat holds the same bytes and was written at another time. Each command that
+// can make another file current, done, undone and redone: Undo puts back the data, the name
+// and the stamp together, so that a Save after it sees no change on disk.
+class UndoAcrossFiles : public UndoTest {
+protected:
+    void SetUp() override {
+        UndoTest::SetUp();
+        ASSERT_NE(::mkdtemp(folder), nullptr);
+        a = inFolder("a.dat");
+        c = inFolder("c.dat");
+        std::ifstream in{TARVO_FIXTURES "/z273.dat", std::ios::binary};
+        const std::string bytes{std::istreambuf_iterator<char>{in}, {}};
+        ASSERT_EQ(bytes.size(), std::size_t(kImageSize));
+        std::memcpy(image, bytes.data(), kImageSize);
+        writeImage(a, 1000);
+        writeImage(c, 2000);
+        ASSERT_TRUE(loadImageFile(a));
+        onScreen = DT_CaptureModel();
+    }
+
+    void TearDown() override {
+        std::remove(a.c_str());
+        std::remove(c.c_str());
+        ::rmdir(folder);
+    }
+
+    void writeImage(const std::string& path, long seconds) {
+        ASSERT_EQ(FL_SaveImageFile(path, image), SaveResult::Saved);
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+
+    std::string inFolder(const char* name) const { return std::string(folder) + "/" + name; }
+
+    char folder[32] = "/tmp/tarvo-undo-XXXXXX";
+    std::string a, c;
+    uint8_t image[kImageSize];
+    ModelSnapshot onScreen;
+};
+
+TEST_F(UndoAcrossFiles, UndoPutsBackTheFileItsDataAndItsStamp) {
+    const struct {
+        int cmd;
+        const char* step;
+        std::string fileAfter;
+        std::function<void()> run;
+    } cases[] = {
+        {cmOpenImage, "Open c.dat", c, [this] { loadImageFile(c); }},
+        {cmEpromRead, "Eprom Read c.dat", c,
+         [this] {
+             writeImage(c, 3000);
+             takeChipImage(c, image);
+         }},
+        {cmNewImage, "New", "", newImageCommand},
+        // A plan is no image: the image file stays the current one.
+        {cmImportCsv, "Import CSV", a,
+         [] {
+             DT_ImportCsv("Location,Frequency\n5,146.5\n", "PLAN.csv", false, planChannelProblems,
+                          scanListProblems);
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.step);
+        ASSERT_TRUE(loadImageFile(a));
+        runAsUndoStep(k.cmd, k.run);
+        const ModelSnapshot done = DT_CaptureModel();
+        EXPECT_EQ(currentFileName, k.fileAfter);
+        EXPECT_EQ(undoEntrySuffix(cmUndo), std::string(" ") + k.step);
+
+        undoCommand();
+        EXPECT_EQ(currentFileName, a);
+        EXPECT_TRUE(DT_SameModel(DT_CaptureModel(), onScreen));
+        EXPECT_FALSE(currentFileChangedOnDisk());
+        EXPECT_EQ(undoEntrySuffix(cmRedo), std::string(" ") + k.step);
+
+        redoCommand();
+        EXPECT_EQ(currentFileName, k.fileAfter);
+        EXPECT_TRUE(DT_SameModel(DT_CaptureModel(), done));
+        EXPECT_FALSE(currentFileChangedOnDisk());
+    }
+}
+
+// Two files opened one after the other, then undone back to the first.
+TEST_F(UndoAcrossFiles, UndoBackOverTwoOpenedFilesKeepsEachStamp) {
+    const std::string b = inFolder("b.dat");
+    writeImage(b, 1500);
+    runAsUndoStep(cmOpenImage, [&] { loadImageFile(b); });
+    runAsUndoStep(cmOpenImage, [&] { loadImageFile(c); });
+    EXPECT_EQ(undoEntrySuffix(cmUndo), " Open c.dat");
+    undoCommand();
+    EXPECT_EQ(currentFileName, b);
+    EXPECT_FALSE(currentFileChangedOnDisk());
+    EXPECT_EQ(undoEntrySuffix(cmUndo), " Open b.dat");
+    undoCommand();
+    EXPECT_EQ(currentFileName, a);
+    EXPECT_FALSE(currentFileChangedOnDisk());
+    // Someone else's change is still seen.
+    writeImage(a, 4000);
+    EXPECT_TRUE(currentFileChangedOnDisk());
+    std::remove(b.c_str());
 }
 
 }  // namespace
