@@ -24,6 +24,7 @@
 #include "shell/fileflows.h"
 #include "shell/msgbox.h"
 #include "shell/passhook.h"
+#include "shell/radiofit.h"
 
 namespace {
 
@@ -187,10 +188,13 @@ public:
     SaveResult saveImage(const std::string& path, const uint8_t* image) override {
         return FL_SaveImageFile(path, image);
     }
+    void takeImageAsItsRadio(const uint8_t* image) override { ::takeImageAsItsRadio(image); }
     bool imageDecodes(const uint8_t* image) override { return DT_ImageDecodes(image) == 1; }
     void adoptReadImage(const std::string& path, const uint8_t* image) override {
         std::memcpy(FileBuffer, image, sizeof FileBuffer);
         DT_ReadFile();
+        // Decoding may have settled on the RT 85.
+        applyRadioTypeRule(currentEprom);
         adoptCurrentFile(path);
         broadcastRefresh();
         DataChanged = 0;

@@ -7,6 +7,7 @@
 #include "shell/dialogs.h"
 #include "shell/filedlg.h"
 #include "shell/msgbox.h"
+#include "shell/radiofit.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ bool loadImage(const std::string& path, ImageSize rule) {
         return false;
     }
     if (stamp.size != kImageSize) showWarning(imageSizeWarning(stamp.size));
+    takeImageAsItsRadio(FileBuffer);
     if (DT_ReadFileKeepingModel() == 0) {
         showWarning("Problem reading file");
         return false;
