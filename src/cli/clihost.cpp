@@ -90,8 +90,16 @@ std::string CliHost::chooseFile(const FileDialogRequest& request) {
 }
 bool CliHost::openImageFile(const std::string& path) { return openWholeImageFile(path); }
 
+void CliHost::takeFittingType(const std::string& path, const uint8_t* image) {
+    if (settings.typeGiven) return;
+    std::string note;
+    currentEprom = fittingRadioType(path, image, note);
+    if (!note.empty()) say(false, note);
+}
+
 bool CliHost::openWholeImageFile(const std::string& path) {
     std::string failure = loadImage(path);
+    if (failure.empty()) takeFittingType(path, FileBuffer);
     const std::string problem = failure.empty() ? decodeLoadedImage() : std::string();
     if (!problem.empty()) failure = path + ": " + problem;
     if (failure.empty()) {
@@ -112,6 +120,9 @@ SaveResult CliHost::saveImage(const std::string& path, const uint8_t* image) {
     if (saved != SaveResult::Saved) done.fileProblem = true;
     return saved;
 }
+
+// The chip's image is kept in the command's file.
+void CliHost::takeImageAsItsRadio(const uint8_t* image) { takeFittingType(settings.file, image); }
 
 bool CliHost::imageDecodes(const uint8_t* image) {
     const bool decodes = DT_ImageDecodes(image) == 1;

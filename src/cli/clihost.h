@@ -22,7 +22,8 @@ LinkPort linkPortOf(const std::string& value);
 struct CliSettings {
     std::string file;  // the file of the command: the read's target, the source of program and verify
     LinkPort port;
-    bool progress = false;  // draw the phase and the bytes moved on standard error
+    bool progress = false;   // draw the phase and the bytes moved on standard error
+    bool typeGiven = false;  // --type named the radio type; else each image is read as the type it fits
 };
 
 // The log's result of an operation a stop signal cut short, and the word on standard error.
@@ -66,6 +67,7 @@ public:
     bool openWholeImageFile(const std::string& path) override;
     FileStamp fileStamp(const std::string& path) override;
     SaveResult saveImage(const std::string& path, const uint8_t* image) override;
+    void takeImageAsItsRadio(const uint8_t* image) override;
     bool imageDecodes(const uint8_t* image) override;
     void adoptReadImage(const std::string& path, const uint8_t* image) override;
     void resetModel() override;
@@ -92,6 +94,7 @@ private:
     void showProgress();
     void clearProgress();
     void say(bool isInformation, const std::string& text);
+    void takeFittingType(const std::string& path, const uint8_t* image);
 
     CliSettings settings;
     OperationOutcome done;

@@ -93,7 +93,8 @@ const char* const kPortOption =
     "  --port P     COM1, COM2 or a terminal device; default the port in tarvo.opt\n";
 
 const char* const kCommonOptions =
-    "  --type T     z273 (default) or rt85: how the image's band code is read\n"
+    "  --type T     z273 or rt85: how the image's band code is read; without it, the type\n"
+    "               the image fits (the Z-273 unless only the RT 85 gives its bytes back)\n"
     "  -q           no progress or success messages\n"
     "  --help       this help;  --version  the version\n";
 

@@ -35,9 +35,22 @@ void printLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) std::printf("%s\n", line.c_str());
 }
 
-uint8_t radioTypeOf(const Arguments& args) { return args.value("--type", "z273") == "rt85" ? RT85 : Z273; }
+bool typeGiven(const Arguments& args) { return args.values.count("--type") != 0; }
 
-// Loads the image and decodes it as the radio type; the message of a failure goes out here.
+// The type --type gives; the Z-273 without one.
+uint8_t givenRadioType(const Arguments& args) { return args.value("--type", "") == "rt85" ? RT85 : Z273; }
+
+// The type the image from path is read as: --type as given, else the type it fits.
+uint8_t radioTypeOf(const Arguments& args, const std::string& path, const uint8_t* image) {
+    if (typeGiven(args)) return givenRadioType(args);
+    std::string note;
+    const uint8_t radioType = fittingRadioType(path, image, note);
+    if (!note.empty()) message(note);
+    return radioType;
+}
+
+// Loads the image and selects the radio type it is read as; the message of a failure goes
+// out here.
 bool openImage(const std::string& path, const Arguments& args) {
     const std::string failure = loadImage(path);
     if (!failure.empty()) {
@@ -45,7 +58,7 @@ bool openImage(const std::string& path, const Arguments& args) {
         return false;
     }
     currentFileName = path;
-    currentEprom = radioTypeOf(args);
+    currentEprom = radioTypeOf(args, path, FileBuffer);
     return true;
 }
 
@@ -120,9 +133,10 @@ LinkPort portOf(const Arguments& args) {
 // result of the last exchange is the data and goes to standard output.
 int runOperation(const Arguments& args, void (*flow)(EpromHost&), const std::string& file,
                  bool resultIsData = false) {
-    currentEprom = radioTypeOf(args);
+    currentEprom = givenRadioType(args);
     CliSettings settings;
     settings.file = file;
+    settings.typeGiven = typeGiven(args);
     settings.port = portOf(args);
     settings.progress = !args.has("-q") && isatty(STDERR_FILENO);
     CliHost host{settings};
@@ -179,13 +193,15 @@ int runCheck(const Arguments& args) {
 int runDiff(const Arguments& args) {
     std::vector<uint8_t> a, b;
     if (!loadBoth(args, a, b)) return exitcode::kTrouble;
-    const uint8_t type = radioTypeOf(args);
+    const uint8_t typeA = radioTypeOf(args, args.files[0], a.data());
+    const uint8_t typeB = radioTypeOf(args, args.files[1], b.data());
+    // Addresses are named as the first file's type has them.
     const ImageComparison comparison =
-        compareImages({args.files[0], a.data(), DT_DecodeImage(a.data(), type)},
-                      {args.files[1], b.data(), DT_DecodeImage(b.data(), type)}, type);
+        compareImages({args.files[0], a.data(), DT_DecodeImage(a.data(), typeA)},
+                      {args.files[1], b.data(), DT_DecodeImage(b.data(), typeB)}, typeA);
     for (const std::string& note : comparison.notes) message(note);
     printLines(comparison.lines);
-    if (args.has("--raw")) printRawLines(comparison.raw, type);
+    if (args.has("--raw")) printRawLines(comparison.raw, typeA);
     return finishOutput(comparison.raw.empty() ? exitcode::kDone : exitcode::kDifferent);
 }
 

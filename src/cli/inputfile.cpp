@@ -6,6 +6,7 @@
 #include "data/codec.h"
 #include "data/csv.h"
 #include "data/data.h"
+#include "data/typefit.h"
 #include "editors/imagecheck.h"
 #include "platform/fileops.h"
 
@@ -52,4 +53,10 @@ std::string decodeLoadedImage() {
     const uint8_t requested = currentEprom;  // decoding may settle on another type
     if (DT_ReadFile()) return {};
     return undecodableProblem(FileBuffer[codec::kBandCode], requested);
+}
+
+uint8_t fittingRadioType(const std::string& path, const uint8_t* image, std::string& note) {
+    const uint8_t radioType = DT_FittingRadioType(image, Z273);
+    note = radioType == RT85 ? path + ": taken as RT 85: the image fits only the RT 85" : "";
+    return radioType;
 }

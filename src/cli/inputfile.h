@@ -13,3 +13,7 @@ std::string loadText(const std::string& path, std::string& text);
 
 // Decodes FileBuffer as currentEprom into the model; why it cannot be, or empty.
 std::string decodeLoadedImage();
+
+// Without a --type an image is read as the radio type it fits: the Z-273, unless it fits only
+// the RT 85; then note gets "PATH: taken as RT 85: the image fits only the RT 85".
+uint8_t fittingRadioType(const std::string& path, const uint8_t* image, std::string& note);

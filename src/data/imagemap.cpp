@@ -11,20 +11,24 @@ constexpr int kSlotSize = 4;
 constexpr int kSlotsPerBlock = 16;
 constexpr int kChannelsPerBlock = 10;
 
+constexpr const char* kUnused = "unused";
+
 struct Span {
     int first;
     int size;
     const char* name;
+    bool inModel = true;  // decoding reads it into the model and encoding writes it from there
 };
 
 // Bytes of both radio types outside the channel slots; checked before the slots.
 const Span commonSpans[] = {
-    {kDelayCode, 1, "transmit-to-receive delay code"},
+    // Only the report reads the delay; encoding leaves both bytes blank.
+    {kDelayCode, 1, "transmit-to-receive delay code", false},
     {kFixed00, 1, "fixed byte 00"},
     {kFixed72, 1, "fixed byte 72"},
     {kFixed56, 1, "fixed byte 56"},
     {kBandCode, 1, "band code"},
-    {kDelayMarker, 1, "transmit-to-receive delay marker"},
+    {kDelayMarker, 1, "transmit-to-receive delay marker", false},
 };
 
 const Span z273Spans[] = {
@@ -53,17 +57,22 @@ const Span rt85Spans[] = {
 };
 
 template <std::size_t N>
-const char* spanAt(const Span (&spans)[N], int address) {
+const Span* spanAt(const Span (&spans)[N], int address) {
     for (const Span& span : spans)
-        if (address >= span.first && address < span.first + span.size) return span.name;
+        if (address >= span.first && address < span.first + span.size) return &span;
     return nullptr;
+}
+
+const Span* namedSpanAt(int address, bool rt85) {
+    if (const Span* span = spanAt(commonSpans, address)) return span;
+    return rt85 ? spanAt(rt85Spans, address) : spanAt(z273Spans, address);
 }
 
 // Byte 0 of the receive slots: the scan lists.
 std::string scanSlotName(int address, bool rt85) {
     const int slot = address / kSlotSize;
     if (slot < kScanSlots) return "scan list A slot " + std::to_string(slot + 1);
-    if (rt85) return "unused";
+    if (rt85) return kUnused;
     return "scan list B slot " + std::to_string(slot - kScanSlots + 1);
 }
 
@@ -73,7 +82,7 @@ std::string slotName(int address, bool rt85) {
     const int slot = inArea / kSlotSize;
     const int byte = inArea % kSlotSize;
     if (area == 0 && byte == 0) return scanSlotName(address, rt85);
-    if (slot % kSlotsPerBlock >= kChannelsPerBlock) return "unused";
+    if (slot % kSlotsPerBlock >= kChannelsPerBlock) return kUnused;
     const int channel = slot / kSlotsPerBlock * kChannelsPerBlock + slot % kSlotsPerBlock;
     const std::string prefix = "channel " + std::to_string(channel);
     const char* direction = area < 2 ? " receive" : " transmit";
@@ -81,7 +90,7 @@ std::string slotName(int address, bool rt85) {
     if (byte != 0) return prefix + direction + (copy ? " word copy" : " word");
     // Byte 0 of the transmit area holds the fixed bytes, found before; the copies hold aux bytes.
     if (copy && !rt85) return prefix + direction + " aux byte";
-    return "unused";
+    return kUnused;
 }
 
 }  // namespace
@@ -89,7 +98,13 @@ std::string slotName(int address, bool rt85) {
 std::string DT_ImageFieldName(int address, uint8_t radioType) {
     if (address < 0 || address >= kImageSize) return "";
     const bool rt85 = radioType == RT85;
-    if (const char* name = spanAt(commonSpans, address)) return name;
-    if (const char* name = rt85 ? spanAt(rt85Spans, address) : spanAt(z273Spans, address)) return name;
+    if (const Span* span = namedSpanAt(address, rt85)) return span->name;
     return slotName(address, rt85);
+}
+
+bool DT_ModelHoldsByte(int address, uint8_t radioType) {
+    if (address < 0 || address >= kImageSize) return false;
+    const bool rt85 = radioType == RT85;
+    if (const Span* span = namedSpanAt(address, rt85)) return span->inModel;
+    return slotName(address, rt85) != kUnused;
 }

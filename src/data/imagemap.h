@@ -8,3 +8,7 @@
 // Channel numbers are the indices 0..79 and scan slots 1..64, as the windows show them.
 // An address outside the image gives the empty text.
 std::string DT_ImageFieldName(int address, uint8_t radioType);
+
+// Whether a field of the radio type's model lives at address: false for the bytes the layout
+// leaves unused and for the transmit-to-receive delay, which the model does not carry.
+bool DT_ModelHoldsByte(int address, uint8_t radioType);

@@ -10,6 +10,7 @@
 #include "shell/filedlg.h"
 #include "shell/fileflows.h"
 #include "shell/msgbox.h"
+#include "shell/radiofit.h"
 
 namespace {
 
@@ -47,8 +48,9 @@ bool readImage(const std::string& path, std::string& bytes) {
 
 }  // namespace
 
-std::vector<std::string> differencesFromScreen(const std::string& fileName, const uint8_t* fileBytes) {
-    const ComparedImage file{fileName, fileBytes, DT_DecodeImage(fileBytes, currentEprom)};
+std::vector<std::string> differencesFromScreen(const std::string& fileName, const uint8_t* fileBytes,
+                                               uint8_t fileType) {
+    const ComparedImage file{fileName, fileBytes, DT_DecodeImage(fileBytes, fileType)};
     // The bytes are those Save would write now.
     uint8_t onScreen[kImageSize];
     std::vector<std::string> lines;
@@ -80,5 +82,7 @@ void compareCommand() {
         !readImage(path, bytes))
         return;
     const std::string name = filedlg::baseName(path);
-    showDifferences(name, differencesFromScreen(name, reinterpret_cast<const uint8_t*>(bytes.data())));
+    const auto* image = reinterpret_cast<const uint8_t*>(bytes.data());
+    // The data on screen stays as it is: only the file is read as the radio it fits.
+    showDifferences(name, differencesFromScreen(name, image, askImageRadioType(image)));
 }

@@ -23,6 +23,7 @@
 #include "shell/fileflows.h"
 #include "shell/msgbox.h"
 #include "shell/passhook.h"
+#include "shell/radiofit.h"
 
 namespace {
 
@@ -186,6 +187,7 @@ public:
     SaveResult saveImage(const std::string& path, const uint8_t* image) override {
         return FL_SaveImageFile(path, image);
     }
+    void takeImageAsItsRadio(const uint8_t* image) override { ::takeImageAsItsRadio(image); }
     bool imageDecodes(const uint8_t* image) override { return DT_ImageDecodes(image) == 1; }
     void adoptReadImage(const std::string& path, const uint8_t* image) override {
         takeChipImage(path, image);

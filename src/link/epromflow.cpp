@@ -197,6 +197,7 @@ bool mayWriteReadTarget(EpromHost& host, const std::string& path) {
 // neither the file nor the model has been touched.
 // The log's result.
 std::string keepChipImage(EpromHost& host, const std::string& path, const uint8_t* chip) {
+    host.takeImageAsItsRadio(chip);
     if (!host.imageDecodes(chip)) {
         host.warning(kDecodeProblem);
         return kDecodeProblem;
@@ -317,17 +318,17 @@ void runEpromVerify(EpromHost& host) {
     host.logOperation(ProgrammerOperation::Verify, path, true, verifyReport(host, v, false));
 }
 
+void selectRadioType(uint8_t radioType) {
+    currentEprom = radioType;
+    if (radioType == RT85) freqStorage[0] = kRt85BandNumber;
+}
+
 void runEpromType(EpromHost& host) {
     uint16_t record = currentEprom == RT85 ? kTypeRecordRt85 : kTypeRecordZ273;
     if (!host.runTypeDialog(record)) return;
     if (DataChanged && host.askYesNo(kLoseDataQuestion) != Answer::Yes) return;
     host.resetModel();
-    if (record == kTypeRecordRt85) {
-        currentEprom = RT85;
-        freqStorage[0] = kRt85BandNumber;
-    } else {
-        currentEprom = Z273;
-    }
+    selectRadioType(record == kTypeRecordRt85 ? RT85 : Z273);
     host.applyTypeRule();
     // After the type is set, so the windows show the new type's defaults.
     host.refreshWindows();

@@ -73,6 +73,9 @@ public:
     virtual FileStamp fileStamp(const std::string& path) = 0;  // links followed; never opens it
     // Replaces the file only when every byte was written; on failure the old file stays whole.
     virtual SaveResult saveImage(const std::string& path, const uint8_t* image) = 0;
+    // Before an image is decoded: when it fits only the radio type not in use, the screen asks
+    // whether to switch to that type; the command line takes it unless a type was given.
+    virtual void takeImageAsItsRadio(const uint8_t* image) = 0;
     // Whether the image would decode; the model and FileBuffer stay as they are.
     virtual bool imageDecodes(const uint8_t* image) = 0;
     // The image becomes FileBuffer and the model, the path the current file; the windows are
@@ -134,6 +137,8 @@ void runEpromAuto(EpromHost& host);
 // Reads the chip and compares it with a saved file; never writes the chip.
 void runEpromVerify(EpromHost& host);
 void runEpromType(EpromHost& host);
+// The type the type dialog sets on a reset model, with the first band the RT 85 has.
+void selectRadioType(uint8_t radioType);
 // currentPort is passed in and out so that this logic stays free of the shell.
 void runComPort(EpromHost& host, uint8_t& currentPort);
 void runPrint(EpromHost& host, PrintKind kind);

@@ -10,6 +10,7 @@
 #include "shell/dialogs.h"
 #include "shell/filedlg.h"
 #include "shell/msgbox.h"
+#include "shell/radiofit.h"
 #include "shell/undo.h"
 
 namespace {
@@ -57,6 +58,7 @@ bool loadImage(const std::string& path, ImageSize rule) {
         return false;
     }
     if (stamp.size != kImageSize) showWarning(imageSizeWarning(stamp.size));
+    takeImageAsItsRadio(FileBuffer);
     if (DT_ReadFileKeepingModel() == 0) {
         showWarning("Problem reading file");
         return false;
@@ -96,6 +98,8 @@ bool loadWholeImageFile(const std::string& path) { return loadImage(path, ImageS
 void takeChipImage(const std::string& path, const uint8_t* image) {
     std::memcpy(FileBuffer, image, sizeof FileBuffer);
     DT_ReadFile();
+    // Decoding may have settled on the RT 85.
+    applyRadioTypeRule(currentEprom);
     adoptCurrentFile(path);
     broadcastRefresh();
     DataChanged = 0;

@@ -93,6 +93,20 @@ TEST(ImageFieldName, AddressesATechnicianLooksUp) {
     }
 }
 
+// The model carries every field but the delay, which only the report reads.
+TEST(ModelHoldsByte, EveryNamedFieldButTheDelay) {
+    for (uint8_t radio : {uint8_t(Z273), uint8_t(RT85)}) {
+        const std::vector<std::string> expected = expectedMap(radio);
+        for (int a = 0; a < kImageSize; ++a) {
+            const bool held =
+                expected[a] != "unused" && expected[a].rfind("transmit-to-receive delay", 0) != 0;
+            ASSERT_EQ(DT_ModelHoldsByte(a, radio), held) << "address " << a << " radio " << int(radio);
+        }
+    }
+    EXPECT_FALSE(DT_ModelHoldsByte(-1, Z273));
+    EXPECT_FALSE(DT_ModelHoldsByte(kImageSize, RT85));
+}
+
 TEST(ImageFieldName, OutsideTheImageIsNothing) {
     EXPECT_EQ(DT_ImageFieldName(-1, Z273), "");
     EXPECT_EQ(DT_ImageFieldName(kImageSize, RT85), "");

@@ -26,14 +26,14 @@ protected:
 
 TEST_F(CompareLines, TheImageSaveWouldWriteHasNoDifferences) {
     const uint8_t bufferBefore = FileBuffer[0x100];
-    EXPECT_EQ(differencesFromScreen("radio.dat", file), (Lines{"No differences"}));
+    EXPECT_EQ(differencesFromScreen("radio.dat", file, currentEprom), (Lines{"No differences"}));
     EXPECT_EQ(FileBuffer[0x100], bufferBefore);
     EXPECT_EQ(channelData[12].rxFreq, 30.5);
 }
 
 TEST_F(CompareLines, AChangeOnScreenGivesItsLineAndTheRawSummary) {
     channelData[12].rxFreq = 30.75;
-    const Lines lines = differencesFromScreen("radio.dat", file);
+    const Lines lines = differencesFromScreen("radio.dat", file, currentEprom);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "channel 12: RX 30.50000 -> 30.75000");
     EXPECT_EQ(lines[1].rfind("raw: ", 0), 0u) << lines[1];
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(CompareRt85Lines, AFileThatDoesNotDecodeIsComparedByBytes) {
     file[codec::kBandCode] = 0x12;
-    EXPECT_EQ(differencesFromScreen("odd.dat", file),
+    EXPECT_EQ(differencesFromScreen("odd.dat", file, currentEprom),
               (Lines{"odd.dat: band: band code 0x12 names no RT 85 band row; the image cannot be opened; "
                      "comparing bytes only",
                      "raw: 1 byte differs, first 0x0410"}));
@@ -65,7 +65,7 @@ TEST_F(CompareRt85Lines, AFileThatDoesNotDecodeIsComparedByBytes) {
 TEST_F(CompareRt85Lines, DataOnScreenWithoutABandRowIsComparedByValues) {
     freqStorage[0] = 0;
     EXPECT_EQ(
-        differencesFromScreen("radio.dat", file),
+        differencesFromScreen("radio.dat", file, currentEprom),
         (Lines{"data on screen: no band row to encode it with; comparing values only", "band: 2 -> 0"}));
 }
 

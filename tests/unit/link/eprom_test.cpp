@@ -115,6 +115,10 @@ public:
         if (imageSaves == SaveResult::Saved) files[path] = Bytes(image, image + kImageSize);
         return imageSaves;
     }
+    void takeImageAsItsRadio(const uint8_t* image) override {
+        EXPECT_EQ(Bytes(image, image + kImageSize), chip);
+        log.push_back("radio-type");
+    }
     bool imageDecodes(const uint8_t* image) override {
         decoded = Bytes(image, image + kImageSize);
         return note("decode", decodes);
@@ -402,7 +406,7 @@ const std::string kPrinted = "info Printed to /tmp/printer.out";
 
 const Log kReadStart = {kReadOffer, kReadDialog};
 const Log kReadExchanges = {"link-open", "dialog 2", "exchange 5", "exchange 2", "link-close"};
-const Log kReadKept = {"decode", "save-image /tmp/chip.dat", "adopt /tmp/chip.dat"};
+const Log kReadKept = {"radio-type", "decode", "save-image /tmp/chip.dat", "adopt /tmp/chip.dat"};
 const std::string kOverwrite = "ask3 WARNING: Overwrite Existing File ?";
 
 TEST_F(EpromFlowTest, ReadDecodesSavesAndAdoptsTheChip) {
@@ -464,16 +468,16 @@ TEST_F(EpromFlowTest, FailedReadsTouchNeitherTheFileNorTheImage) {
         {"late type reply", {typeSet(), typeSet()}, concat({read, {"warning Problem Reading EPROM"}})},
         {"undecodable",
          {typeSet(), readDone()},
-         concat({read, {"decode", "warning Problem reading file"}}),
+         concat({read, {"radio-type", "decode", "warning Problem reading file"}}),
          false},
         {"target cannot be created",
          {typeSet(), readDone()},
-         concat({read, {"decode", "save-image /tmp/chip.dat", "warning Problem opening file"}}),
+         concat({read, {"radio-type", "decode", "save-image /tmp/chip.dat", "warning Problem opening file"}}),
          true,
          SaveResult::OpenFailed},
         {"writing fails",
          {typeSet(), readDone()},
-         concat({read, {"decode", "save-image /tmp/chip.dat", "warning Problem saving file"}}),
+         concat({read, {"radio-type", "decode", "save-image /tmp/chip.dat", "warning Problem saving file"}}),
          true,
          SaveResult::WriteFailed},
     };
