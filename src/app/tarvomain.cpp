@@ -146,6 +146,7 @@ void TVDemo::startUp(int argc, char** argv) {
     startupFile = line.fileName;
     DataChanged = 0;
     FL_ReadConfigFile();
+    FL_RemoveDeadSpares(".");
 
     const int columns = static_cast<int>(getDesktopWidth());
     const int rows = static_cast<int>(getDesktopHeight());
