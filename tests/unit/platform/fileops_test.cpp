@@ -528,11 +528,16 @@ TEST_F(FileOps, SaveRemovesSpareNamesOfGoneProcessesOnly) {
     writeAll(outside, pattern(kImageSize, 2));
     for (const char* attempt : {"0", "12"}) writeAll(path(spareOf(gone, attempt)), pattern(10, 3));
     // Names of a living process, names of other forms, and what is not a regular file.
-    const std::vector<std::string> others = {
-        spareOf(living.pid, "0"), spareOf(getpid(), "1"), spareOf(gone, "1x"), spareOf(gone, "01"),
-        spareOf(gone, "-2"),      spareOf(gone, ""),      "x" + spareOf(gone, "3"),
-        ".tarvo-save-0" + std::to_string(gone) + "-4", ".tarvo-save-" + std::to_string(gone),
-        ".tarvo-save-XXXXXX"};
+    const std::vector<std::string> others = {spareOf(living.pid, "0"),
+                                             spareOf(getpid(), "1"),
+                                             spareOf(gone, "1x"),
+                                             spareOf(gone, "01"),
+                                             spareOf(gone, "-2"),
+                                             spareOf(gone, ""),
+                                             "x" + spareOf(gone, "3"),
+                                             ".tarvo-save-0" + std::to_string(gone) + "-4",
+                                             ".tarvo-save-" + std::to_string(gone),
+                                             ".tarvo-save-XXXXXX"};
     for (const std::string& name : others) writeAll(path(name), pattern(10, 4));
     fs::create_directory(path(spareOf(gone, "5")));
     fs::create_symlink(outside, path(spareOf(gone, "6")));
@@ -614,7 +619,8 @@ INSTANTIATE_TEST_SUITE_P(FileOps, ConfigRead,
                                            ConfigCase{"COM2", true, {2}, 2}, ConfigCase{"COM1", true, {1}, 1},
                                            ConfigCase{"several", true, {2, 1, 1}, 2},
                                            ConfigCase{"empty", true, {}, 1}, ConfigCase{"0x00", true, {0}, 1},
-                                           ConfigCase{"0x07", true, {7}, 1}, ConfigCase{"0xFF", true, {0xFF}, 1},
+                                           ConfigCase{"0x07", true, {7}, 1},
+                                           ConfigCase{"0xFF", true, {0xFF}, 1},
                                            ConfigCase{"digit1", true, {'1'}, 1},
                                            ConfigCase{"textCOM1", true, {'C', 'O', 'M', '1'}, 1},
                                            ConfigCase{"zeroThen2", true, {0, 2}, 1}));
