@@ -20,6 +20,7 @@
 #include "hexedit/manual.h"
 #include "link/eprom.h"
 #include "platform/fileops.h"
+#include "platform/numberlocale.h"
 #include "shell/cmdline.h"
 #include "shell/cmdtable.h"
 #include "shell/colordlg.h"
@@ -110,6 +111,9 @@ void outOfMemory() { showError("Not enough memory available to complete operatio
 // ---- Start-up ----
 
 TVDemo::TVDemo(int argc, char** argv) : FApplication{frameworkArgc(), frameworkArgv(argv)} {
+    // The toolkit's constructor took the whole locale from the environment; the windows built
+    // below already show numbers.
+    keepNumbersLocaleFree();
     theApp = this;
     setUpCommandTable();
     installKeyQueue();
@@ -119,6 +123,11 @@ TVDemo::TVDemo(int argc, char** argv) : FApplication{frameworkArgc(), frameworkA
     menuBar = new TMenuBar{root};
     statusLine = new TStatusLine{root, [this](int cmd) { statusCommand(cmd); }};
     startUp(argc, argv);
+}
+
+void TVDemo::initTerminal() {
+    FApplication::initTerminal();
+    keepNumbersLocaleFree();
 }
 
 TVDemo::~TVDemo() {
@@ -137,6 +146,7 @@ void TVDemo::startUp(int argc, char** argv) {
     startupFile = line.fileName;
     DataChanged = 0;
     FL_ReadConfigFile();
+    FL_RemoveDeadSpares(".");
 
     const int columns = static_cast<int>(getDesktopWidth());
     const int rows = static_cast<int>(getDesktopHeight());

@@ -27,6 +27,9 @@ public:
     // False after an invalid command line: the program then ends with exit code 255.
     bool startedOk() const { return started; }
 
+    // The toolkit sets every category of the locale from the environment here; numbers stay C.
+    void initTerminal() override;
+
     // Runs the handler of a command as the command table says (the RT 85 refusals included).
     // Callers from the menu and the status line check first that the command is enabled.
     void handleCommand(int cmd);

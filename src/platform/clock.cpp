@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -15,11 +16,16 @@ long long timeoutSecondMs(const char* setting) {
 std::time_t clockNow() { return std::time(nullptr); }
 
 std::string ctimeText(std::time_t t) {
-    char buffer[32] = {};
+    // ctime's names are English in every locale; strftime's would follow the environment's.
+    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::tm local{};
     localtime_r(&t, &local);
-    // ctime's own layout, without its line end; strftime keeps it within the buffer.
-    std::strftime(buffer, sizeof buffer, "%a %b %e %H:%M:%S %Y", &local);
+    char buffer[64] = {};
+    std::snprintf(buffer, sizeof buffer, "%s %s %2d %02d:%02d:%02d %d", days[local.tm_wday],
+                  months[local.tm_mon], local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  local.tm_year + 1900);
     return buffer;
 }
 

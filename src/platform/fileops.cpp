@@ -1,6 +1,7 @@
 // Image files and the configuration file.
 #include "platform/fileops.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "data/data.h"
@@ -143,9 +145,34 @@ SaveResult writeInPlace(const std::string& target, const uint8_t* data, size_t s
     return closeAfter(fd, written) ? SaveResult::Saved : SaveResult::WriteFailed;
 }
 
-// A name in folder that nothing holds yet, for the moment between linking and renaming.
+// The name a save of process pid gives the finished file, for the moment between linking and
+// renaming.
+std::string spareFileName(long pid, long attempt) {
+    return ".tarvo-save-" + std::to_string(pid) + "-" + std::to_string(attempt);
+}
+
+// A name in folder that nothing holds yet.
 std::string spareName(const std::string& folder, int attempt) {
-    return folder + "/.tarvo-save-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    return folder + "/" + spareFileName(getpid(), attempt);
+}
+
+// The process whose save left a spare name; 0 for any other name.
+pid_t spareOwner(const std::string& name) {
+    const std::size_t digits = name.find_first_of("0123456789");
+    const std::size_t dash = name.find('-', digits);
+    if (digits == std::string::npos || dash == std::string::npos) return 0;
+    const long pid = std::strtol(name.c_str() + digits, nullptr, 10);
+    const long attempt = std::strtol(name.c_str() + dash + 1, nullptr, 10);
+    // Only the exact form a save writes: no signs, blanks, leading zeros or overflow.
+    if (pid <= 0 || pid > INT_MAX || attempt < 0 || name != spareFileName(pid, attempt)) return 0;
+    return static_cast<pid_t>(pid);
+}
+
+bool processIsGone(pid_t pid) { return kill(pid, 0) == -1 && errno == ESRCH; }
+
+bool isRegularEntry(int folder, const char* name) {
+    struct stat info;
+    return fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
 }
 
 bool linkUnnamed(int fd, const std::string& name) {
@@ -220,6 +247,7 @@ SaveTarget saveTargetOf(const std::string& target, struct stat& existing) {
 
 SaveResult saveBytes(const std::string& path, const uint8_t* data, size_t size) {
     const std::string target = followLinks(path);
+    FL_RemoveDeadSpares(FL_FolderOf(target));
     struct stat existing;
     const SaveTarget found = saveTargetOf(target, existing);
     if (found == SaveTarget::Refused) return SaveResult::OpenFailed;
@@ -242,6 +270,18 @@ SaveResult saveBytes(const std::string& path, const uint8_t* data, size_t size) 
 bool FL_MaySaveTo(const std::string& path) {
     struct stat existing;
     return saveTargetOf(followLinks(path), existing) != SaveTarget::Refused;
+}
+
+void FL_RemoveDeadSpares(const std::string& folder) {
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) return;
+    const int fd = dirfd(listing);
+    while (const dirent* entry = readdir(listing)) {
+        const pid_t owner = spareOwner(entry->d_name);
+        if (owner > 0 && processIsGone(owner) && isRegularEntry(fd, entry->d_name))
+            unlinkat(fd, entry->d_name, 0);
+    }
+    closedir(listing);
 }
 
 SaveResult FL_SaveImageFile(const std::string& path, const uint8_t* image) {
@@ -300,8 +340,11 @@ void FL_ReadConfigFile(const char* path) {
         close(fd);
         return;
     }
-    FL_ReadByte(&currentPort, file);
+    unsigned char port = 0;
+    FL_ReadByte(&port, file);
     std::fclose(file);
+    // Anything else would be a port that never opens, and every operation would fail.
+    if (port == 1 || port == 2) currentPort = port;
 }
 
 bool FL_WriteConfigFile(const char* path) { return saveBytes(path, &currentPort, 1) == SaveResult::Saved; }

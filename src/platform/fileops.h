@@ -80,6 +80,11 @@ SaveResult FL_SaveFile(const std::string& path, const void* data, std::size_t si
 // takes the new image only when the save succeeded.
 SaveResult FL_SaveModelFile(const std::string& path);
 
+// Removes the spare names (".tarvo-save-PID-N", regular files only) that saves in folder left
+// when their process was killed between linking and renaming; those of a living process stay.
+// Every save does this in its target's folder.
+void FL_RemoveDeadSpares(const std::string& folder);
+
 struct FileRead {
     enum Status {
         Read,        // bytes holds the whole file
@@ -95,8 +100,8 @@ struct FileRead {
 // why (a read that ends early sets none).
 FileRead FL_ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes);
 
-// Sets currentPort from the first byte of the configuration file; a file that cannot be read
-// as a port number (missing, empty, a folder, unreadable, not a regular file) gives 1.
+// Sets currentPort from the first byte of the configuration file when that byte is 1 or 2;
+// anything else (another byte, empty, missing, unreadable, not a regular file) gives 1.
 void FL_ReadConfigFile(const char* path = kConfigFileName);
 // Replaces the configuration file with currentPort as its one byte, as images are saved;
 // false when it was not written.

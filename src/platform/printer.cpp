@@ -1,9 +1,11 @@
 #include "platform/printer.h"
 
 #include "platform/appendfile.h"
+#include "platform/stopsignal.h"
 
 #include <fcntl.h>
 #include <linux/lp.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -20,6 +22,8 @@ namespace {
 
 const char* const kDefaultDestination = "|lp";
 const char* const kShell = "/bin/sh";
+// How often a print held up by its command looks for a stop signal.
+constexpr int kStopCheckMs = 50;
 
 bool isCommand(const std::string& destination) { return !destination.empty() && destination[0] == '|'; }
 
@@ -67,6 +71,54 @@ bool waitSucceeded(pid_t pid) {
         if (errno != EINTR) return false;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A stop signal abandons the print: nothing in it may wait any longer.
+bool stopCame() { return caughtStopSignal() != 0; }
+
+// Waits for room in the pipe; false when a stop signal came first.
+bool roomOrStop(int fd) {
+    pollfd pipe{fd, POLLOUT, 0};
+    while (!stopCame())
+        if (poll(&pipe, 1, kStopCheckMs) > 0) return true;
+    return false;
+}
+
+// The stream's writes into the command's pipe (non-blocking, so a command that does not read
+// holds the print up only until a stop signal). As the stream asks: the bytes taken, 0 on error.
+ssize_t writeToCommand(void* cookie, const char* data, size_t size) {
+    const int fd = *static_cast<int*>(cookie);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t written = write(fd, data + done, size - done);
+        if (written > 0) {
+            done += static_cast<size_t>(written);
+            continue;
+        }
+        if (written < 0 && errno != EAGAIN && errno != EINTR) return 0;
+        if (!roomOrStop(fd)) return 0;
+    }
+    return static_cast<ssize_t>(done);
+}
+
+int closeCommandPipe(void* cookie) {
+    int* fd = static_cast<int*>(cookie);
+    const int result = ::close(*fd);
+    *fd = -1;
+    return result;
+}
+
+// The command's end; false when it failed or a stop signal came first (the print is then
+// abandoned without waiting for the command).
+bool commandSucceeded(pid_t pid) {
+    for (;;) {
+        int status = 0;
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (ended < 0 && errno != EINTR) return false;
+        if (stopCame()) return false;
+        poll(nullptr, 0, kStopCheckMs);
+    }
 }
 
 // The name goes to the shell as an argument, never as part of the script.
@@ -134,9 +186,14 @@ bool PrinterJob::startCommand(const std::string& command) {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &savedPipe);
-    out = fdopen(ends[1], "w");
+    pipeEnd = ends[1];
+    const cookie_io_functions_t toCommand{nullptr, writeToCommand, nullptr, closeCommandPipe};
+    const int flags = fcntl(pipeEnd, F_GETFL);
+    if (flags >= 0 && fcntl(pipeEnd, F_SETFL, flags | O_NONBLOCK) == 0)
+        out = fopencookie(&pipeEnd, "w", toCommand);
     if (!out) {
-        ::close(ends[1]);
+        ::close(pipeEnd);
+        pipeEnd = -1;
         close();
     }
     return out != nullptr;
@@ -150,7 +207,7 @@ bool PrinterJob::close() {
         out = nullptr;
     }
     if (child >= 0) {
-        good = waitSucceeded(child) && good;
+        good = commandSucceeded(child) && good;
         child = -1;
         sigaction(SIGPIPE, &savedPipe, nullptr);
     }

@@ -29,7 +29,8 @@ public:
     // False when the destination cannot be opened.
     bool open();
     FILE* stream() const { return out; }
-    // False when a write, the close or the command failed.
+    // False when a write, the close or the command failed, or when a stop signal abandoned
+    // the print to a command (its pipe is closed and the command no longer waited for).
     bool close();
 
 private:
@@ -37,6 +38,7 @@ private:
     bool openPath(const std::string& path);
 
     FILE* out = nullptr;
+    int pipeEnd = -1;                 // the command's input, written through out
     pid_t child = -1;                 // the command's process, -1 for a path
     struct sigaction savedPipe = {};  // a command that quits early must not kill the program
 };

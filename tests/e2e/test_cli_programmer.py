@@ -134,6 +134,12 @@ class CliProgrammer(unittest.TestCase):
             self.write("tarvo.opt", bytes([2]))
             self.expect(self.run_cli({"TARVO_COM2": link, "TARVO_COM1": self.path("none")}, "version"), 0,
                         "Tarvo V1.2\n")
+            # Any other content names no port: COM1.
+            for content in (b"\x00", b"\x07", b"\xff", b"1", b"COM1", b""):
+                with self.subTest(tarvo_opt=content):
+                    self.write("tarvo.opt", content)
+                    self.expect(self.run_cli({"TARVO_COM1": link, "TARVO_COM2": self.path("none")}, "version"),
+                                0, "Tarvo V1.2\n")
         self.expect(self.run_cli({}, "version", "--port", self.path("none")), 3, "",
                     "tarvo-cli: timeout after 5.0 s\ntarvo-cli: Communications Unavailable\n")
 

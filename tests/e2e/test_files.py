@@ -2,6 +2,7 @@
 
 import os
 import stat
+import subprocess
 import unittest
 
 import harness
@@ -383,6 +384,18 @@ class New(unittest.TestCase):
             t.wait_until(lambda s: "70" not in channel0_row(t), "the channel to be cleared")
             wait_gadgets(t, "", " ")
             self.assertEqual(t.row(0)[36:58].rstrip(), "AWA Mobile-RT85")
+
+
+class Leftovers(unittest.TestCase):
+    def test_start_removes_spare_names_of_gone_saves_only(self):
+        ended = subprocess.Popen(["true"])
+        ended.wait()
+        gone = ".tarvo-save-%d-0" % ended.pid
+        living = ".tarvo-save-%d-0" % os.getpid()
+        with Tarvo(files={gone: OLD_BYTES, living: OLD_BYTES}) as t:
+            t.dismiss_about()
+            self.assertFalse(t.path(gone).exists())
+            self.assertEqual(t.read(living), OLD_BYTES)
 
 
 if __name__ == "__main__":

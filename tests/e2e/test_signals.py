@@ -49,6 +49,27 @@ def open_something(t, what):
         t.wait_for("Open a File")
 
 
+def dismiss_with(t, text, key):
+    t.wait_for(text)
+    t.press(key)
+    t.wait_gone(text)
+
+
+def child_running(pid, name):
+    """The process id of a child of pid whose command line holds name, or None."""
+    try:
+        children = open("/proc/%d/task/%d/children" % (pid, pid)).read().split()
+    except OSError:
+        return None
+    for child in children:
+        try:
+            if name in open("/proc/%s/cmdline" % child, "rb").read():
+                return int(child)
+        except OSError:
+            pass
+    return None
+
+
 class StopSignals(unittest.TestCase):
     def assert_terminal_restored(self, t):
         flags = t.pane_flags("alternate_on", "mouse_any_flag", "cursor_flag")
@@ -112,6 +133,27 @@ class StopSignals(unittest.TestCase):
             t.wait_for("Press ESC or CANCEL to Exit Communications")
             os.kill(t.pid(), signal.SIGTERM)
             self.assertEqual(t.wait_exit(), 128 + signal.SIGTERM)
+            self.assert_terminal_restored(t)
+            self.assertEqual(t.read(SAVED_AS + ".save"), t.read(EXPECTED))
+
+    def test_during_a_print_to_a_command_that_never_reads(self):
+        with Tarvo(env={"TARVO_PRN": "|sleep 30"}, observe_end=True) as t:
+            t.dismiss_about()
+            leave_unsaved(t, SAVED_AS)
+            t.press("M-f")
+            t.wait_for("Hex Print...")
+            t.press("p")
+            dismiss_with(t, "WARNING: Data Has Changed. Save First?", "n")
+            # No file chosen: what is in memory is printed, and stays unsaved. The screen is not
+            # drawn again while the print runs.
+            t.wait_for("Print a File")
+            t.press("Escape")
+            t.wait_until(lambda s: child_running(t.pid(), b"sleep"), "the print command")
+            command = child_running(t.pid(), b"sleep")
+            self.addCleanup(os.kill, command, signal.SIGKILL)
+            os.kill(t.pid(), signal.SIGTERM)
+            # A bound for a hang: the command would hold the program for 30 s.
+            self.assertEqual(t.wait_exit(timeout=5), 128 + signal.SIGTERM)
             self.assert_terminal_restored(t)
             self.assertEqual(t.read(SAVED_AS + ".save"), t.read(EXPECTED))
 

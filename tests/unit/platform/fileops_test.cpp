@@ -496,6 +496,66 @@ TEST_F(FileOps, AStoppedSaveLeavesTheOldOrTheNewImageAndNothingElse) {
     }
 }
 
+// A process id that no process holds: a child that has ended and been reaped.
+pid_t goneProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Another process that lives as long as the object.
+class LivingProcess {
+public:
+    LivingProcess() : pid(fork()) {
+        if (pid == 0) {
+            pause();
+            _exit(0);
+        }
+    }
+    ~LivingProcess() {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    const pid_t pid;
+};
+
+std::string spareOf(pid_t pid, const std::string& attempt) {
+    return ".tarvo-save-" + std::to_string(pid) + "-" + attempt;
+}
+
+TEST_F(FileOps, SaveRemovesSpareNamesOfGoneProcessesOnly) {
+    const LivingProcess living;
+    const pid_t gone = goneProcess();
+    const std::string target = path("target.dat").string();
+    writeAll(target, pattern(kImageSize, 1));
+    const fs::path outside = path("outside") / "kept.dat";
+    fs::create_directory(path("outside"));
+    writeAll(outside, pattern(kImageSize, 2));
+    for (const char* attempt : {"0", "12"}) writeAll(path(spareOf(gone, attempt)), pattern(10, 3));
+    // Names of a living process, names of other forms, and what is not a regular file.
+    const std::vector<std::string> others = {spareOf(living.pid, "0"),
+                                             spareOf(getpid(), "1"),
+                                             spareOf(gone, "1x"),
+                                             spareOf(gone, "01"),
+                                             spareOf(gone, "-2"),
+                                             spareOf(gone, ""),
+                                             "x" + spareOf(gone, "3"),
+                                             ".tarvo-save-0" + std::to_string(gone) + "-4",
+                                             ".tarvo-save-" + std::to_string(gone),
+                                             ".tarvo-save-XXXXXX"};
+    for (const std::string& name : others) writeAll(path(name), pattern(10, 4));
+    fs::create_directory(path(spareOf(gone, "5")));
+    fs::create_symlink(outside, path(spareOf(gone, "6")));
+    std::set<std::string> kept(others.begin(), others.end());
+    kept.insert({"target.dat", "outside", spareOf(gone, "5"), spareOf(gone, "6")});
+
+    EXPECT_EQ(FL_SaveImageFile(target, pattern(kImageSize, 9).data()), SaveResult::Saved);
+    EXPECT_EQ(entries(), kept);
+    EXPECT_EQ(readAll(outside), pattern(kImageSize, 2));
+    EXPECT_EQ(readAll(target), pattern(kImageSize, 9));
+}
+
 TEST_F(FileOps, StampChangesWithTheFileOnDisk) {
     EXPECT_FALSE(FL_StampOf(path("a.dat").string()).exists);
     writeAll(path("a.dat"), pattern(kImageSize, 1));
@@ -580,7 +640,7 @@ void PrintTo(const ConfigCase& c, std::ostream* out) { *out << c.what; }
 
 class ConfigRead : public FileOps, public ::testing::WithParamInterface<ConfigCase> {};
 
-TEST_P(ConfigRead, TakesTheFirstByteUnchanged) {
+TEST_P(ConfigRead, OnlyAFirstByteOfOneOrTwoNamesAPort) {
     const ConfigCase& c = GetParam();
     if (c.exists) writeAll(path("tarvo.opt"), c.contents);
     currentPort = 0;
@@ -593,8 +653,12 @@ INSTANTIATE_TEST_SUITE_P(FileOps, ConfigRead,
                          ::testing::Values(ConfigCase{"missing", false, {}, 1},
                                            ConfigCase{"COM2", true, {2}, 2}, ConfigCase{"COM1", true, {1}, 1},
                                            ConfigCase{"several", true, {2, 1, 1}, 2},
-                                           ConfigCase{"empty", true, {}, 1},
-                                           ConfigCase{"odd", true, {7}, 7}));
+                                           ConfigCase{"empty", true, {}, 1}, ConfigCase{"0x00", true, {0}, 1},
+                                           ConfigCase{"0x07", true, {7}, 1},
+                                           ConfigCase{"0xFF", true, {0xFF}, 1},
+                                           ConfigCase{"digit1", true, {'1'}, 1},
+                                           ConfigCase{"textCOM1", true, {'C', 'O', 'M', '1'}, 1},
+                                           ConfigCase{"zeroThen2", true, {0, 2}, 1}));
 
 TEST_F(FileOps, ConfigThatIsNotARegularFileGivesCom1WithoutBlocking) {
     Watchdog watchdog;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -42,15 +43,18 @@ TEST(StopSignal, NoticeNamesTheFile) {
 }
 
 // Each of the four is only recorded, so the program lives on; the first one stays recorded.
+// In a process of its own: a recorded stop stays for good and would abandon other tests' prints.
 TEST(StopSignal, SignalsAreRecordedNotActedOn) {
-    catchStopSignals();
-    EXPECT_EQ(caughtStopSignal(), 0);
-    ASSERT_EQ(std::raise(SIGQUIT), 0);
-    EXPECT_EQ(caughtStopSignal(), SIGQUIT);
-    for (int later : {SIGTERM, SIGINT, SIGHUP}) {
-        ASSERT_EQ(std::raise(later), 0);
-        EXPECT_EQ(caughtStopSignal(), SIGQUIT) << later;
-    }
+    EXPECT_EXIT(
+        {
+            catchStopSignals();
+            bool recorded =
+                caughtStopSignal() == 0 && std::raise(SIGQUIT) == 0 && caughtStopSignal() == SIGQUIT;
+            for (int later : {SIGTERM, SIGINT, SIGHUP})
+                recorded = recorded && std::raise(later) == 0 && caughtStopSignal() == SIGQUIT;
+            std::exit(recorded ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

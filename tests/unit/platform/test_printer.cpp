@@ -1,9 +1,11 @@
 #include "platform/printer.h"
+#include "platform/stopsignal.h"
 
 #include <gtest/gtest.h>
 
 #include <linux/lp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 #include <cstdlib>
@@ -106,6 +108,44 @@ TEST_F(PrinterTest, FailingCommandFailsTheRunAndTheProgramSurvives) {
     struct sigaction after {};
     sigaction(SIGPIPE, nullptr, &after);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+// In a process of its own (the stop signal stays recorded for good): prints text to a command
+// that never reads, is sent SIGTERM once printing began, and exits 0 when the print was
+// abandoned as failed. A hang ends the test binary.
+int stoppedPrintExit(const std::string& text) {
+    int started[2];
+    if (pipe(started) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);  // the command goes with it at the end
+        catchStopSignals();
+        PrinterJob job;
+        if (!job.open()) _exit(2);
+        if (write(started[1], "x", 1) != 1) _exit(3);
+        fwrite(text.data(), 1, text.size(), job.stream());
+        const bool printed = job.close();
+        _exit(!printed && caughtStopSignal() == SIGTERM ? 0 : 1);
+    }
+    alarm(20);
+    char byte;
+    const bool began = read(started[0], &byte, 1) == 1;
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    alarm(0);
+    kill(-child, SIGKILL);
+    close(started[0]);
+    close(started[1]);
+    return began && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(PrinterTest, StopSignalAbandonsAPrintToACommandThatNeverReads) {
+    destination("|sleep 60");
+    // Text that fits the pipe waits for the command's end; more than it holds waits for room.
+    for (const std::size_t size : {std::size_t{100}, std::size_t{1} << 20}) {
+        EXPECT_EQ(stoppedPrintExit(std::string(size, 'x')), 0) << size;
+    }
 }
 
 TEST_F(PrinterTest, CommandNameIsTheFirstWord) {
