@@ -147,8 +147,8 @@ class Cli(unittest.TestCase):
             (["import-csv", "Z273.DAT", "none.csv", "-o", "out.dat"], 2, b"", "none.csv: No such file"),
             (["import-csv", "Z273.DAT", "plan.csv", "-o", "out.dat"], 1, b"",
              "plan.csv:3: rToneFreq \"67.05\" is no CTCSS tone of the radio\n"
-             "plan.csv:3: 146.5230 not on the 12.5 kHz raster of 136-174 MHz\n"
-             "plan.csv:3: TX 146.5230 not on the 12.5 kHz raster of 136-174 MHz\n"
+             "plan.csv:3: 146.5230 is not on the 12.5 kHz steps of 136-174 MHz: nearest 146.5125 or 146.5250\n"
+             "plan.csv:3: TX 146.5230 is not on the 12.5 kHz steps of 136-174 MHz: nearest 146.5125 or 146.5250\n"
              "tarvo-cli: 3 problems; out.dat not written\n"),
         ])
         self.assertFalse(os.path.exists(os.path.join(self.dir, "out.dat")), "nothing is written on a problem")
