@@ -124,13 +124,14 @@ Refusal refusalBy(const FrequencyRule& rule, double freqMHz) {
 Refusal refusalOf(double freqMHz, uint8_t direction) {
     const auto rule = frequencyRule(direction);
     if (rule) return refusalBy(*rule, freqMHz);
-    return {frequencyText(freqMHz) + ": no band row for band " + std::to_string(freqStorage[0]) + " modifier " +
-                std::to_string(freqStorage[1]),
+    return {frequencyText(freqMHz) + ": no band row for band " + std::to_string(freqStorage[0]) +
+                " modifier " + std::to_string(freqStorage[1]),
             ""};
 }
 
 std::string refusalText(const Refusal& refusal, const char* beforeNearest) {
-    return refusal.nearest.empty() ? refusal.broken : refusal.broken + beforeNearest + "nearest " + refusal.nearest;
+    return refusal.nearest.empty() ? refusal.broken
+                                   : refusal.broken + beforeNearest + "nearest " + refusal.nearest;
 }
 
 }  // namespace
@@ -205,7 +206,8 @@ std::string channelFaultText(const ChannelFault& fault, const ChannelRecord& cha
         if (receiveFrequencyMissing(channel))
             return message + "\n0 marks the channel as not programmed: enter an RX frequency";
         return message + "\n" + refusalText(refusalOf(channel.rxFreq, kDirReceive), ":\n");
-    case ChannelField::TxFreq: return message + "\n" + refusalText(refusalOf(channel.txFreq, kDirTransmit), ":\n");
+    case ChannelField::TxFreq:
+        return message + "\n" + refusalText(refusalOf(channel.txFreq, kDirTransmit), ":\n");
     default: return message;
     }
 }

@@ -15,8 +15,8 @@ TEST_F(ImageCheck, ChannelFaultsNameTheChannelAndTheRule) {
     EXPECT_EQ(modelProblems(), (std::vector<std::string>{
                                    "channel 7: TX aux 67.05 is no CTCSS tone or CDCSS code",
                                    "channel 8: RX 180.0000 is outside 136-174 MHz: nearest 174.0000",
-                                   "channel 12: RX 146.5230 is not on the 5 kHz steps of 136-174 MHz: nearest "
-                                   "146.5200 or 146.5250",
+                                   "channel 12: RX 146.5230 is not on the 5 kHz steps of 136-174 "
+                                   "MHz: nearest 146.5200 or 146.5250",
                                }));
 }
 

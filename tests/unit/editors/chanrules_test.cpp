@@ -275,7 +275,8 @@ void expectStepsStored(const StatedRule& rule, uint8_t direction) {
 // the nearest, the band's end where only one is named.
 void expectNearestInBand(const std::smatch& m, double freq, uint8_t direction, StatedRule& seen) {
     const StatedRule rule{std::stoll(m[3]) * 1000000, std::stoll(m[4]) * 1000000,
-                          std::llround(std::stod(m[2]) * 1000), m[5].matched ? hzOf(m[5]) : std::stoll(m[3]) * 1000000};
+                          std::llround(std::stod(m[2]) * 1000),
+                          m[5].matched ? hzOf(m[5]) : std::stoll(m[3]) * 1000000};
     if (seen.stepHz == 0) {
         seen = rule;
         expectStepsStored(rule, direction);
@@ -363,8 +364,8 @@ TEST_F(ChanRules, RefusalsOnEveryBandRowNameStoredValuesAndNothingBetween) {
             freqStorage[0] = row.band;
             freqStorage[1] = row.modifier;
             for (uint8_t direction : {kDirReceive, kDirTransmit}) {
-                SCOPED_TRACE(std::string(radio == RT85 ? "RT 85 " : "Z-273 ") + std::to_string(row.band) + "/" +
-                             std::to_string(row.modifier) + (direction == kDirReceive ? " RX" : " TX"));
+                SCOPED_TRACE(std::string(radio == RT85 ? "RT 85 " : "Z-273 ") + std::to_string(row.band) +
+                             "/" + std::to_string(row.modifier) + (direction == kDirReceive ? " RX" : " TX"));
                 StatedRule seen{};
                 std::vector<double> taken;
                 for (double freq : sweepOf(row)) {

@@ -65,8 +65,8 @@ struct StepCase {
 
 TEST(ChannelRaster, CurrentPlanGivesTheStepOfItsRow) {
     const StepCase cases[] = {
-        {Z273, 2, 2, "12.5 kHz"}, {Z273, 0, 4, "2.5 kHz"}, {RT85, 1, 2, "6.25 kHz"}, {RT85, 3, 5, "15 kHz"},
-        {RT85, 0, 0, ""},  // no row: nothing to say
+        {Z273, 2, 2, "12.5 kHz"}, {Z273, 0, 4, "2.5 kHz"}, {RT85, 1, 2, "6.25 kHz"},
+        {RT85, 3, 5, "15 kHz"},   {RT85, 0, 0, ""},  // no row: nothing to say
     };
     for (const StepCase& c : cases) {
         currentEprom = c.radioType;
