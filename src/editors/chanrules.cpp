@@ -46,7 +46,8 @@ struct FrequencyRule {
     long long lastHz() const { return firstHz + (highHz - firstHz) / stepHz * stepHz; }
 };
 
-constexpr double kHzPerMHz = 1e6;
+constexpr long long kHzPerMHz = 1000000;
+constexpr double kHzPerKHz = 1000;
 
 long long wholeHz(double mhz) { return std::llround(mhz * kHzPerMHz); }
 
@@ -70,8 +71,8 @@ std::optional<FrequencyRule> frequencyRule(uint8_t direction) {
     FrequencyRule rule{};
     rule.lowHz = wholeHz(std::max(checked->lowMHz, encoded->lowMHz));
     rule.highHz = wholeHz(std::min(checked->highMHz, encoded->highMHz));
-    const long long checkStepHz = wholeHz(checked->refKHz / 1000);
-    const long long dividerStepHz = wholeHz(encoded->refKHz / 1000);
+    const long long checkStepHz = std::llround(checked->refKHz * kHzPerKHz);
+    const long long dividerStepHz = std::llround(encoded->refKHz * kHzPerKHz);
     // The divider counts f - IF, or f + IF above the signal, in reference steps.
     const long long ifHz = wholeHz(direction == kDirReceive ? encoded->rxIF : encoded->txIF);
     const long long first = firstSharedPoint(rule.lowHz, wholeHz(checked->lowMHz), checkStepHz,
@@ -83,15 +84,17 @@ std::optional<FrequencyRule> frequencyRule(uint8_t direction) {
     return rule;
 }
 
-std::string hzText(long long hz) { return frequencyText(static_cast<double>(hz) / kHzPerMHz); }
+double mhzOf(long long hz) { return static_cast<double>(hz) / kHzPerMHz; }
+
+std::string hzText(long long hz) { return frequencyText(mhzOf(hz)); }
 
 std::string bandText(const FrequencyRule& rule) {
-    return std::to_string(rule.lowHz / 1000000) + "-" + std::to_string(rule.highHz / 1000000) + " MHz";
+    return std::to_string(rule.lowHz / kHzPerMHz) + "-" + std::to_string(rule.highHz / kHzPerMHz) + " MHz";
 }
 
 std::string stepsText(const FrequencyRule& rule) {
     char step[32];
-    std::snprintf(step, sizeof step, "%g kHz", static_cast<double>(rule.stepHz) / 1000);
+    std::snprintf(step, sizeof step, "%g kHz", static_cast<double>(rule.stepHz) / kHzPerKHz);
     std::string text = std::string("the ") + step + " steps of " + bandText(rule);
     if (rule.firstHz != rule.lowHz) text += " from " + hzText(rule.firstHz);
     return text;
@@ -116,8 +119,8 @@ Refusal refusalBy(const FrequencyRule& rule, double freqMHz) {
     const std::string value = frequencyText(freqMHz);
     if (rule.stepHz == 0) return {value + ": no value of " + bandText(rule) + " gives a whole divider", ""};
     const std::string outside = value + " is outside " + bandText(rule);
-    if (freqMHz > static_cast<double>(rule.highHz) / kHzPerMHz) return {outside, hzText(rule.lastHz())};
-    if (!(freqMHz >= static_cast<double>(rule.lowHz) / kHzPerMHz)) return {outside, hzText(rule.firstHz)};
+    if (freqMHz > mhzOf(rule.highHz)) return {outside, hzText(rule.lastHz())};
+    if (!(freqMHz >= mhzOf(rule.lowHz))) return {outside, hzText(rule.firstHz)};
     return {value + " is not on " + stepsText(rule), nearestText(rule, freqMHz)};
 }
 
