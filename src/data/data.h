@@ -141,8 +141,9 @@ const CtcssEntry* DT_FindCtcss(double freq);
 const CdcssEntry* DT_FindCdcss(double aux);
 uint8_t DT_CheckAuxVals(double aux);
 uint8_t DT_CheckFreqBand(double freqMHz);
-// DT_CheckFreqBand, and the frequency also lies on the raster that encoding uses in that
-// direction (kDirReceive or kDirTransmit), so an accepted value is stored exactly.
+// DT_CheckFreqBand, and the frequency also lies inside the limits of the row that encoding uses
+// and on its raster in that direction (kDirReceive or kDirTransmit), so an accepted value is
+// stored exactly.
 uint8_t DT_CheckChannelFreq(double freqMHz, uint8_t direction);
 uint8_t DT_CheckScanVals(const char* text);
 // Name of entry index of name table 1..12; "MOD F" for modifier 6, "Undefined" past the end of a

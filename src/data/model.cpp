@@ -96,9 +96,10 @@ uint8_t DT_CheckFreqBand(double freqMHz) {
 uint8_t DT_CheckChannelFreq(double freqMHz, uint8_t direction) {
     if (!DT_CheckFreqBand(freqMHz)) return 0;
     if (freqMHz == 0) return 1;
-    // The RT 85 encodes on its own band row, whose raster can differ from the one checked.
+    // The RT 85 encodes on its own band row, whose raster and limits can differ from the ones
+    // checked: its band 1 rows end inside the Z-273 limits.
     const BandEntry* row = codec::currentBandRow();
-    if (!row) return 0;
+    if (!row || freqMHz < row->lowMHz || freqMHz > row->highMHz) return 0;
     const double ifMHz = direction == kDirReceive ? row->rxIF : row->txIF;
     return codec::isWholeSteps(codec::dividerQuotient(freqMHz, row->refKHz, ifMHz, row->highInjection)) ? 1
                                                                                                         : 0;

@@ -103,7 +103,7 @@ void TTestList::checkAndStore(const TypedChannel& typed) {
     if (const auto fault = firstChannelFault(typed.values)) {
         channelInvalid = 1;
         refused = RefusedInput{typed.texts, fault->field};
-        showInformation(channelFaultText(*fault));
+        showInformation(channelFaultText(*fault, typed.values));
         redraw();
         return;
     }

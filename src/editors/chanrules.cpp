@@ -1,8 +1,11 @@
 #include "editors/chanrules.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <numeric>
 
-#include "editors/modrules.h"
+#include "data/codec.h"
 
 char progFreq[kNumChannels][kChannelRowSize];
 
@@ -32,7 +35,113 @@ bool receiveFrequencyMissing(const ChannelRecord& channel) {
     return channel.rxFreq == 0 && (channel.txFreq != 0 || channel.rxAux != 0 || channel.txAux != 0);
 }
 
+// The frequencies a direction of the current plan stores, in Hz, where every table value is whole:
+// the band both rows allow, and from firstHz on every stepHz, the points on the check's raster
+// that also give a whole divider. stepHz is 0 when the band holds no such point.
+struct FrequencyRule {
+    long long lowHz;
+    long long highHz;
+    long long firstHz;
+    long long stepHz;
+    long long lastHz() const { return firstHz + (highHz - firstHz) / stepHz * stepHz; }
+};
+
+constexpr long long kHzPerMHz = 1000000;
+constexpr double kHzPerKHz = 1000;
+
+long long wholeHz(double mhz) { return std::llround(mhz * kHzPerMHz); }
+
+long long floorModulo(long long value, long long modulus) { return (value % modulus + modulus) % modulus; }
+
+// The first point at or above fromHz that both rasters hold, searched over one period of the
+// divider's raster; -1 when they share none.
+long long firstSharedPoint(long long fromHz, long long checkBaseHz, long long checkStepHz,
+                           long long dividerBaseHz, long long dividerStepHz) {
+    long long point = fromHz + floorModulo(checkBaseHz - fromHz, checkStepHz);
+    const long long period = dividerStepHz / std::gcd(checkStepHz, dividerStepHz);
+    for (long long k = 0; k < period; ++k, point += checkStepHz)
+        if (floorModulo(point - dividerBaseHz, dividerStepHz) == 0) return point;
+    return -1;
+}
+
+std::optional<FrequencyRule> frequencyRule(uint8_t direction) {
+    const BandEntry* checked = codec::z273BandRow();
+    const BandEntry* encoded = codec::currentBandRow();
+    if (!checked || !encoded) return std::nullopt;
+    FrequencyRule rule{};
+    rule.lowHz = wholeHz(std::max(checked->lowMHz, encoded->lowMHz));
+    rule.highHz = wholeHz(std::min(checked->highMHz, encoded->highMHz));
+    const long long checkStepHz = std::llround(checked->refKHz * kHzPerKHz);
+    const long long dividerStepHz = std::llround(encoded->refKHz * kHzPerKHz);
+    // The divider counts f - IF, or f + IF above the signal, in reference steps.
+    const long long ifHz = wholeHz(direction == kDirReceive ? encoded->rxIF : encoded->txIF);
+    const long long first = firstSharedPoint(rule.lowHz, wholeHz(checked->lowMHz), checkStepHz,
+                                             encoded->highInjection ? -ifHz : ifHz, dividerStepHz);
+    if (first >= 0 && first <= rule.highHz) {
+        rule.firstHz = first;
+        rule.stepHz = std::lcm(checkStepHz, dividerStepHz);
+    }
+    return rule;
+}
+
+double mhzOf(long long hz) { return static_cast<double>(hz) / kHzPerMHz; }
+
+std::string hzText(long long hz) { return frequencyText(mhzOf(hz)); }
+
+std::string bandText(const FrequencyRule& rule) {
+    return std::to_string(rule.lowHz / kHzPerMHz) + "-" + std::to_string(rule.highHz / kHzPerMHz) + " MHz";
+}
+
+std::string stepsText(const FrequencyRule& rule) {
+    char step[32];
+    std::snprintf(step, sizeof step, "%g kHz", static_cast<double>(rule.stepHz) / kHzPerKHz);
+    std::string text = std::string("the ") + step + " steps of " + bandText(rule);
+    if (rule.firstHz != rule.lowHz) text += " from " + hzText(rule.firstHz);
+    return text;
+}
+
+// The stored values on either side of an in-band value off the steps.
+std::string nearestText(const FrequencyRule& rule, double freqMHz) {
+    const long double offset = static_cast<long double>(freqMHz) * kHzPerMHz - rule.firstHz;
+    if (offset < 0) return hzText(rule.firstHz);
+    const long long below = rule.firstHz + static_cast<long long>(offset / rule.stepHz) * rule.stepHz;
+    if (below >= rule.lastHz()) return hzText(below);
+    return hzText(below) + " or " + hzText(below + rule.stepHz);
+}
+
+// What a refused value breaks, and the stored values nearest it (empty when there are none).
+struct Refusal {
+    std::string broken;
+    std::string nearest;
+};
+
+Refusal refusalBy(const FrequencyRule& rule, double freqMHz) {
+    const std::string value = frequencyText(freqMHz);
+    if (rule.stepHz == 0) return {value + ": no value of " + bandText(rule) + " gives a whole divider", ""};
+    const std::string outside = value + " is outside " + bandText(rule);
+    if (freqMHz > mhzOf(rule.highHz)) return {outside, hzText(rule.lastHz())};
+    if (!(freqMHz >= mhzOf(rule.lowHz))) return {outside, hzText(rule.firstHz)};
+    return {value + " is not on " + stepsText(rule), nearestText(rule, freqMHz)};
+}
+
+Refusal refusalOf(double freqMHz, uint8_t direction) {
+    const auto rule = frequencyRule(direction);
+    if (rule) return refusalBy(*rule, freqMHz);
+    return {frequencyText(freqMHz) + ": no band row for band " + std::to_string(freqStorage[0]) +
+                " modifier " + std::to_string(freqStorage[1]),
+            ""};
+}
+
+std::string refusalText(const Refusal& refusal, const char* beforeNearest) {
+    return refusal.nearest.empty() ? refusal.broken
+                                   : refusal.broken + beforeNearest + "nearest " + refusal.nearest;
+}
+
 }  // namespace
+
+std::string frequencyRefusal(double freqMHz, uint8_t direction) {
+    return refusalText(refusalOf(freqMHz, direction), ": ");
+}
 
 std::string significantText(double value, int digits) {
     char text[64];
@@ -92,10 +201,18 @@ std::optional<ChannelFault> firstChannelFault(const ChannelRecord& channel) {
     return std::nullopt;
 }
 
-std::string channelFaultText(const ChannelFault& fault) {
-    const bool frequency = fault.field == ChannelField::RxFreq || fault.field == ChannelField::TxFreq;
-    const std::string raster = frequency ? currentRasterText() : std::string{};
-    return raster.empty() ? fault.message : fault.message + ("\n" + raster);
+// The nearest values get a line of their own, so that the box stays narrower than the screen.
+std::string channelFaultText(const ChannelFault& fault, const ChannelRecord& channel) {
+    const std::string message = fault.message;
+    switch (fault.field) {
+    case ChannelField::RxFreq:
+        if (receiveFrequencyMissing(channel))
+            return message + "\n0 marks the channel as not programmed: enter an RX frequency";
+        return message + "\n" + refusalText(refusalOf(channel.rxFreq, kDirReceive), ":\n");
+    case ChannelField::TxFreq:
+        return message + "\n" + refusalText(refusalOf(channel.txFreq, kDirTransmit), ":\n");
+    default: return message;
+    }
 }
 
 bool sameChannelValues(const ChannelRecord& a, const ChannelRecord& b) {

@@ -46,9 +46,15 @@ struct ChannelFault {
 // The first value the current radio type and band refuse, or none.
 std::optional<ChannelFault> firstChannelFault(const ChannelRecord& channel);
 
-// The text of the fault's message box: its message and, for a frequency, the band range and
-// channel step of the current plan on a second line.
-std::string channelFaultText(const ChannelFault& fault);
+// Why the current plan refuses a non-zero frequency in a direction (kDirReceive or kDirTransmit),
+// with the values nearest it that would be stored: "146.5230 is not on the 12.5 kHz steps of
+// 136-174 MHz: nearest 146.5125 or 146.5250". The steps are those the channel check and the
+// divider both hold, counted from the first value they share when that is not the band's start.
+std::string frequencyRefusal(double freqMHz, uint8_t direction);
+
+// The text of the fault's message box: its message and, for a frequency, why the value of the
+// channel was refused on a second line.
+std::string channelFaultText(const ChannelFault& fault, const ChannelRecord& channel);
 
 bool sameChannelValues(const ChannelRecord& a, const ChannelRecord& b);
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "data/codec.h"
 #include "editors/chanrules.h"
 #include "editors/headrules.h"
 #include "editors/modrules.h"
@@ -15,15 +14,10 @@ struct Problem {
     std::string text;
 };
 
-// Why the frequency check refused a value, told from the row that check reads.
-std::string frequencyFault(double freqMHz) {
-    const std::string value = frequencyText(freqMHz);
-    const BandEntry* row = codec::z273BandRow();
-    if (!row)
-        return value + ": no band row for band " + std::to_string(freqStorage[0]) + " modifier " +
-               std::to_string(freqStorage[1]);
-    if (freqMHz < row->lowMHz || freqMHz > row->highMHz) return value + " outside " + bandRangeText(*row);
-    return value + " not on the " + stepText(*row) + " raster of " + bandRangeText(*row);
+void addFrequencyProblem(std::vector<Problem>& problems, const char* subject, double freqMHz,
+                         uint8_t direction) {
+    if (!DT_CheckChannelFreq(freqMHz, direction))
+        problems.push_back({subject, frequencyRefusal(freqMHz, direction)});
 }
 
 std::string auxFault(double aux) {
@@ -38,9 +32,9 @@ std::vector<Problem> problemsOf(const ChannelRecord& c) {
     const auto verdict = firstChannelFault(c);
     if (!verdict) return {};
     std::vector<Problem> problems;
-    if (!DT_CheckChannelFreq(c.rxFreq, kDirReceive)) problems.push_back({"RX", frequencyFault(c.rxFreq)});
+    addFrequencyProblem(problems, "RX", c.rxFreq, kDirReceive);
     if (DT_CheckAuxVals(c.rxAux) == AUX_INVALID) problems.push_back({"RX aux", auxFault(c.rxAux)});
-    if (!DT_CheckChannelFreq(c.txFreq, kDirTransmit)) problems.push_back({"TX", frequencyFault(c.txFreq)});
+    addFrequencyProblem(problems, "TX", c.txFreq, kDirTransmit);
     if (DT_CheckAuxVals(c.txAux) == AUX_INVALID) problems.push_back({"TX aux", auxFault(c.txAux)});
     if (problems.empty()) problems.push_back({"", verdict->message});
     return problems;

@@ -7,8 +7,9 @@
 
 #include "data/data.h"
 
-// What a channel's values break, as the channel editor's rules see them: "RX 146.5230 not on
-// the 5 kHz raster of 136-174 MHz", "TX aux 67.05 is no CTCSS tone or CDCSS code".
+// What a channel's values break, as the channel editor's rules see them: "RX 146.5230 is not on
+// the 5 kHz steps of 136-174 MHz: nearest 146.5200 or 146.5250", "TX aux 67.05 is no CTCSS tone
+// or CDCSS code".
 std::vector<std::string> channelProblems(const ChannelRecord& channel);
 // The same for a plan row, where the receive frequency is the row's Frequency and needs no name.
 std::vector<std::string> planChannelProblems(const ChannelRecord& channel);

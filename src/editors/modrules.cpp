@@ -63,18 +63,9 @@ std::string stepText(const BandEntry& row) {
     return text;
 }
 
-std::string rasterText(const BandEntry& row) {
-    return bandRangeText(row) + " in " + stepText(row) + " steps";
-}
-
 std::string currentStepText() {
     const BandEntry* row = codec::currentBandRow();
     return row ? stepText(*row) : std::string{};
-}
-
-std::string currentRasterText() {
-    const BandEntry* row = codec::currentBandRow();
-    return row ? rasterText(*row) : std::string{};
 }
 
 std::vector<std::string> bandChoices(uint8_t radioType) {

@@ -18,12 +18,8 @@ bool choiceResets(uint8_t radioType, uint8_t newNumber, uint8_t storedNumber);
 std::string bandRangeText(const BandEntry& row);
 // "12.5 kHz": the channel step.
 std::string stepText(const BandEntry& row);
-// "136-174 MHz in 12.5 kHz steps".
-std::string rasterText(const BandEntry& row);
-// The step and the raster of the current radio type, band and modifier; empty when no row
-// has the pair.
+// The step of the current radio type, band and modifier; empty when no row has the pair.
 std::string currentStepText();
-std::string currentRasterText();
 
 // ---- Band ----
 std::vector<std::string> bandChoices(uint8_t radioType);

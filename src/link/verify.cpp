@@ -53,12 +53,14 @@ VerifyResult compareImages(const uint8_t* expected, const uint8_t* found) {
 std::string verifyText(const VerifyResult& r, uint8_t radioType) {
     if (r.equal) return "Verify OK: " + std::to_string(kImageSize) + " bytes";
     return "Verify FAILED at " + hex4(r.first) + ": file " + hex2(r.expected) + ", chip " + hex2(r.found) +
-           "\n" + countLine(r) + "\n" + DT_ImageFieldName(int(r.first), radioType) + "\n" +
-           (r.hint == VerifyHint::NotBlank ? kNotBlankHint : kNotProgrammedHint);
+           "\n" + countLine(r) + "\n" + DT_ImageFieldName(int(r.first), radioType);
 }
 
+// Only right after programming does the way the bits went tell what the chip did.
 std::string programVerifyText(const VerifyResult& r, uint8_t radioType) {
-    return (r.equal ? kProgrammed : "") + verifyText(r, radioType);
+    if (r.equal) return kProgrammed + verifyText(r, radioType);
+    return verifyText(r, radioType) + "\n" +
+           (r.hint == VerifyHint::NotBlank ? kNotBlankHint : kNotProgrammedHint);
 }
 
 std::string verifyNotDoneText(const std::string& readFailure, bool afterProgramming) {

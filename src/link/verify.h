@@ -25,10 +25,11 @@ struct VerifyResult {
 VerifyResult compareImages(const uint8_t* expected, const uint8_t* found);
 
 // "Verify OK: 2048 bytes", or the first difference with the field that lives there (named
-// for the radio type) and the hint.
+// for the radio type). A chip compared with a file it was not just programmed from may simply
+// hold other data, so there is no advice.
 std::string verifyText(const VerifyResult& result, uint8_t radioType);
 // The result box after Program and Auto: the verify text, with "Programming Complete!" above
-// it when the chip matched.
+// it when the chip matched, else with the hint that the bits' direction gives.
 std::string programVerifyText(const VerifyResult& result, uint8_t radioType);
 // The read-back did not finish: its failure text, never a success.
 std::string verifyNotDoneText(const std::string& readFailure, bool afterProgramming);

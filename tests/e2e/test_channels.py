@@ -3,7 +3,7 @@
 import unittest
 
 from listkit import (CHANNEL_DIALOG, channel_row, dialog_channel, dialog_values, fill,
-                     marker, open_channel_at, save_and_reopen, settle, start,
+                     marker, open_channel_at, rt85_image, save_and_reopen, settle, start,
                      wait_channel_row, wait_marker, z273_image)
 
 CHANNEL_5_ROW = "5     146.9800     67.00      147.1500      023"
@@ -62,25 +62,27 @@ class ChannelEditing(unittest.TestCase):
         wait_channel_row(t, 5, "5     146.9800     0          0             0")
 
     def test_refused_values_reopen_as_typed_on_the_field_at_fault(self):
-        cases = [  # field to spoil (order in enter_channel), value, message
-            ("rx_aux", "67.05", "Incorrect RX Auxilary Code"),
-            ("tx_aux", "24", "Incorrect TX Auxilary Code"),
-            ("rx_freq", "200", "Incorrect RX Frequency Band"),
-            ("tx_freq", "146.9812", "Incorrect TX Frequency Band"),
+        cases = [  # field to spoil (order in enter_channel), value, message, the lines that say why
+            ("rx_aux", "67.05", "Incorrect RX Auxilary Code", ()),
+            ("tx_aux", "24", "Incorrect TX Auxilary Code", ()),
+            ("rx_freq", "200", "Incorrect RX Frequency Band",
+             ("200.0000 is outside 136-174 MHz:", "nearest 174.0000")),
+            ("tx_freq", "146.9812", "Incorrect TX Frequency Band",
+             ("146.9812 is not on the 5 kHz steps of 136-174 MHz:", "nearest 146.9800 or 146.9850")),
         ]
         screen_order = ["rx_freq", "rx_aux", "tx_freq", "tx_aux"]
         good = {"rx_freq": "147", "rx_aux": "71.9", "tx_freq": "147.15", "tx_aux": "23"}
         stored = ["146.98", "0", "0", "0"]
         t = start(self, z273_image(rx={5: 146.98}))
-        for field, value, message in cases:
+        for field, value, message, why in cases:
             with self.subTest(field=field):
                 open_channel_at(t, 5)
                 typed = dict(good, **{field: value})
                 enter_channel(t, typed["rx_freq"], typed["rx_aux"], typed["tx_freq"],
                               typed["tx_aux"])
                 screen = t.wait_for(message)
-                if "Frequency" in message:  # the band's raster on the second line
-                    self.assertIn("136-174 MHz in 5 kHz steps", screen)
+                for line in why:
+                    self.assertIn(line, screen)
                 t.press("Enter")
                 t.wait_gone(message)
                 t.wait_for(CHANNEL_DIALOG)
@@ -113,6 +115,34 @@ class ChannelEditing(unittest.TestCase):
         t.wait_gone(CHANNEL_DIALOG)
         settle(t)
         t.assert_not_on_screen("Incorrect")
+
+
+    def test_rt85_refusals_name_the_steps_both_rasters_hold(self):
+        # Band 1, modifier C: checked on 12.5 kHz steps from 66 MHz, stored as 7.5 kHz steps of
+        # the divider, 21.4 MHz above receive and 19.2 MHz below transmit.
+        cases = [  # RX, TX, message, the lines that say why
+            ("70", "0", "Incorrect RX Frequency Band",
+             ("70.00000 is not on the 37.5 kHz steps of 66-88 MHz from 66.01250:", "nearest 69.98750 or 70.02500")),
+            ("66.0125", "70.0", "Incorrect TX Frequency Band",
+             ("70.00000 is not on the 37.5 kHz steps of 66-88 MHz:", "nearest 69.97500 or 70.01250")),
+        ]
+        t = start(self, rt85_image())
+        for rx, tx, message, why in cases:
+            with self.subTest(rx=rx, tx=tx):
+                open_channel_at(t, 5)
+                enter_channel(t, rx, "0", tx, "0")
+                screen = t.wait_for(message)
+                for line in why:
+                    self.assertIn(line, screen)
+                t.press("Enter")
+                t.wait_gone(message)
+                t.wait_for(CHANNEL_DIALOG)
+                t.press("Escape")
+                t.wait_gone(CHANNEL_DIALOG)
+        # The nearest values named are stored.
+        open_channel_at(t, 5)
+        enter_channel(t, "70.025", "0", "70.0125", "0")
+        wait_channel_row(t, 5, "5     70.02500     0          70.01250      0")
 
 
 class ChannelRefresh(unittest.TestCase):

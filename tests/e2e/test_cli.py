@@ -32,6 +32,15 @@ def rt85_band2_mod_f():
     return image
 
 
+def rt85_below_its_band():
+    """The RT 85 sample with channels inside the Z-273 limits of band 1 (60-90 MHz) but below the
+    RT 85's 66-88 MHz."""
+    image = make_fixtures.rt85_image()
+    make_fixtures.put_channel(image, make_fixtures.R_BAND, 20, "62.0", "63.45")
+    make_fixtures.put_channel(image, make_fixtures.R_BAND, 21, "61.25", None)
+    return image
+
+
 class Cli(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="tarvo-cli-")
@@ -41,6 +50,7 @@ class Cli(unittest.TestCase):
             "rt85.dat": make_fixtures.rt85_image(),
             "changed.dat": changed_z273(),
             "modf.dat": rt85_band2_mod_f(),
+            "low.dat": rt85_below_its_band(),
             "short.dat": bytes(2047),
             "long.dat": bytes(2049),
             "plan.csv": b"Location,Frequency,Tone,rToneFreq\n5,146.5\n6,146.523,Tone,67.05\n",
@@ -116,6 +126,11 @@ class Cli(unittest.TestCase):
              b"band: band code 0x00 names no RT 85 band row; the image cannot be opened (an RT 85 on band 2, "
              b"modifier F is saved with band code 0x00 and cannot be reopened)\n", ""),
         ])
+        code, out, _ = self.run_cli("check", "--type", "rt85", "low.dat")
+        self.assertEqual(code, 1)
+        self.assertIn(b"channel 20: RX 62.00000 is outside 66-88 MHz: nearest 66.01250\n"
+                      b"channel 20: TX 63.45000 is outside 66-88 MHz: nearest 66.00000\n"
+                      b"channel 21: RX 61.25000 is outside 66-88 MHz: nearest 66.01250\n", out)
         code, _, _ = self.run_cli("import-csv", "Z273.DAT", "good.csv", "-o", "clean.dat", "--replace", "-q")
         self.assertEqual(code, 0)
         self.check_cases([(["check", "clean.dat"], 0, b"", "")])
@@ -147,8 +162,8 @@ class Cli(unittest.TestCase):
             (["import-csv", "Z273.DAT", "none.csv", "-o", "out.dat"], 2, b"", "none.csv: No such file"),
             (["import-csv", "Z273.DAT", "plan.csv", "-o", "out.dat"], 1, b"",
              "plan.csv:3: rToneFreq \"67.05\" is no CTCSS tone of the radio\n"
-             "plan.csv:3: 146.5230 not on the 12.5 kHz raster of 136-174 MHz\n"
-             "plan.csv:3: TX 146.5230 not on the 12.5 kHz raster of 136-174 MHz\n"
+             "plan.csv:3: 146.5230 is not on the 12.5 kHz steps of 136-174 MHz: nearest 146.5125 or 146.5250\n"
+             "plan.csv:3: TX 146.5230 is not on the 12.5 kHz steps of 136-174 MHz: nearest 146.5125 or 146.5250\n"
              "tarvo-cli: 3 problems; out.dat not written\n"),
         ])
         self.assertFalse(os.path.exists(os.path.join(self.dir, "out.dat")), "nothing is written on a problem")

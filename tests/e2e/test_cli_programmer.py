@@ -90,6 +90,13 @@ class CliProgrammer(unittest.TestCase):
                 if after is not None:
                     self.assertEqual(chip_after, after)
 
+    def test_verify_of_another_chip_gives_no_advice(self):
+        # Bits both ways differ: the file is no chip's programming gone wrong.
+        got, _ = self.against_unit(["verify", "image.dat"], chip=OTHER)
+        self.expect(got, 1, "", "tarvo-cli: Verify FAILED at 0x", "bytes differ")
+        for hint in ("erase it first", "the chip may be weak"):
+            self.assertNotIn(hint, got[2])
+
     def test_weak_chip_fails_the_verify_unless_it_is_left_out(self):
         got, _ = self.against_unit(["program", "image.dat"], "--fault", "weak-bits=3")
         self.expect(got, 1, "", "tarvo-cli: Verify FAILED at 0x", "3 bytes differ",

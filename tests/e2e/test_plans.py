@@ -91,12 +91,12 @@ class Plans(unittest.TestCase):
 
     def test_a_refused_plan_lists_its_problems_and_changes_nothing(self):
         t = self.t
-        # Receive-only rows: one problem each.
-        rows = ["5,146.523,off"] + ["%d,180,off" % channel for channel in range(10, 16)]
+        # Receive-only rows: one problem each, short enough for a line of the box.
+        rows = ["5,100,off"] + ["%d,180,off" % channel for channel in range(10, 16)]
         t.write("bad.csv", "Location,Frequency,Duplex\n" + "\n".join(rows) + "\n")
         import_plan(t, "bad.csv")
-        t.wait_for("bad.csv:2: 146.5230 not on the 5 kHz raster of 136-174 MHz")
-        t.assert_on_screen("bad.csv:5: 180.0000 outside 136-174 MHz")
+        t.wait_for("bad.csv:2: 100.0000 is outside 136-174 MHz: nearest 136.0000")
+        t.assert_on_screen("bad.csv:5: 180.0000 is outside 136-174 MHz: nearest 174.0000")
         t.assert_on_screen("... and 2 more")
         t.assert_not_on_screen("bad.csv:7:")
         t.press("Enter")

@@ -149,7 +149,11 @@ class VerifyCommand(EpromCase):
         chip[0x7A0] ^= 0x40
         chip = bytes(chip)
         unit, t = self.verify(chip, data)
-        expect_box(t, *failure_lines(data, chip), "heading serial number", SUFFIX, timeout=TIME_OUT_WAIT)
+        screen = expect_box(t, *failure_lines(data, chip), "heading serial number", SUFFIX,
+                            timeout=TIME_OUT_WAIT)
+        # Nothing was programmed: the differences say nothing about erasing or a weak chip.
+        self.assertNotIn(NOT_BLANK_HINT, screen)
+        self.assertNotIn(WEAK_HINT, screen)
         self.assertEqual(unit.chip(), chip)
 
 

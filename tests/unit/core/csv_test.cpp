@@ -184,9 +184,11 @@ TEST_F(CsvImportRules, EveryProblemIsReportedWithItsLineAndNothingChanges) {
     const CsvImportResult result = importPlan(plan);
     EXPECT_EQ(result.channels, 0);
     EXPECT_EQ(joined(result.errors),
-              "PLAN.csv:4: 146.5230 not on the 5 kHz raster of 136-174 MHz\n"
-              "PLAN.csv:4: TX 146.5230 not on the 5 kHz raster of 136-174 MHz\n"
-              "PLAN.csv:5: 180.0000 outside 136-174 MHz\n"
+              "PLAN.csv:4: 146.5230 is not on the 5 kHz steps of 136-174 MHz: nearest 146.5200 or "
+              "146.5250\n"
+              "PLAN.csv:4: TX 146.5230 is not on the 5 kHz steps of 136-174 MHz: nearest 146.5200 or "
+              "146.5250\n"
+              "PLAN.csv:5: 180.0000 is outside 136-174 MHz: nearest 174.0000\n"
               "PLAN.csv:6: Duplex \"x\" is none of \"\", +, -, split, off\n"
               "PLAN.csv:7: Offset \"\" is no frequency in MHz\n"
               "PLAN.csv:8: rToneFreq \"67.05\" is no CTCSS tone of the radio\n"

@@ -249,6 +249,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FreqCase{RT85, 2, 5, 136.0025, kTxOnly}, FreqCase{RT85, 2, 0, 146.52, kBoth},
                       FreqCase{RT85, 1, 3, 66.0125, kRxOnly}, FreqCase{RT85, 1, 3, 66.075, kTxOnly},
                       FreqCase{RT85, 2, 1, 174.5, kNeither}, FreqCase{RT85, 2, 4, 0, kBoth},
+                      // inside the Z-273 limits of band 1 (60-90 MHz), outside the RT 85's 66-88 MHz
+                      FreqCase{RT85, 1, 0, 62.0, kNeither}, FreqCase{RT85, 1, 0, 88.005, kNeither},
+                      FreqCase{RT85, 1, 0, 66.0, kBoth}, FreqCase{RT85, 1, 0, 88.0, kBoth},
                       // the Z-273 encodes on the raster it is checked on
                       FreqCase{Z273, 2, 4, 146.52, kBoth}, FreqCase{Z273, 0, 2, 32.3, kBoth},
                       FreqCase{Z273, 2, 2, 147.005, kNeither}, FreqCase{Z273, 4, 2, 810.0, kNeither}));

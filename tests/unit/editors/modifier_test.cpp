@@ -56,26 +56,23 @@ TEST(ModifierChoices, AChoiceWithoutARowShowsItsNameOnly) {
     EXPECT_EQ(modifierTexts(Z273, 2, unknown), (std::vector<std::string>{"Modifier Code - ~Z~"}));
 }
 
-struct RasterCase {
+struct StepCase {
     uint8_t radioType;
     uint8_t band;
     uint8_t modifier;
-    std::string raster;
+    std::string step;
 };
 
-TEST(ChannelRaster, CurrentPlanGivesRangeAndStepOfItsRow) {
-    const RasterCase cases[] = {
-        {Z273, 2, 2, "136-174 MHz in 12.5 kHz steps"},
-        {Z273, 0, 4, "25-55 MHz in 2.5 kHz steps"},
-        {RT85, 1, 2, "66-88 MHz in 6.25 kHz steps"},
-        {RT85, 3, 5, "403-520 MHz in 15 kHz steps"},
-        {RT85, 0, 0, ""},  // no row: nothing to say
+TEST(ChannelRaster, CurrentPlanGivesTheStepOfItsRow) {
+    const StepCase cases[] = {
+        {Z273, 2, 2, "12.5 kHz"}, {Z273, 0, 4, "2.5 kHz"}, {RT85, 1, 2, "6.25 kHz"},
+        {RT85, 3, 5, "15 kHz"},   {RT85, 0, 0, ""},  // no row: nothing to say
     };
-    for (const RasterCase& c : cases) {
+    for (const StepCase& c : cases) {
         currentEprom = c.radioType;
         freqStorage[0] = c.band;
         freqStorage[1] = c.modifier;
-        EXPECT_EQ(currentRasterText(), c.raster) << int(c.band) << "/" << int(c.modifier);
+        EXPECT_EQ(currentStepText(), c.step) << int(c.band) << "/" << int(c.modifier);
     }
     currentEprom = Z273;
     freqStorage[0] = freqStorage[1] = 0;

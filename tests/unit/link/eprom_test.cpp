@@ -686,6 +686,8 @@ struct VerifyCase {
 // The read-back's outcomes, for programming (with "Programming Complete!") and the command.
 std::vector<VerifyCase> verifyCases(bool afterProgramming) {
     const std::string done = afterProgramming ? "Programming Complete!\n" : "";
+    // The bits' direction advises only on a chip just programmed.
+    const std::string hint = afterProgramming ? "\n" + kNotProgrammed : "";
     const Bytes programmed = pattern(2);  // bit 0 of 0x1A4 is 0 there
     char failed[80];
     std::snprintf(failed, sizeof failed, "Verify FAILED at 0x01A4: file %02X, chip %02X\n1 byte differs\n",
@@ -695,7 +697,7 @@ std::vector<VerifyCase> verifyCases(bool afterProgramming) {
         {"a weak byte",
          readDone(),
          true,
-         {"info " + std::string(failed) + "scan list B slot 42\n" + kNotProgrammed + kSuffix},
+         {"info " + std::string(failed) + "scan list B slot 42" + hint + kSuffix},
          "verify failed at 0x01A4"},
         {"read-back timed out",
          silence(),

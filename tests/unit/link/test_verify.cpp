@@ -47,12 +47,13 @@ TEST(Verify, FirstDifferenceWithCountsFieldAndNotProgrammedHint) {
     EXPECT_EQ(r.hint, VerifyHint::NotProgrammed);
     const std::string expectedText =
         "Verify FAILED at 0x01A4: file 3C, chip FF\n"
-        "12 bytes differ, 0x01A4 to 0x01B0\nscan list B slot 42\n"
-        "not programmed: the chip may be weak; program it again or use another chip";
-    EXPECT_EQ(verifyText(r, Z273), expectedText);
-    EXPECT_EQ(programVerifyText(r, Z273), expectedText) << "a failed verify never says complete";
+        "12 bytes differ, 0x01A4 to 0x01B0\nscan list B slot 42";
+    EXPECT_EQ(verifyText(r, Z273), expectedText) << "a chip compared alone gets no advice";
+    EXPECT_EQ(programVerifyText(r, Z273),
+              expectedText + "\nnot programmed: the chip may be weak; program it again or use another chip")
+        << "a failed verify never says complete";
     EXPECT_EQ(verifyLogResult(r), "verify failed at 0x01A4");
-    EXPECT_NE(verifyText(r, RT85).find("\nunused\n"), std::string::npos) << "named for the radio type";
+    EXPECT_NE(programVerifyText(r, RT85).find("\nunused\n"), std::string::npos) << "named for the radio type";
 }
 
 TEST(Verify, CountsEveryDifferingByte) {
@@ -78,10 +79,11 @@ TEST(Verify, AZeroWhereTheFileHasOneAsksForErasing) {
         im.chip[c.address] = c.chip;
         const VerifyResult r = compareImages(im.file, im.chip);
         EXPECT_EQ(r.hint, VerifyHint::NotBlank);
-        EXPECT_EQ(verifyText(r, Z273),
-                  "Verify FAILED at 0x0000: file 00, chip 01\n2 bytes differ, 0x0000 to " +
-                      std::string(c.address == 0x410 ? "0x0410" : "0x0010") +
-                      "\nscan list A slot 1\nthe chip was not blank: erase it first");
+        const std::string difference =
+            "Verify FAILED at 0x0000: file 00, chip 01\n2 bytes differ, 0x0000 to " +
+            std::string(c.address == 0x410 ? "0x0410" : "0x0010") + "\nscan list A slot 1";
+        EXPECT_EQ(programVerifyText(r, Z273), difference + "\nthe chip was not blank: erase it first");
+        EXPECT_EQ(verifyText(r, Z273), difference);
     }
 }
 
@@ -89,7 +91,7 @@ TEST(Verify, OneDifferingByteSaysSo) {
     Images im;
     im.file[0x5F3] = 0x12;
     im.chip[0x5F3] = 0x13;
-    EXPECT_EQ(verifyText(compareImages(im.file, im.chip), Z273),
+    EXPECT_EQ(programVerifyText(compareImages(im.file, im.chip), Z273),
               "Verify FAILED at 0x05F3: file 12, chip 13\n1 byte differs\nheading serial number\n"
               "not programmed: the chip may be weak; program it again or use another chip");
 }
