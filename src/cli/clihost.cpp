@@ -117,14 +117,16 @@ bool CliHost::runPortDialog(uint16_t&) { return false; }
 PrinterStatus CliHost::printerState() { return PrinterStatus::NotResponding; }
 bool CliHost::print(PrintKind) { return false; }
 
-void CliHost::openLink() {
-    if (settings.port.com)
-        SE_Init(settings.port.com);
-    else
-        SE_InitDevice(kDevicePortName, settings.port.device);
+LinkOpening CliHost::openLink() {
+    if (settings.port.com) return SE_Init(settings.port.com);
+    return SE_InitDevice(kDevicePortName, settings.port.device);
 }
 
-void CliHost::closeLink() { SE_Close(); }
+void CliHost::closeLink() {
+    SE_Close();
+    const std::string traceProblem = SE_TraceProblem();
+    if (!traceProblem.empty()) say(false, traceProblem);
+}
 
 void CliHost::newDialog(int newPhase) {
     phase = newPhase;
@@ -138,7 +140,7 @@ void CliHost::pause(int milliseconds) { sleepMilliseconds(milliseconds); }
 void CliHost::logOperation(ProgrammerOperation operation, const std::string& file, bool withImage,
                            const std::string& result) {
     done.result = result;
-    if (operationsLog.record(operation, file, withImage, result)) say(false, kLogProblem);
+    if (operationsLog.record(operation, file, withImage, result)) say(false, operationsLog.problem());
 }
 
 ExchangeResult CliHost::exchangeInto(uint8_t option, uint8_t* image) {

@@ -84,6 +84,7 @@ public:
     uint16_t dialogShown = 0xFFFF;
     PrinterStatus printer = PrinterStatus::Ready;
     bool printWorks = true;
+    bool portInUse = false;  // another program holds the port
 
     void information(const std::string& text) override { log.push_back("info " + text); }
     void warning(const std::string& text) override { log.push_back("warning " + text); }
@@ -127,7 +128,10 @@ public:
     void applyTypeRule() override { log.push_back("rule " + std::to_string(currentEprom)); }
     void refreshWindows() override { log.push_back("refresh"); }
     void writeConfiguration(uint8_t port) override { log.push_back("config " + std::to_string(port)); }
-    void openLink() override { log.push_back("link-open"); }
+    LinkOpening openLink() override {
+        log.push_back("link-open");
+        return {portInUse, "COM2", "/dev/ttyUSB1"};
+    }
     void closeLink() override { log.push_back("link-close"); }
     void newDialog(int phase) override { log.push_back("dialog " + std::to_string(phase)); }
     ExchangeResult exchange(uint8_t option) override {
