@@ -851,6 +851,31 @@ TEST_F(EpromFlowTest, EveryOperationLogsItsResult) {
     }
 }
 
+TEST_F(EpromFlowTest, APortInUseStopsEveryOperationBeforeItsFirstRequest) {
+    const std::string inUse = "COM2 (/dev/ttyUSB1) is in use by another program";
+    const struct {
+        const char* name;
+        void (*run)(EpromHost&);
+        std::string logged;
+    } cases[] = {
+        {"version", runEpromVersion, "VERSION [] " + inUse},
+        {"blank", runEpromBlankCheck, "BLANK [] " + inUse},
+        {"read", runEpromRead, "READ [/tmp/chip.dat] " + inUse},
+        {"program", runEpromProgram, "PROGRAM [/tmp/chip.dat] image " + inUse},
+        {"auto", runEpromAuto, "AUTO [/tmp/chip.dat] image " + inUse},
+        {"verify", runEpromVerify, "VERIFY [/tmp/chip.dat] image " + inUse},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHost h;
+        h.portInUse = true;
+        c.run(h);
+        ASSERT_GE(h.log.size(), 2u);
+        EXPECT_EQ(Log(h.log.end() - 2, h.log.end()), (Log{"link-open", "warning " + inUse}));
+        EXPECT_EQ(h.operations, Log{c.logged});
+    }
+}
+
 // ---------- type and port ----------
 
 TEST_F(EpromFlowTest, TypeDialogShowsTheCurrentType) {
