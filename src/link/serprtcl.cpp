@@ -47,7 +47,8 @@ LinkOpening SE_Init(unsigned char port) {
 LinkOpening SE_InitDevice(const std::string& portName, const std::string& device) {
     receiverState = MsgReceiver{};
     // A missing port shows as a time-out; a port in use is not touched further.
-    const LinkOpening opening{setSerialDevice(device, 9600, kParityNone, 8, 1) == kPortInUse, portName, device};
+    const LinkOpening opening{setSerialDevice(device, 9600, kParityNone, 8, 1) == kPortInUse, portName,
+                              device};
     if (opening.inUse) return opening;
     openTrace(portName, device);
     initSerial();

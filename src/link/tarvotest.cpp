@@ -19,7 +19,7 @@ ReadCoverage readCoverage;
 namespace {
 
 uint8_t* readTarget = FileBuffer;
-unsigned droppedBefore = 0;  // frames the receiver had lost when the exchange began
+unsigned droppedBefore = 0;       // frames the receiver had lost when the exchange began
 unsigned char pendingOption = 0;  // the request of the exchange, sent or about to be
 
 struct Request {

@@ -85,7 +85,8 @@ protected:
     }
     void takeSent() {
         uint8_t chunk[256];
-        for (ssize_t n; (n = read(master, chunk, sizeof chunk)) > 0;) sent.insert(sent.end(), chunk, chunk + n);
+        for (ssize_t n; (n = read(master, chunk, sizeof chunk)) > 0;)
+            sent.insert(sent.end(), chunk, chunk + n);
     }
     bool fileBufferUntouched() const {
         for (unsigned i = 0; i < kImageSize; ++i)
@@ -121,7 +122,8 @@ TEST_F(FreshExchange, TheRestOfACancelledReadIsNotTheAnswerToTheNextRequest) {
         }
         send(frameOf({kRepReadBlock, 0x08, 0x00, 0x00, 0x00}));  // "EPROM Read"
     });
-    const ExchangeResult type = exchange(kOptionSetType, FileBuffer, kTypeRequestBytes, line({kTypeSetReply}));
+    const ExchangeResult type =
+        exchange(kOptionSetType, FileBuffer, kTypeRequestBytes, line({kTypeSetReply}));
     EXPECT_EQ(type.end, ReplyEnd::TypeSet);
     EXPECT_EQ(type.text, "");
     EXPECT_TRUE(fileBufferUntouched()) << "no left-over block reached the image";
@@ -135,7 +137,8 @@ TEST_F(FreshExchange, ALinkOpensOnlyOnceTheLineIsQuiet) {
     ASSERT_TRUE(waitForReceived(stale.size()));
     takeSent();
     EXPECT_TRUE(sent.empty());
-    const ExchangeResult type = exchange(kOptionSetType, FileBuffer, kTypeRequestBytes, line({kTypeSetReply}));
+    const ExchangeResult type =
+        exchange(kOptionSetType, FileBuffer, kTypeRequestBytes, line({kTypeSetReply}));
     EXPECT_EQ(type.end, ReplyEnd::TypeSet) << "the earlier refusal was not taken";
     EXPECT_EQ(sent, frameOf({kReqSetType, kEpromType}));
     EXPECT_TRUE(fileBufferUntouched());
@@ -148,8 +151,10 @@ TEST_F(FreshExchange, ALinkOpensOnlyOnceTheLineIsQuiet) {
 // A reply of the protocol to another request, arriving in the middle of an exchange, is passed
 // over; the exchange still ends with its own reply.
 TEST_F(FreshExchange, RepliesToOtherRequestsArePassedOver) {
-    const Bytes answer =
-        line({{kRepReadBlock, 0x08, 0x00, 0x00, 0x00}, {kRepBlank, 0xFF, 0xFF}, {kRepVersion, 1, 2}, kTypeSetReply});
+    const Bytes answer = line({{kRepReadBlock, 0x08, 0x00, 0x00, 0x00},
+                               {kRepBlank, 0xFF, 0xFF},
+                               {kRepVersion, 1, 2},
+                               kTypeSetReply});
     const ExchangeResult type = exchange(kOptionSetType, FileBuffer, kTypeRequestBytes, answer);
     EXPECT_EQ(type.end, ReplyEnd::TypeSet);
     EXPECT_EQ(type.text, "");

@@ -171,7 +171,8 @@ TEST(Trace, DataBlocksOfAnyLengthAreTracedAsSent) {
     const auto lines = linesOf(path);
     unlink(path);
     std::vector<std::string> comments;
-    for (std::size_t i = 1; i < lines.size(); ++i) comments.push_back(lines[i].substr(lines[i].find("  # ") + 4));
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        comments.push_back(lines[i].substr(lines[i].find("  # ") + 4));
     std::vector<std::string> expected;
     for (unsigned count : counts) expected.push_back("data block 0x0020 " + std::to_string(count) + " bytes");
     // The program's receiver does drop a read block that long; its end is noise then.
