@@ -148,14 +148,16 @@ bool CliHost::runPortDialog(uint16_t&) { return false; }
 PrinterStatus CliHost::printerState() { return PrinterStatus::NotResponding; }
 bool CliHost::print(PrintKind) { return false; }
 
-void CliHost::openLink() {
-    if (settings.port.com)
-        SE_Init(settings.port.com);
-    else
-        SE_InitDevice(kDevicePortName, settings.port.device);
+LinkOpening CliHost::openLink() {
+    if (settings.port.com) return SE_Init(settings.port.com);
+    return SE_InitDevice(kDevicePortName, settings.port.device);
 }
 
-void CliHost::closeLink() { SE_Close(); }
+void CliHost::closeLink() {
+    SE_Close();
+    const std::string traceProblem = SE_TraceProblem();
+    if (!traceProblem.empty()) say(false, traceProblem);
+}
 
 void CliHost::newDialog(int newPhase) {
     phase = newPhase;
@@ -170,7 +172,7 @@ void CliHost::logOperation(ProgrammerOperation operation, const std::string& fil
                            const std::string& result) {
     done.result = caughtStopSignal() ? kInterruptedResult : result;
     // A log that cannot be written is news also after a stop.
-    if (operationsLog.record(operation, file, withImage, done.result)) shown.push_back({false, kLogProblem});
+    if (operationsLog.record(operation, file, withImage, done.result)) shown.push_back({false, operationsLog.problem()});
 }
 
 ExchangeResult CliHost::exchangeInto(uint8_t option, uint8_t* image) {

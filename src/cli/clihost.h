@@ -75,7 +75,7 @@ public:
     void refreshWindows() override;
     void writeConfiguration(uint8_t port) override;
 
-    void openLink() override;
+    LinkOpening openLink() override;
     void closeLink() override;
     void newDialog(int phase) override;
     ExchangeResult exchange(uint8_t option) override;

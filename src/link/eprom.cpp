@@ -205,8 +205,12 @@ public:
         if (!FL_WriteConfigFile()) showWarning("Problem saving configuration");
     }
 
-    void openLink() override { SE_Init(currentPort); }
-    void closeLink() override { SE_Close(); }
+    LinkOpening openLink() override { return SE_Init(currentPort); }
+    void closeLink() override {
+        SE_Close();
+        const std::string traceProblem = SE_TraceProblem();
+        if (!traceProblem.empty()) showWarning(traceProblem);
+    }
     void newDialog(int phase) override {
         comms.reset();
         comms = std::make_unique<TComms>(kCommsBounds, phase, kCommsTitle);
@@ -216,7 +220,7 @@ public:
     void pause(int milliseconds) override { sleepMilliseconds(milliseconds); }
     void logOperation(ProgrammerOperation operation, const std::string& file, bool withImage,
                       const std::string& result) override {
-        if (operationsLog.record(operation, file, withImage, result)) showWarning(kLogProblem);
+        if (operationsLog.record(operation, file, withImage, result)) showWarning(operationsLog.problem());
     }
 
     bool runTypeDialog(uint16_t& record) override { return runRadioDialog(kTypeDialog, record); }

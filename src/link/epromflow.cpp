@@ -82,21 +82,31 @@ std::string readFailureReport(EpromHost& host, const ExchangeResult& result) {
     return logResult(result, false, text);
 }
 
-// Opens the link and sets the EPROM type on a new dialog; false, with the result in type,
-// when that failed.
-bool openAndSetType(EpromHost& host, int phase, ExchangeResult& type) {
-    host.openLink();
+// Opens the link; false, with the operation logged and the reason shown, when another program
+// holds the port.
+bool linkOpened(EpromHost& host, ProgrammerOperation operation, const std::string& path, bool withImage) {
+    const LinkOpening opening = host.openLink();
+    if (!opening.inUse) return true;
+    const std::string text = portInUseText(opening);
+    host.warning(text);
+    host.logOperation(operation, path, withImage, text);
+    return false;
+}
+
+// Sets the EPROM type on a new dialog; false, with the result in type, when that failed.
+bool typeSetOnNewDialog(EpromHost& host, int phase, ExchangeResult& type) {
     host.newDialog(phase);
     type = host.exchange(kOptionSetType);
     return !typeExchangeFailed(type);
 }
 
-// As openAndSetType; when the type is not set, the link is closed and the operation logged
-// with the failure.
+// Opens the link and sets the type; when either fails, the link is closed and the operation
+// logged with the failure.
 bool typeSetOrLogged(EpromHost& host, int phase, ProgrammerOperation operation, const std::string& path,
                      bool withImage) {
+    if (!linkOpened(host, operation, path, withImage)) return false;
     ExchangeResult type;
-    if (openAndSetType(host, phase, type)) return true;
+    if (typeSetOnNewDialog(host, phase, type)) return true;
     host.closeLink();
     host.logOperation(operation, path, withImage, typeFailureReport(host, type));
     return false;
@@ -238,6 +248,10 @@ std::string readIntoText(const std::string& path) {
 
 bool typeExchangeFailed(const ExchangeResult& result) { return !result.text.empty() || result.timedOut; }
 
+std::string portInUseText(const LinkOpening& opening) {
+    return opening.port + " (" + opening.device + ") is in use by another program";
+}
+
 bool readCompleted(const ExchangeResult& result) {
     return result.end == ReplyEnd::ReadComplete && result.coverage.whole();
 }
@@ -255,7 +269,7 @@ const char* printerMessage(PrinterStatus state) {
 }
 
 void runEpromVersion(EpromHost& host) {
-    host.openLink();
+    if (!linkOpened(host, ProgrammerOperation::Version, "", false)) return;
     host.newDialog(kPhaseVersion);
     host.logOperation(ProgrammerOperation::Version, "", false,
                       finalExchange(host, kOptionVersion, ReplyEnd::Version));
@@ -293,9 +307,10 @@ void runEpromProgramWithoutVerify(EpromHost& host) { programFromFile(host, false
 void runEpromAuto(EpromHost& host) {
     const std::string path = loadSourceFile(host, kProgramSaveQuestion, kProgramSourceDialog);
     if (path.empty()) return;
+    if (!linkOpened(host, ProgrammerOperation::Auto, path, true)) return;
     std::string result;
     ExchangeResult type;
-    if (!openAndSetType(host, kPhaseBlank, type)) {
+    if (!typeSetOnNewDialog(host, kPhaseBlank, type)) {
         result = typeFailureReport(host, type);
     } else if (const ExchangeResult blank = host.exchange(kOptionBlank); !blankPassed(blank)) {
         // No reply, a used chip or an error reply: nothing is programmed.

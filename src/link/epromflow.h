@@ -9,6 +9,7 @@
 
 #include "link/hostui.h"
 #include "link/oplog.h"
+#include "link/serprtcl.h"
 #include "link/tarvotest.h"
 #include "platform/fileops.h"
 #include "platform/printer.h"
@@ -86,8 +87,9 @@ public:
     virtual void refreshWindows() = 0;
     virtual void writeConfiguration(uint8_t port) = 0;
 
-    // The programmer link.
-    virtual void openLink() = 0;
+    // The programmer link. A port that another program holds is not opened: the operation stops
+    // there and says so.
+    virtual LinkOpening openLink() = 0;
     virtual void closeLink() = 0;
     virtual void newDialog(int phase) = 0;
     virtual ExchangeResult exchange(uint8_t option) = 0;
@@ -121,6 +123,8 @@ std::string withoutContinueSuffix(const std::string& text);
 // "EPROM Read: 2048 bytes into PATH", once the read image has been kept.
 std::string readIntoText(const std::string& path);
 bool typeExchangeFailed(const ExchangeResult& result);
+// "COM1 (/dev/ttyUSB0) is in use by another program".
+std::string portInUseText(const LinkOpening& opening);
 // The unit ended the read and every address arrived in a good block, no frame lost.
 bool readCompleted(const ExchangeResult& result);
 bool blankPassed(const ExchangeResult& result);

@@ -6,6 +6,24 @@
 #include "link/serprtcl.h"
 #include "link/tarvotest.h"
 #include "link/trace.h"
+#include "platform/clock.h"
+
+namespace {
+
+bool requestWaiting = false;  // the line is settling before the request goes out
+
+// An exchange that no reply of its own ended may have left the unit still sending.
+bool endedClean(ReplyEnd end) {
+    switch (end) {
+    case ReplyEnd::None:
+    case ReplyEnd::UnitError:
+    case ReplyEnd::BadBlock:
+    case ReplyEnd::Invalid: return false;
+    default: return true;
+    }
+}
+
+}  // namespace
 
 void openExchangeClock() {
     Start = linkClock();
@@ -14,7 +32,9 @@ void openExchangeClock() {
 
 void startExchange(uint8_t option, uint8_t* image) {
     timeoutSecs = kExchangeTimeoutSecs;
-    beginExchange(option, image);
+    prepareExchange(option, image);
+    requestWaiting = SE_LeftoversExpected();
+    if (!requestWaiting) sendPreparedRequest();
 }
 
 void waitForLink(int alsoFd, long waitNs) {
@@ -27,6 +47,12 @@ void waitForLink(int alsoFd, long waitNs) {
 }
 
 PassOutcome exchangePass() {
+    if (requestWaiting) {
+        if (!SE_Settle(steadyMilliseconds())) return PassOutcome::Running;
+        requestWaiting = false;
+        Start = linkClock();  // the time-out counts from the request, not from the wait before it
+        sendPreparedRequest();
+    }
     return commsPass(linkClock(), Start, timeoutSecs, [] { return checkWaitingMessages(linkClock()); });
 }
 
@@ -36,6 +62,8 @@ void endExchangeByTimeOut() {
 }
 
 ExchangeResult finishExchange() {
+    requestWaiting = false;
+    if (!endedClean(replyEnd)) SE_ExpectLeftovers();
     if (timedOut)
         SE_TraceNote(timeoutNote(timeoutSecs));
     else if (replyEnd == ReplyEnd::None)

@@ -10,6 +10,8 @@
 // A new dialog: the time-out counts from now and the time-out flag is cleared.
 void openExchangeClock();
 // Sets the time-out of a request and sends it; the read blocks go into image (2048 bytes).
+// Where the unit may still be sending for an earlier exchange (a new link, or one that no reply
+// of its own ended), the passes first wait for the line to settle, then send it.
 void startExchange(uint8_t option, uint8_t* image);
 // Sleeps until received bytes may be waiting or alsoFd (-1 for none) is readable, at most
 // waitNs nanoseconds.

@@ -51,12 +51,12 @@ const uint8_t* SE_ReceiveByte(MsgReceiver& rx, uint8_t byte) {
     if (rx.msgstate == 5 && byte == rx.msgcheck) {
         rx.msgstate = 0;
         rx.msglength = rx.msgcount;
-        return rx.msgbuf;
+        return rx.msgbuf.data();
     }
     const bool inFrame = rx.msgstate >= 3;
     rx.msgstate = advance(rx, byte);
     rx.msgcheck ^= byte;
-    if (rx.msgcount == kMsgbufSize) {
+    if (rx.msgcount == rx.msgbuf.size()) {
         rx.msgstate = 0;
         rx.msgcount = 0;
     }

@@ -5,7 +5,6 @@
 
 #include "data/codec.h"
 #include "data/crc32.h"
-#include "platform/appendfile.h"
 #include "platform/clock.h"
 
 namespace {
@@ -82,10 +81,10 @@ std::string operationsLogPath(const char* variable) { return variable ? variable
 
 bool OperationsLog::append(const std::string& path, const std::string& line) {
     if (path.empty()) return false;
-    std::FILE* file = openForAppending(path);
-    bool written = file != nullptr && std::fprintf(file, "%s\n", line.c_str()) > 0;
-    if (file != nullptr && std::fclose(file) != 0) written = false;
-    if (written) return false;
+    LineAppender file;
+    file.open(path);
+    if (file.write(line)) return false;
+    ++linesLost;
     const bool first = !failedBefore;
     failedBefore = true;
     return first;

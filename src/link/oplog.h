@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/data.h"
+#include "platform/appendfile.h"
 
 enum class ProgrammerOperation : uint8_t { Version, Blank, Read, Program, Auto, Verify };
 
@@ -46,15 +47,18 @@ constexpr const char* kLogProblem = "Problem writing log";
 
 class OperationsLog {
 public:
-    // Appends the line to the file; true only for the first failure of the run, when the
-    // operator is to be told once.
+    // Appends the line to the file without waiting (a FIFO whose reader stopped loses it);
+    // true only for the first failure of the run, when the operator is to be told once.
     bool append(const std::string& path, const std::string& line);
     // The line of an operation on the current radio type, appended to the file TARVO_LOG
     // names; with the image, its CRC and heading numbers from FileBuffer and the model. True
     // as append gives it.
     bool record(ProgrammerOperation operation, const std::string& file, bool withImage,
                 const std::string& result);
+    // What the operator is told: "Problem writing log: 1 line lost".
+    std::string problem() const { return linesLostText(kLogProblem, linesLost); }
 
 private:
     bool failedBefore = false;
+    unsigned long linesLost = 0;  // in this run
 };

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -118,10 +119,27 @@ void stopReceiver() {
     receiver.join();
 }
 
-// The port may be a console or another program's line: it is left as it was found.
+// The port may be a console or another program's line: it is left as it was found. The lock
+// goes with the descriptor; the exclusive mode stays with the device and is lifted by hand.
 void closeDevice(int& fd) {
-    if (fd >= 0) tcsetattr(fd, TCSANOW, &lineAtOpen);
+    if (fd >= 0) {
+        tcsetattr(fd, TCSANOW, &lineAtOpen);
+        ioctl(fd, TIOCNXCL);
+    }
     closeFd(fd);
+}
+
+// Opens the device for this program alone: a lock that every opener of it takes, and the
+// terminal's exclusive mode, which refuses later openers (but the superuser) at open. Another
+// program's port is closed again at once, untouched.
+int openExclusive(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == EBUSY ? kPortInUse : -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        close(fd);
+        return kPortInUse;
+    }
+    return fd;
 }
 
 void shutDown() {
@@ -197,12 +215,13 @@ int setSerialDevice(const std::string& path, int baud, int parity, int dataBits,
     shutDown();
     speed_t speed;
     if (path.empty() || !speedFor(baud, speed) || !formatValid(parity, dataBits, stopBits)) return -1;
-    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
+    const int fd = openExclusive(path);
+    if (fd < 0) return fd;
     if (!isatty(fd) || tcgetattr(fd, &lineAtOpen) != 0) {
         close(fd);
         return -1;
     }
+    ioctl(fd, TIOCEXCL);
     deviceFd = fd;
     if (!programLine(fd, speed, parity, dataBits, stopBits)) {
         closeDevice(deviceFd);

@@ -10,8 +10,12 @@ constexpr int kParityNone = 0;
 constexpr int kParityOdd = 0x08;
 constexpr int kParityEven = 0x18;
 
-// Opens and programs the port; -1 when the port does not exist or the format is refused,
-// which leaves the driver unconfigured.
+// setSerial's result for a port that another program has open: it was left as it was.
+constexpr int kPortInUse = -2;
+
+// Opens and programs the port, which then belongs to this program alone until closeSerial;
+// -1 when the port does not exist or the format is refused, kPortInUse when another program
+// holds it. Either failure leaves the driver unconfigured.
 int setSerial(int port, int baud, int parity, int dataBits, int stopBits);
 // As setSerial, on the terminal device at path (empty: no port).
 int setSerialDevice(const std::string& path, int baud, int parity, int dataBits, int stopBits);

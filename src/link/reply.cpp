@@ -107,6 +107,20 @@ unsigned buildDataBlock(const uint8_t* image, unsigned address, unsigned count, 
     return kBlockHeader + count;
 }
 
+bool replyAnswers(uint8_t requestCode, uint8_t replyCode) {
+    static const struct {
+        uint8_t request;
+        uint8_t reply;
+    } answers[] = {
+        {kReqVersion, kRepVersion}, {kReqBlank, kRepBlank},     {kReqProgram, kRepBlockRequest},
+        {kReqRead, kRepReadBlock},  {kReqSetType, kRepSetType},
+    };
+    if (replyCode == kRepError || replyCode < kRepVersion || replyCode > kRepSetType) return true;
+    for (const auto& a : answers)
+        if (a.reply == replyCode) return a.request == requestCode;
+    return false;
+}
+
 ReplyEffect interpretReply(const uint8_t* payload, unsigned length, uint8_t* image) {
     if (length == 0) return {};  // an empty frame carries no code: taken as noise
     const uint8_t code = payload[0];

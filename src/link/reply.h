@@ -35,6 +35,11 @@ struct ReplyEffect {
     uint16_t address = 0;
     uint16_t count = 0;
 };
+// Whether a reply with replyCode may answer the request with requestCode. Each request has its
+// own reply; the error reply, and a code the protocol does not have (an invalid message), may
+// answer any. A reply of the protocol to another request is left over from an earlier exchange.
+bool replyAnswers(uint8_t requestCode, uint8_t replyCode);
+
 // Acts on a reply payload of the given length; read data goes into the 2048-byte image.
 // Never reads past the payload or touches the image outside its bounds.
 ReplyEffect interpretReply(const uint8_t* payload, unsigned length, uint8_t* image);

@@ -12,6 +12,16 @@ namespace {
 
 MsgReceiver receiverState;
 LinkTrace trace;
+bool traceProblemTold = false;
+
+struct Settling {
+    bool expected = false;  // leftovers may be arriving
+    bool running = false;   // SE_Settle has begun waiting
+    long long began = 0;
+    long long lastByte = 0;
+    unsigned long dropped = 0;
+};
+Settling settling;
 
 double traceClock() { return steadyMilliseconds() / 1000.0; }
 
@@ -30,18 +40,58 @@ const uint8_t* take(uint8_t byte) {
 
 }  // namespace
 
-void SE_Init(unsigned char port) { SE_InitDevice("COM" + std::to_string(port), serialDevicePath(port)); }
+LinkOpening SE_Init(unsigned char port) {
+    return SE_InitDevice("COM" + std::to_string(port), serialDevicePath(port));
+}
 
-void SE_InitDevice(const std::string& portName, const std::string& device) {
+LinkOpening SE_InitDevice(const std::string& portName, const std::string& device) {
     receiverState = MsgReceiver{};
+    // A missing port shows as a time-out; a port in use is not touched further.
+    const LinkOpening opening{setSerialDevice(device, 9600, kParityNone, 8, 1) == kPortInUse, portName,
+                              device};
+    if (opening.inUse) return opening;
     openTrace(portName, device);
-    setSerialDevice(device, 9600, kParityNone, 8, 1);  // a missing port shows as a time-out
     initSerial();
+    settling = Settling{};
+    settling.expected = true;  // another program may have left the unit talking
+    return opening;
 }
 
 void SE_Close() {
     closeSerial();
     trace.close();
+}
+
+std::string SE_TraceProblem() {
+    if (traceProblemTold || trace.linesLost() == 0) return "";
+    traceProblemTold = true;
+    return linesLostText(kTraceProblem, trace.linesLost());
+}
+
+bool lineSettled(long long began, long long lastByte, long long nowMs) {
+    return nowMs - lastByte >= kQuietMs || nowMs - began >= kSettleLimitMs;
+}
+
+void SE_ExpectLeftovers() { settling.expected = true; }
+
+bool SE_LeftoversExpected() { return settling.expected; }
+
+bool SE_Settle(long long nowMs) {
+    if (!settling.expected) return true;
+    if (!settling.running) {
+        settling.running = true;
+        settling.began = settling.lastByte = nowMs;
+        settling.dropped = 0;
+    }
+    for (int byte = getccb(); byte >= 0; byte = getccb()) {
+        take(static_cast<uint8_t>(byte));  // traced as it came; a frame it completes is dropped
+        ++settling.dropped;
+        settling.lastByte = nowMs;
+    }
+    if (!lineSettled(settling.began, settling.lastByte, nowMs)) return false;
+    if (settling.dropped > 0) SE_TraceNote(std::to_string(settling.dropped) + " bytes left over, dropped");
+    settling = Settling{};
+    return true;
 }
 
 int SE_SendMsg(const uint8_t* data, unsigned n) {

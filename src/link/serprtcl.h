@@ -6,12 +6,40 @@
 #include <cstdint>
 #include <string>
 
+// What opening the link found. A port that another program holds is left alone: nothing is
+// sent, no setting changed, and the link stays closed. A port that does not exist opens as a
+// link on which every exchange times out.
+struct LinkOpening {
+    bool inUse = false;
+    std::string port;  // "COM1", or the name the front end gives the device
+    std::string device;
+};
+
 // Opens COM port 1 or 2 at 9600 8N1 with an empty ring and the receiver hunting for a frame.
 // With TARVO_TRACE naming a file, every byte sent and taken is traced there until SE_Close.
-void SE_Init(unsigned char port);
-// As SE_Init, on the terminal device at device; portName is what the trace calls it.
-void SE_InitDevice(const std::string& portName, const std::string& device);
+LinkOpening SE_Init(unsigned char port);
+// As SE_Init, on the terminal device at device; portName is what the messages call it.
+LinkOpening SE_InitDevice(const std::string& portName, const std::string& device);
 void SE_Close();
+// Once in a run, after the first link whose trace lost lines: "Problem writing trace: 3 lines
+// lost"; empty otherwise.
+std::string SE_TraceProblem();
+
+// Bytes still arriving from an earlier exchange (the rest of a cancelled read) are no answer to
+// the next request. From SE_Init, and after SE_ExpectLeftovers, SE_Settle takes every waiting
+// byte and drops it, until the line has been quiet for kQuietMs (a frame of the unit's longest
+// reply at 9600 baud is 46 ms), or at most kSettleLimitMs (a whole read's replies take under
+// 6.5 s, every byte stuffed).
+constexpr long long kQuietMs = 50;
+constexpr long long kSettleLimitMs = 8000;
+// The line is quiet at nowMs for a settling begun at began whose last byte came at lastByte.
+bool lineSettled(long long began, long long lastByte, long long nowMs);
+// The exchange just ended may leave replies behind.
+void SE_ExpectLeftovers();
+// Whether the next request must wait for SE_Settle.
+bool SE_LeftoversExpected();
+// One step of the wait: drops what is waiting; true once the line has settled.
+bool SE_Settle(long long nowMs);
 // Sends the payload as one frame; the result of sending the checksum byte (0 sent, -1 not).
 int SE_SendMsg(const uint8_t* data, unsigned n);
 // Takes at most one received byte; the payload when that byte completed a frame, otherwise null.

@@ -19,7 +19,8 @@ ReadCoverage readCoverage;
 namespace {
 
 uint8_t* readTarget = FileBuffer;
-unsigned droppedBefore = 0;  // frames the receiver had lost when the exchange began
+unsigned droppedBefore = 0;       // frames the receiver had lost when the exchange began
+unsigned char pendingOption = 0;  // the request of the exchange, sent or about to be
 
 struct Request {
     uint8_t bytes[kBlockHeader];
@@ -50,8 +51,17 @@ void apply(const ReplyEffect& effect, const uint8_t* payload, uint32_t now) {
     if (effect.end == ReplyEnd::BlankFail) blankFailed = 1;
 }
 
-// Acts on a complete frame; true when it ended the exchange.
+uint8_t requestCode(unsigned char option) {
+    return option >= 1 && option <= sizeof requests / sizeof requests[0] ? requests[option - 1].bytes[0] : 0;
+}
+
+// Acts on a complete frame; true when it ended the exchange. A reply to another request is
+// left over from an earlier exchange and is not this one's data.
 bool handleFrame(const uint8_t* msg, uint32_t now) {
+    if (SE_MsgLength() > 0 && !replyAnswers(requestCode(pendingOption), msg[0])) {
+        SE_TraceNote("ignored: not an answer to this request");
+        return false;
+    }
     const ReplyEffect effect = interpretReply(msg, SE_MsgLength(), readTarget);
     apply(effect, msg, now);
     return effect.ended;
@@ -92,12 +102,21 @@ bool checkWaitingMessages(uint32_t now) {
 
 uint32_t linkClock() { return static_cast<uint32_t>(steadySeconds()); }
 
-void beginExchange(unsigned char option, uint8_t* image) {
+void prepareExchange(unsigned char option, uint8_t* image) {
     stringbuffer.clear();
     replyEnd = ReplyEnd::None;
     linkProgress = 0;
     readCoverage = ReadCoverage{};
     readTarget = image;
+    pendingOption = option;
+}
+
+void sendPreparedRequest() {
     droppedBefore = SE_DroppedFrames();
-    callOption(option);
+    callOption(pendingOption);
+}
+
+void beginExchange(unsigned char option, uint8_t* image) {
+    prepareExchange(option, image);
+    sendPreparedRequest();
 }

@@ -30,6 +30,11 @@ bool checkWaitingMessages(uint32_t now);
 
 // Whole seconds of a monotonic clock, the time base of Start.
 uint32_t linkClock();
-// Clears the result of the previous exchange (text, ending, progress, coverage), then sends the
-// request; the read blocks of this exchange go into image (2048 bytes).
+// Clears the result of the previous exchange (text, ending, progress, coverage) for a request of
+// option, whose read blocks go into image (2048 bytes); sends nothing yet. From now on only
+// replies that answer this request are taken.
+void prepareExchange(unsigned char option, uint8_t* image = FileBuffer);
+// Sends the request prepared last.
+void sendPreparedRequest();
+// prepareExchange, then sendPreparedRequest.
 void beginExchange(unsigned char option, uint8_t* image = FileBuffer);

@@ -1,10 +1,14 @@
 #include "link/trace.h"
 
 #include "link/codes.h"
-#include "platform/appendfile.h"
+#include "link/reply.h"
 #include "platform/clock.h"
 
 namespace {
+
+// What a side sends is traced as it went out: no receiver of this side cuts it, so the splitter
+// has room for the longest message the program builds.
+constexpr std::size_t kSentRoom = kDataBlockRoom + 1;
 
 std::string formatted(const char* format, unsigned a, unsigned b = 0) {
     char text[64];
@@ -121,7 +125,7 @@ bool FrameSplitter::take(uint8_t byte, Piece& piece) {
     }
     (before == 0 && byte != kSyn ? noise : pending).push_back(byte);
     if (SE_ReceiveByte(rx, byte)) {
-        cut(pending, piece, describeFrame(rx.msgbuf, rx.msglength, radioName));
+        cut(pending, piece, describeFrame(rx.msgbuf.data(), rx.msglength, radioName));
         return true;
     }
     if (before == 0 || rx.msgstate != 0) return false;
@@ -141,19 +145,19 @@ bool FrameSplitter::flush(Piece& piece) {
     }
     if (pending.empty()) return false;
     cut(pending, piece, "unfinished frame");
-    rx = MsgReceiver{};
+    rx = MsgReceiver(rx.msgbuf.size());
     return true;
 }
 
 bool LinkTrace::open(const std::string& path, const std::string& header, double now, const char* radioName) {
     close();
-    file = openForAppending(path);
-    if (!file) return false;
+    const bool opens = out.open(path);
+    wanted = true;
     opened = last = now;
-    sentFrames = FrameSplitter{radioName};
+    sentFrames = FrameSplitter{radioName, kSentRoom};
     receivedFrames = FrameSplitter{radioName};
     write(header);
-    return true;
+    return opens;
 }
 
 void LinkTrace::sent(const uint8_t* bytes, std::size_t n, double now) {
@@ -165,24 +169,24 @@ void LinkTrace::received(const uint8_t* bytes, std::size_t n, double now) {
 }
 
 void LinkTrace::note(const std::string& text, double now) {
-    if (!file) return;
+    if (!wanted) return;
     last = now;
     write(traceNoteLine(now - opened, text));
 }
 
 void LinkTrace::close() {
-    if (!file) return;
+    if (!wanted) return;
     FrameSplitter::Piece piece;
     for (auto [splitter, direction] : {std::pair{&sentFrames, 'W'}, std::pair{&receivedFrames, 'R'}})
         while (splitter->flush(piece))
             write(traceFrameLine(last - opened, direction, piece.bytes, piece.comment));
-    std::fclose(file);
-    file = nullptr;
+    out.close();
+    wanted = false;
 }
 
 void LinkTrace::feed(FrameSplitter& splitter, char direction, const uint8_t* bytes, std::size_t n,
                      double now) {
-    if (!file) return;
+    if (!wanted) return;
     last = now;
     FrameSplitter::Piece piece;
     for (std::size_t i = 0; i < n; ++i)
@@ -190,9 +194,5 @@ void LinkTrace::feed(FrameSplitter& splitter, char direction, const uint8_t* byt
             write(traceFrameLine(now - opened, direction, piece.bytes, piece.comment));
 }
 
-void LinkTrace::write(const std::string& line) {
-    // Line by line, so a trace of a program that hangs or is killed is complete up to then.
-    std::fputs(line.c_str(), file);
-    std::fputc('\n', file);
-    std::fflush(file);
-}
+// Line by line, so a trace of a program that hangs or is killed is complete up to then.
+void LinkTrace::write(const std::string& line) { out.write(line); }

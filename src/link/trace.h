@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/frame.h"
+#include "platform/appendfile.h"
 
 // What a payload is: "set type RT 85", "read block 0x0100 14 bytes", "reply 0x86 ok: type set".
 // radioName names the type a set-type request is for; null where it is not known.
@@ -33,7 +34,10 @@ public:
         std::vector<uint8_t> bytes;
         std::string comment;
     };
-    explicit FrameSplitter(const char* radioName = nullptr) : radioName(radioName) {}
+    // room: the receiver's buffer the splitter follows (kMsgbufSize, as the program's and the
+    // unit's receivers have).
+    explicit FrameSplitter(const char* radioName = nullptr, std::size_t room = kMsgbufSize)
+        : rx(room), radioName(radioName) {}
     // Takes one byte; true with the piece it completed (a frame, a dropped frame, or the noise
     // that came before a frame's start).
     bool take(uint8_t byte, Piece& piece);
@@ -47,13 +51,22 @@ private:
     const char* radioName;
 };
 
+// What the operator is told, once, when trace lines were lost.
+constexpr const char* kTraceProblem = "Problem writing trace";
+
+// Written without ever waiting: a line the file does not take at once is lost and counted, and
+// so is every line of a trace whose file could not be opened.
 class LinkTrace {
 public:
     ~LinkTrace() { close(); }
-    // Appends to path, writing the header first; false (and no trace) when it cannot be opened.
+    // Appends to path, writing the header first; false when it cannot be opened (the lines are
+    // then counted as lost).
     bool open(const std::string& path, const std::string& header, double now,
               const char* radioName = nullptr);
-    bool active() const { return file != nullptr; }
+    // Between open and close, whether or not the file could be opened.
+    bool active() const { return wanted; }
+    // Lines of the last trace that did not reach the file, also after close.
+    unsigned long linesLost() const { return out.linesLost(); }
     void sent(const uint8_t* bytes, std::size_t n, double now);
     void received(const uint8_t* bytes, std::size_t n, double now);
     void note(const std::string& text, double now);
@@ -64,7 +77,8 @@ private:
     void feed(FrameSplitter& splitter, char direction, const uint8_t* bytes, std::size_t n, double now);
     void write(const std::string& line);
 
-    std::FILE* file = nullptr;
+    LineAppender out;
+    bool wanted = false;
     double opened = 0;
     double last = 0;  // time of the latest line, for what close still writes
     FrameSplitter sentFrames;

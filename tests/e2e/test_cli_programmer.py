@@ -172,7 +172,7 @@ class CliProgrammer(unittest.TestCase):
         # The log cannot be written: the operation still runs, and says so once.
         with Unit("--no-pacing") as unit:
             self.expect(self.run_cli(unit.env(TARVO_LOG=self.dir), "version"), 0, "Tarvo V1.2\n",
-                        "tarvo-cli: Problem writing log\n")
+                        "tarvo-cli: Problem writing log: 1 line lost\n")
 
     def test_progress_on_a_terminal(self):
         with Unit(chip=IMAGE) as unit:  # paced: the read takes seconds

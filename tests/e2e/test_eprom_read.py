@@ -127,7 +127,8 @@ class Read(EpromCase):
             with self.subTest(key=key):
                 t = self.start(self.unit(chip=chip))
                 self.read_into(t, "read.dat")
-                t.wait_for("bytes read of 2048")
+                # Blocks are coming: the read's own exchange runs, not the type setting before it.
+                t.wait_until(lambda s: re.search(r"\b[1-9]\d* bytes read of 2048", s), "blocks to arrive")
                 pressed = time.monotonic()
                 t.press(key)
                 t.wait_gone("Communications")

@@ -203,6 +203,7 @@ class TraceAndLog(EpromCase):
         chip = patterned(z273_image(), 30)
         unit = self.unit("--no-pacing", chip=chip)
         t = self.read(unit, {"TARVO_TRACE": "/nonexistent-folder/link.trace"})
+        expect_box(t, "Problem writing trace: ", " lines lost", timeout=TIME_OUT_WAIT)
         t.wait_for("read.dat")
         self.assertEqual(t.read("read.dat"), chip)
 

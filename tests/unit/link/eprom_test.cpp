@@ -84,6 +84,7 @@ public:
     uint16_t dialogShown = 0xFFFF;
     PrinterStatus printer = PrinterStatus::Ready;
     bool printWorks = true;
+    bool portInUse = false;  // another program holds the port
 
     void information(const std::string& text) override { log.push_back("info " + text); }
     void warning(const std::string& text) override { log.push_back("warning " + text); }
@@ -131,7 +132,10 @@ public:
     void applyTypeRule() override { log.push_back("rule " + std::to_string(currentEprom)); }
     void refreshWindows() override { log.push_back("refresh"); }
     void writeConfiguration(uint8_t port) override { log.push_back("config " + std::to_string(port)); }
-    void openLink() override { log.push_back("link-open"); }
+    LinkOpening openLink() override {
+        log.push_back("link-open");
+        return {portInUse, "COM2", "/dev/ttyUSB1"};
+    }
     void closeLink() override { log.push_back("link-close"); }
     void newDialog(int phase) override { log.push_back("dialog " + std::to_string(phase)); }
     ExchangeResult exchange(uint8_t option) override {
@@ -850,6 +854,31 @@ TEST_F(EpromFlowTest, EveryOperationLogsItsResult) {
         c.run(h);
         EXPECT_EQ(h.operations, Log{c.logged});
         EXPECT_TRUE(h.exchanges.empty());
+    }
+}
+
+TEST_F(EpromFlowTest, APortInUseStopsEveryOperationBeforeItsFirstRequest) {
+    const std::string inUse = "COM2 (/dev/ttyUSB1) is in use by another program";
+    const struct {
+        const char* name;
+        void (*run)(EpromHost&);
+        std::string logged;
+    } cases[] = {
+        {"version", runEpromVersion, "VERSION [] " + inUse},
+        {"blank", runEpromBlankCheck, "BLANK [] " + inUse},
+        {"read", runEpromRead, "READ [/tmp/chip.dat] " + inUse},
+        {"program", runEpromProgram, "PROGRAM [/tmp/chip.dat] image " + inUse},
+        {"auto", runEpromAuto, "AUTO [/tmp/chip.dat] image " + inUse},
+        {"verify", runEpromVerify, "VERIFY [/tmp/chip.dat] image " + inUse},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHost h;
+        h.portInUse = true;
+        c.run(h);
+        ASSERT_GE(h.log.size(), 2u);
+        EXPECT_EQ(Log(h.log.end() - 2, h.log.end()), (Log{"link-open", "warning " + inUse}));
+        EXPECT_EQ(h.operations, Log{c.logged});
     }
 }
 

@@ -40,7 +40,7 @@ TEST(FrameReceive, ExamplesComeBackWhole) {
         for (size_t i = 0; i + 1 < e.line.size(); ++i)
             ASSERT_EQ(SE_ReceiveByte(rx, e.line[i]), nullptr) << "completed early at " << i;
         const uint8_t* msg = SE_ReceiveByte(rx, e.line.back());
-        ASSERT_EQ(msg, rx.msgbuf);
+        ASSERT_EQ(msg, rx.msgbuf.data());
         EXPECT_EQ(Bytes(msg, msg + rx.msglength), e.payload);
     }
 }

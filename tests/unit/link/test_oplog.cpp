@@ -2,6 +2,7 @@
 #include "link/oplog.h"
 
 #include "data/crc32.h"
+#include "stalled_fifo.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,25 @@ TEST(OperationsLog, AppendsAndReportsOnlyTheFirstFailure) {
     EXPECT_EQ(text.str(), "one\ntwo\n");
     EXPECT_FALSE(log.append("", "off")) << "no log, no failure";
     EXPECT_TRUE(log.append("/nonexistent-folder/tarvo.log", "three"));
+    EXPECT_EQ(log.problem(), "Problem writing log: 1 line lost");
     EXPECT_FALSE(log.append("/nonexistent-folder/tarvo.log", "four")) << "said once a run";
+    EXPECT_EQ(log.problem(), "Problem writing log: 2 lines lost");
+}
+
+TEST(OperationsLog, ADeviceOrAFolderIsNoLog) {
+    for (const char* path : {"/dev/null", "/tmp"}) {
+        OperationsLog log;
+        EXPECT_TRUE(log.append(path, "line")) << path;
+    }
+}
+
+class LogOnAStalledFifo : public StalledFifo {};
+
+TEST_F(LogOnAStalledFifo, LosesTheLineAndGoesOn) {
+    OperationsLog log;
+    EXPECT_TRUE(log.append(path, "first"));
+    EXPECT_FALSE(log.append(path, "second"));
+    EXPECT_EQ(log.problem(), "Problem writing log: 2 lines lost");
 }
 
 TEST(OperationsLog, AFifoNobodyReadsFailsAtOnce) {

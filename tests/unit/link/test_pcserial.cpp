@@ -3,8 +3,13 @@
 #include "link/ring.h"
 #include "link/test_bytes.h"
 
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -210,6 +215,100 @@ TEST_F(SerialPort, NothingSurvivesFromOneOpeningToTheNext) {
     ASSERT_TRUE(waitForReceived(1));
     EXPECT_EQ(getccb(), 0x05);
     EXPECT_EQ(getccb(), -1);
+}
+
+bool exclusiveMode(int fd) {
+    int on = 0;
+    return ioctl(fd, TIOCGEXCL, &on) == 0 && on != 0;
+}
+
+// Another opener can take the lock only when nobody holds it.
+bool lockIsFree(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;  // refused at open: the exclusive mode holds it
+    const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return free;
+}
+
+TEST_F(SerialPort, TheOpenPortIsHeldAloneUntilItCloses) {
+    openLink();
+    EXPECT_FALSE(lockIsFree(slavePath));
+    EXPECT_TRUE(exclusiveMode(slave));
+    closeSerial();
+    EXPECT_TRUE(lockIsFree(slavePath));
+    EXPECT_FALSE(exclusiveMode(slave)) << "a later opener, not the superuser, must get in";
+    openLink();
+    EXPECT_FALSE(lockIsFree(slavePath)) << "and the program itself opens it again";
+}
+
+// Holds the port the way another program does, until release is called.
+struct Holder {
+    std::function<void()> release;
+};
+
+Holder lockOnAnotherDescriptor(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    return {[fd] { close(fd); }};
+}
+
+// A child process with the driver's own port open: exclusive mode and lock together.
+Holder driverInAChild() {
+    int opened[2], done[2];
+    EXPECT_EQ(pipe(opened), 0);
+    EXPECT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(opened[0]);
+        close(done[1]);  // the parent's closing it is the signal to let go
+        const char ok = setSerial(1, 9600, kParityNone, 8, 1) == 0 ? 'y' : 'n';
+        initSerial();
+        ssize_t io = write(opened[1], &ok, 1);
+        char wait;
+        io = read(done[0], &wait, 1);
+        (void)io;
+        closeSerial();
+        _exit(0);
+    }
+    char ok = 0;
+    EXPECT_EQ(read(opened[0], &ok, 1), 1);
+    EXPECT_EQ(ok, 'y') << "the child has the port";
+    close(opened[0]);
+    close(opened[1]);
+    close(done[0]);
+    return {[child, end = done[1]] {
+        close(end);
+        int status = 0;
+        waitpid(child, &status, 0);
+    }};
+}
+
+TEST_F(SerialPort, APortAnotherProgramHoldsIsLeftAsItIs) {
+    const struct {
+        const char* what;
+        std::function<Holder(const std::string&)> hold;
+    } holders[] = {
+        {"a lock on another descriptor", lockOnAnotherDescriptor},
+        {"the driver in another process", [](const std::string&) { return driverInAChild(); }},
+    };
+    for (const auto& h : holders) {
+        SCOPED_TRACE(h.what);
+        Holder holder = h.hold(slavePath);
+        termios held{};
+        ASSERT_EQ(tcgetattr(slave, &held), 0);
+        EXPECT_EQ(setSerial(1, 19200, kParityNone, 7, 2), kPortInUse);
+        initSerial();
+        EXPECT_EQ(serialOut(0x55), -1) << "nothing is sent";
+        termios after{};
+        ASSERT_EQ(tcgetattr(slave, &after), 0);
+        EXPECT_EQ(std::memcmp(&after, &held, sizeof after), 0) << "its settings are not touched";
+        holder.release();
+        EXPECT_EQ(setSerial(1, 9600, kParityNone, 8, 1), 0) << "free again once the other closed it";
+        closeSerial();
+    }
+    pollfd line{master, POLLIN, 0};
+    EXPECT_EQ(poll(&line, 1, 0), 0) << "no byte reached the line";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "link/reply.h"
 
 #include "data/data.h"
+#include "link/codes.h"
 #include "link/test_bytes.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,18 @@ TEST(ReplyHandling, RepliesThatEndTheExchange) {
         EXPECT_EQ(effect.text, c.text);
         EXPECT_FALSE(effect.sendBlock);
         EXPECT_TRUE(g.guardsIntact());
+    }
+}
+
+TEST(ReplyHandling, EachRequestTakesOnlyItsOwnReplyTheErrorOrAnUnknownCode) {
+    const uint8_t requests[] = {kReqVersion, kReqBlank, kReqProgram, kReqRead, kReqSetType};
+    const uint8_t own[] = {kRepVersion, kRepBlank, kRepBlockRequest, kRepReadBlock, kRepSetType};
+    for (std::size_t r = 0; r < std::size(requests); ++r) {
+        for (unsigned code = 0; code < 256; ++code) {
+            const bool ofTheProtocol = code >= kRepVersion && code <= kRepSetType;
+            const bool answers = code == own[r] || code == kRepError || !ofTheProtocol;
+            EXPECT_EQ(replyAnswers(requests[r], uint8_t(code)), answers) << int(requests[r]) << " " << code;
+        }
     }
 }
 

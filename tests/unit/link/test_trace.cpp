@@ -2,6 +2,7 @@
 #include "link/trace.h"
 
 #include "link/test_bytes.h"
+#include "stalled_fifo.h"
 
 #include <gtest/gtest.h>
 
@@ -136,14 +137,59 @@ TEST(Trace, AppendsOneLinePerFrameFedInAnyChunks) {
     EXPECT_EQ(lines[5], "   0.600 R 16 10 02 84  # unfinished frame");
 }
 
-TEST(Trace, AFileThatCannotBeOpenedTracesNothingAndStopsNothing) {
+TEST(Trace, AFileThatCannotBeOpenedStopsNothingAndCountsEveryLineLost) {
+    for (const char* path : {"/nonexistent-folder/trace.txt", "/tmp", "/dev/null"}) {
+        SCOPED_TRACE(path);
+        LinkTrace trace;
+        EXPECT_FALSE(trace.open(path, "# header", 0));
+        const Bytes frame = frameOf({0x01});
+        trace.sent(frame.data(), frame.size(), 1);
+        trace.note("cancelled", 2);
+        trace.close();
+        EXPECT_EQ(trace.linesLost(), 3u) << "the header, the frame and the note";
+    }
+}
+
+// The unit asks for the block sizes it likes; what the program sends is never cut by a receiver
+// of its own side, while what it receives is cut where its receiver cuts it.
+TEST(Trace, DataBlocksOfAnyLengthAreTracedAsSent) {
+    char path[] = "/tmp/tarvo-trace-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const unsigned counts[] = {14, 15, 64, 255};
+    {
+        LinkTrace trace;
+        ASSERT_TRUE(trace.open(path, "# header", 0, "Z-273"));
+        for (unsigned count : counts) {
+            const Bytes block = frameOf(withData({0x05, 0x00, 0x20, 0x00, uint8_t(count)}, count, 0x10));
+            trace.sent(block.data(), block.size(), 1);
+        }
+        const Bytes overlong = frameOf(withData({0x84, 0x00, 0x00, 0x00, 0x0F}, 15, 0));
+        trace.received(overlong.data(), overlong.size(), 2);
+    }
+    const auto lines = linesOf(path);
+    unlink(path);
+    std::vector<std::string> comments;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        comments.push_back(lines[i].substr(lines[i].find("  # ") + 4));
+    std::vector<std::string> expected;
+    for (unsigned count : counts) expected.push_back("data block 0x0020 " + std::to_string(count) + " bytes");
+    // The program's receiver does drop a read block that long; its end is noise then.
+    expected.insert(expected.end(), {"dropped: frame too long", "noise"});
+    EXPECT_EQ(comments, expected);
+}
+
+class TraceOnAStalledFifo : public StalledFifo {};
+
+TEST_F(TraceOnAStalledFifo, LosesItsLinesAndGoesOn) {
     LinkTrace trace;
-    EXPECT_FALSE(trace.open("/nonexistent-folder/trace.txt", "# header", 0));
-    EXPECT_FALSE(trace.active());
-    const Bytes frame = frameOf({0x01});
-    trace.sent(frame.data(), frame.size(), 1);
+    ASSERT_TRUE(trace.open(path, "# header", 0, "Z-273"));
+    const Bytes request = frameOf({0x06, 0x01});
+    for (int i = 0; i < 100; ++i) trace.sent(request.data(), request.size(), 1);
     trace.note("cancelled", 2);
     trace.close();
+    EXPECT_EQ(trace.linesLost(), 102u);
 }
 
 }  // namespace
