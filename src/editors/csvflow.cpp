@@ -49,6 +49,18 @@ std::string importedText(const CsvImportResult& result, const std::string& name)
 constexpr int kProblemsWidth = 78;
 constexpr int kProblemsHeight = 18;
 
+// Enter goes on to the dialog's default button; the list keeps the keys that move through it.
+class TSkippedRowList final : public TListBox {
+public:
+    using TListBox::TListBox;
+    void onKeyPress(finalcut::FKeyEvent* ev) override {
+        if (ev->key() == finalcut::FKey::Return || ev->key() == finalcut::FKey::Enter)
+            ev->ignore();
+        else
+            TListBox::onKeyPress(ev);
+    }
+};
+
 // The rows a plan leaves out, a line each, with the choice of taking the others.
 class TPlanProblems final : public TModalDialog {
 public:
@@ -59,7 +71,7 @@ public:
                       name + ": " + std::to_string(result.channels) + " of " + std::to_string(result.rows) +
                           " rows fit",
                       {2, 1, kProblemsWidth - 2, 2});
-        auto* list = new TListBox{this};
+        auto* list = new TSkippedRowList{this};
         place(*list, {2, 2, kProblemsWidth - 2, kProblemsHeight - 4});
         for (const std::string& line : result.skipped) list->insert(screenString(line));
         const std::string take = "~" + takeRowsText(result.channels).insert(1, "~");
@@ -123,9 +135,11 @@ void importCsvCommand() {
     options.partial = true;
     const CsvImportResult result = DT_ImportCsv(text, name, options, planChannelProblems, scanListProblems);
     if (result.channels == 0) {
-        std::vector<std::string> problems = result.skipped;
-        problems.insert(problems.end(), result.errors.begin(), result.errors.end());
-        showWarning(problemListText(problems));
+        // Nothing fits: the plan is refused, its problems listed one each as a whole import has them.
+        const CsvImportResult refused =
+            result.errors.empty() ? DT_ImportCsv(text, name, {}, planChannelProblems, scanListProblems)
+                                  : result;
+        showWarning(problemListText(refused.errors));
         return;
     }
     if (!result.skipped.empty()) {
