@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const ModelSnapshot before = DT_CaptureModel();
     const CsvImportResult result =
-        DT_ImportCsv(plan, kPlanName, replace, planChannelProblems, scanListProblems);
+        DT_ImportCsv(plan, kPlanName, {replace}, planChannelProblems, scanListProblems);
     const int lines = linesIn(plan);
     for (const std::string& problem : result.errors) require(placed(problem, lines));
     for (const std::string& warning : result.warnings) require(placed(warning, lines));
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::vector<uint8_t> image = encoded();
     const CsvImportResult again =
-        DT_ImportCsv(DT_ExportCsv(true), kPlanName, false, planChannelProblems, scanListProblems);
+        DT_ImportCsv(DT_ExportCsv(true), kPlanName, {}, planChannelProblems, scanListProblems);
     if (!anyProgrammed()) {
         require(again.errors.size() == 1 && again.errors[0] == std::string(kPlanName) + ": no channel rows");
         return 0;

@@ -56,13 +56,20 @@ const Command kCommands[] = {
      "               RxToneNo and TxToneNo\n"},
     {"import-csv",
      "BASE.dat PLAN.csv -o OUT.dat",
-     "the plan's channels put onto BASE, written to OUT; all or nothing",
+     "the plan's channels put onto BASE, written to OUT; all or nothing unless --partial",
      2,
-     {{"--replace"}, {"-o"}},
+     {{"--replace", "--partial", "--renumber"}, {"-o", "--first-channel"}},
      runImportCsv,
-     "  -o OUT.dat   the image to write (only when every row passes the channel rules)\n"
+     "  -o OUT.dat   the image to write (only when every row passes the channel rules, or\n"
+     "               with --partial when at least one row is taken)\n"
      "  --replace    empty every channel and both scan lists first; otherwise the channels\n"
-     "               the plan does not name keep their values\n"},
+     "               the plan does not name keep their values\n"
+     "  --partial    take the rows that pass and skip the others, each named on standard\n"
+     "               error as PLAN.csv:LINE: skipped: REASON; exit 1 when none is taken\n"
+     "  --renumber   give the rows the channels from --first-channel on in file order,\n"
+     "               whatever their Location; a row past channel 79 has no channel left\n"
+     "  --first-channel N\n"
+     "               the first channel --renumber gives, 0-79; default 0\n"},
     {"version", "", "the programmer unit's version on standard output", 0, {{}, {"--port"}}, runVersion, ""},
     {"blank", "", "checks that the chip is erased; exit 4 when it is not", 0, {{}, {"--port"}}, runBlank, ""},
     {"read",

@@ -154,6 +154,38 @@ int runOperation(const Arguments& args, void (*flow)(EpromHost&), const std::str
     return success ? finishOutput(code) : code;
 }
 
+// The import options of the command line; false with the message given when they do not fit.
+bool importOptionsOf(const Arguments& args, CsvImportOptions& options) {
+    options.replace = args.has("--replace");
+    options.partial = args.has("--partial");
+    options.renumber = args.has("--renumber");
+    if (args.values.count("--first-channel") == 0) return true;
+    if (!options.renumber) {
+        message("--first-channel goes with --renumber");
+        return false;
+    }
+    const std::string first = args.value("--first-channel", "");
+    const bool digits =
+        !first.empty() && first.size() <= 2 && first.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || std::stoi(first) >= kNumChannels) {
+        message("--first-channel is a channel 0-79, not " + first);
+        return false;
+    }
+    options.firstChannel = std::stoi(first);
+    return true;
+}
+
+void printImportProblems(const CsvImportResult& result, const CsvImportOptions& options,
+                         const std::string& out) {
+    for (const std::string& skipped : result.skipped) std::fprintf(stderr, "%s\n", skipped.c_str());
+    for (const std::string& error : result.errors) std::fprintf(stderr, "%s\n", error.c_str());
+    if (!result.errors.empty())
+        message(std::to_string(result.errors.size()) + " problem" + (result.errors.size() == 1 ? "" : "s") +
+                "; " + out + " not written");
+    else if (options.partial)
+        message(DT_TakenRowsText(result) + (result.channels == 0 ? "; " + out + " not written" : ""));
+}
+
 }  // namespace
 
 int runInfo(const Arguments& args) {
@@ -219,6 +251,8 @@ int runImportCsv(const Arguments& args) {
         message("import-csv needs -o OUT.dat");
         return exitcode::kTrouble;
     }
+    CsvImportOptions options;
+    if (!importOptionsOf(args, options)) return exitcode::kTrouble;
     std::string plan;
     const std::string failure = loadText(planPath, plan);
     if (!failure.empty()) {
@@ -229,14 +263,10 @@ int runImportCsv(const Arguments& args) {
     const std::vector<uint8_t> baseImage(FileBuffer, FileBuffer + kImageSize);
     const DecodedModel before = DT_ModelOf();
     const CsvImportResult result =
-        DT_ImportCsv(plan, planPath, args.has("--replace"), planChannelProblems, scanListProblems);
+        DT_ImportCsv(plan, planPath, options, planChannelProblems, scanListProblems);
     for (const std::string& warning : result.warnings) message("warning: " + warning);
-    if (!result.errors.empty()) {
-        for (const std::string& error : result.errors) std::fprintf(stderr, "%s\n", error.c_str());
-        message(std::to_string(result.errors.size()) + " problem" + (result.errors.size() == 1 ? "" : "s") +
-                "; " + out + " not written");
-        return exitcode::kDifferent;
-    }
+    printImportProblems(result, options, out);
+    if (result.channels == 0) return exitcode::kDifferent;
     // A plan that changes nothing leaves every byte of the base, also those no field holds.
     std::vector<uint8_t> image = baseImage;
     if (!DT_ModelDifferences(before, DT_ModelOf()).empty() && !DT_EncodeImage(image.data())) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -349,17 +350,40 @@ private:
     std::vector<std::string> cells_;
 };
 
+// A problem and the line it is on; line 0 stands for the plan as a whole.
+struct Fault {
+    int line;
+    std::string text;
+};
+
 class Problems {
 public:
-    explicit Problems(std::vector<std::string>& out) : out_(out) {}
-    void add(const std::string& text) { out_.push_back(prefix_ + text); }
-    void at(const std::string& prefix) { prefix_ = prefix; }
-    bool any() const { return !out_.empty(); }
+    void add(const std::string& text) { faults.push_back({line_, text}); }
+    void at(int line) { line_ = line; }
+    bool any() const { return !faults.empty(); }
+
+    std::vector<Fault> faults;
 
 private:
-    std::vector<std::string>& out_;
-    std::string prefix_;
+    int line_ = 0;
 };
+
+std::string located(const std::string& fileName, int line, const std::string& text) {
+    return fileName + (line ? ":" + std::to_string(line) : "") + ": " + text;
+}
+
+// Columns whose values the radio keeps nothing of.
+const char* const kUnstoredColumns[] = {"Name", "Mode", "TStep", "Skip", "Power", "Comment"};
+
+// What an export writes there: nothing, Mode FM, the band row's raster as TStep. NFM is taken
+// as FM, so it counts as a value the radio does not keep.
+bool asExported(const char* column, const std::string& cell) {
+    if (cell.empty()) return true;
+    if (std::strcmp(column, "Mode") == 0) return cell == "FM";
+    if (std::strcmp(column, "TStep") == 0)
+        return millionthsOf(cell) == std::llround(DT_GetFRefData() * kMillion);
+    return false;
+}
 
 // ---- one plan row ----
 
@@ -368,20 +392,19 @@ struct PlannedChannel {
     ChannelRecord record;
     bool frequenciesRead;                     // the rules have something to judge only then
     std::optional<std::vector<int>> scan[2];  // slots 0-based, when the column is there
+    unsigned unstored;                        // a bit per kUnstoredColumns entry with a value
 };
 
 class RowReader {
 public:
     RowReader(const Row& row, Problems& problems) : row_(row), problems_(problems) {}
 
-    std::optional<PlannedChannel> read() {
+    // Onto the channel given, or the row's Location without one.
+    std::optional<PlannedChannel> read(std::optional<int> channel) {
         PlannedChannel plan{};
-        const std::optional<long> location = parseWhole(row_.get("Location"));
-        if (!location || *location >= kNumChannels) {
-            problems_.add("Location " + quoted(row_.get("Location")) + " is no channel 0-79");
-            return std::nullopt;
-        }
-        plan.channel = static_cast<int>(*location);
+        if (!channel) channel = location();
+        if (!channel) return std::nullopt;
+        plan.channel = *channel;
         const ChannelRecord& stored = channelData[plan.channel];
         plan.record = stored;
         plan.frequenciesRead = readFrequencies(plan.record, stored);
@@ -392,10 +415,21 @@ public:
             readTones(plan.record);
         for (int list = 0; list < 2; ++list)
             if (row_.has(kScanColumns[list])) plan.scan[list] = readSlots(kScanColumns[list]);
+        for (std::size_t k = 0; k < std::size(kUnstoredColumns); ++k)
+            if (!asExported(kUnstoredColumns[k], row_.get(kUnstoredColumns[k]))) plan.unstored |= 1u << k;
         return plan;
     }
 
 private:
+    std::optional<int> location() {
+        const std::optional<long> location = parseWhole(row_.get("Location"));
+        if (!location || *location >= kNumChannels) {
+            problems_.add("Location " + quoted(row_.get("Location")) + " is no channel 0-79");
+            return std::nullopt;
+        }
+        return static_cast<int>(*location);
+    }
+
     std::optional<long long> frequency(const char* column) {
         const std::string text = row_.get(column);
         const std::optional<long long> hz = parseHz(text);
@@ -551,8 +585,10 @@ struct Header {
     std::map<std::string, std::size_t> columns;
 };
 
-std::map<std::string, std::size_t> columnsOf(const std::vector<std::string>& header, Problems& problems,
-                                             std::vector<std::string>& warnings, const std::string& where) {
+// Renumbered plans need no Location.
+std::map<std::string, std::size_t> columnsOf(const std::vector<std::string>& header, bool renumber,
+                                             Problems& problems, std::vector<std::string>& warnings,
+                                             const std::string& where) {
     std::set<std::string> known(std::begin(kStandardColumns), std::end(kStandardColumns));
     known.insert(std::begin(kScanColumns), std::end(kScanColumns));
     known.insert(std::begin(kToneNumberColumns), std::end(kToneNumberColumns));
@@ -567,22 +603,23 @@ std::map<std::string, std::size_t> columnsOf(const std::vector<std::string>& hea
     }
     if (!unknown.empty()) warnings.push_back(where + "unknown columns ignored: " + unknown);
     for (const char* required : {"Location", "Frequency"})
-        if (!columns.count(required)) problems.add(std::string("no ") + required + " column");
+        if (!columns.count(required) && !(renumber && std::strcmp(required, "Location") == 0))
+            problems.add(std::string("no ") + required + " column");
     return columns;
 }
 
 // A tab anywhere in the header makes the plan a tab-separated one.
-std::optional<Header> readHeader(const Line& line, const std::string& fileName, Problems& problems,
-                                 std::vector<std::string>& warnings) {
+std::optional<Header> readHeader(const Line& line, const std::string& fileName, bool renumber,
+                                 Problems& problems, std::vector<std::string>& warnings) {
     const char separator = line.text.find('\t') != std::string::npos ? '\t' : ',';
-    const std::string where = fileName + ":" + std::to_string(line.number) + ": ";
-    problems.at(where);
+    problems.at(line.number);
     const Cells header = cellsOf(line.text, separator);
     if (!header.problem.empty()) {
         problems.add(header.problem);
         return std::nullopt;
     }
-    Header read{separator, header.cells.size(), columnsOf(header.cells, problems, warnings, where)};
+    Header read{separator, header.cells.size(),
+                columnsOf(header.cells, renumber, problems, warnings, located(fileName, line.number, ""))};
     if (problems.any()) return std::nullopt;
     return read;
 }
@@ -592,7 +629,7 @@ using PlannedRows = std::vector<std::pair<int, PlannedChannel>>;  // with the li
 uint8_t* scanList(int list) { return list == 0 ? scanArrayA : scanArrayB; }
 
 // Every named channel leaves the list, then takes the slots its row gives.
-void placeScanSlots(const PlannedRows& plans, const std::string& fileName, Problems& problems) {
+void placeScanSlots(const PlannedRows& plans, Problems& problems) {
     for (int list = 0; list < 2; ++list) {
         uint8_t* slots = scanList(list);
         for (const auto& [line, plan] : plans)
@@ -600,7 +637,7 @@ void placeScanSlots(const PlannedRows& plans, const std::string& fileName, Probl
                 std::replace(slots, slots + kScanSlots, static_cast<uint8_t>(plan.channel), SCAN_EMPTY);
         for (const auto& [line, plan] : plans) {
             if (!plan.scan[list]) continue;
-            problems.at(fileName + ":" + std::to_string(line) + ": ");
+            problems.at(line);
             for (int slot : *plan.scan[list]) {
                 if (slots[slot] != SCAN_EMPTY)
                     problems.add(std::string(kScanColumns[list]) + " slot " + std::to_string(slot + 1) +
@@ -618,49 +655,85 @@ void emptyChannelsAndScanLists() {
     std::memset(scanArrayB, SCAN_EMPTY, sizeof scanArrayB);
 }
 
-// Each row into the model as it is read, so that a later row meets the channels before it.
-PlannedRows readRows(const std::vector<Line>& rows, const Header& header, const std::string& fileName,
-                     Problems& problems, ChannelCheck checkChannel) {
-    PlannedRows plans;
-    std::map<int, int> lineOfChannel;
-    for (const Line& line : rows) {
-        problems.at(fileName + ":" + std::to_string(line.number) + ": ");
-        const Cells cells = cellsOf(line.text, header.separator);
-        if (!cells.problem.empty()) {
-            problems.add(cells.problem);
-            continue;
-        }
-        // A decimal comma in an unquoted plan splits a value in two.
-        if (cells.cells.size() > header.width) {
-            problems.add(std::to_string(cells.cells.size()) + " cells, the header has " +
-                         std::to_string(header.width) + " (a decimal comma? quote the value or use a point)");
-            continue;
-        }
-        const std::optional<PlannedChannel> plan =
-            RowReader(Row(header.columns, cells.cells), problems).read();
-        if (!plan) continue;
-        if (lineOfChannel.count(plan->channel)) {
-            problems.add("channel " + std::to_string(plan->channel) + " is given on line " +
-                         std::to_string(lineOfChannel[plan->channel]) + " already");
-            continue;
-        }
-        lineOfChannel[plan->channel] = line.number;
-        // A row that repeats the stored channel brings nothing new to refuse.
-        const bool repeatsStored =
-            std::memcmp(&plan->record, &channelData[plan->channel], sizeof(ChannelRecord)) == 0;
-        if (plan->frequenciesRead && !repeatsStored)
-            for (const std::string& fault : checkChannel(plan->record)) problems.add(fault);
-        channelData[plan->channel] = plan->record;
-        plans.emplace_back(line.number, *plan);
-    }
-    return plans;
+// Rows left out of a partial import, by line: why.
+using SkippedRows = std::map<int, std::string>;
+
+std::string joinedFaults(std::vector<Fault>::const_iterator from, std::vector<Fault>::const_iterator to) {
+    std::string text;
+    for (auto fault = from; fault != to; ++fault) text += (text.empty() ? "" : "; ") + fault->text;
+    return text;
 }
 
-// The plan onto the model; the caller puts the model back when there are errors.
-void importPlan(CsvImportResult& result, const std::string& text, const std::string& fileName, bool replace,
-                ChannelCheck checkChannel, ModelCheck checkModel) {
-    Problems problems(result.errors);
-    if (replace) emptyChannelsAndScanLists();
+// One reading of the plan onto the model, without the rows already skipped.
+struct Pass {
+    Problems problems;
+    std::vector<std::string> warnings;
+    SkippedRows skipped;  // the rows this pass left out
+    std::map<std::string, std::size_t> columns;
+    PlannedRows taken;
+    int rows = 0;
+};
+
+std::optional<PlannedChannel> planOf(const Line& line, const Header& header, std::optional<int> channel,
+                                     Problems& problems) {
+    const Cells cells = cellsOf(line.text, header.separator);
+    if (!cells.problem.empty()) {
+        problems.add(cells.problem);
+        return std::nullopt;
+    }
+    // A decimal comma in an unquoted plan splits a value in two.
+    if (cells.cells.size() > header.width) {
+        problems.add(std::to_string(cells.cells.size()) + " cells, the header has " +
+                     std::to_string(header.width) + " (a decimal comma? quote the value or use a point)");
+        return std::nullopt;
+    }
+    return RowReader(Row(header.columns, cells.cells), problems).read(channel);
+}
+
+// Each row into the model as it is read, so that a later row meets the channels before it. A
+// partial import leaves a row with problems out; a renumbered one gives it no channel.
+void readRows(Pass& pass, const std::vector<Line>& rows, const Header& header,
+              const CsvImportOptions& options, const SkippedRows& skipped, ChannelCheck checkChannel) {
+    Problems& problems = pass.problems;
+    std::map<int, int> lineOfChannel;
+    int next = options.firstChannel;
+    for (const Line& line : rows) {
+        if (skipped.count(line.number)) continue;
+        problems.at(line.number);
+        const std::size_t before = problems.faults.size();
+        std::optional<PlannedChannel> plan;
+        if (options.renumber && next >= kNumChannels)
+            problems.add("no channel left");
+        else
+            plan = planOf(line, header, options.renumber ? std::optional<int>(next) : std::nullopt, problems);
+        const bool named = plan && lineOfChannel.count(plan->channel);
+        if (named) {
+            problems.add("channel " + std::to_string(plan->channel) + " is given on line " +
+                         std::to_string(lineOfChannel[plan->channel]) + " already");
+        } else if (plan && plan->frequenciesRead &&
+                   // A row that repeats the stored channel brings nothing new to refuse.
+                   std::memcmp(&plan->record, &channelData[plan->channel], sizeof(ChannelRecord)) != 0) {
+            for (const std::string& fault : checkChannel(plan->record)) problems.add(fault);
+        }
+        if (options.partial && problems.faults.size() > before) {
+            pass.skipped[line.number] = joinedFaults(problems.faults.begin() + before, problems.faults.end());
+            problems.faults.resize(before);
+            continue;
+        }
+        if (!plan || named) continue;
+        lineOfChannel[plan->channel] = line.number;
+        channelData[plan->channel] = plan->record;
+        pass.taken.emplace_back(line.number, *plan);
+        ++next;
+    }
+}
+
+// The plan onto the model; the caller puts the model back when there are problems.
+Pass importPass(const std::string& text, const std::string& fileName, const CsvImportOptions& options,
+                const SkippedRows& skipped, ChannelCheck checkChannel, ModelCheck checkModel) {
+    Pass pass;
+    Problems& problems = pass.problems;
+    if (options.replace) emptyChannelsAndScanLists();
     // The plan answers only for what it changes: faults the base already had do not stop it.
     const std::vector<std::string> baseFaults = checkModel();
 
@@ -668,30 +741,101 @@ void importPlan(CsvImportResult& result, const std::string& text, const std::str
     lines.erase(std::remove_if(lines.begin(), lines.end(), [](const Line& l) { return isSkipped(l.text); }),
                 lines.end());
     const std::optional<Header> header =
-        lines.empty() ? std::nullopt : readHeader(lines.front(), fileName, problems, result.warnings);
-    if (problems.any()) return;
-    problems.at(fileName + ": ");
+        lines.empty() ? std::nullopt
+                      : readHeader(lines.front(), fileName, options.renumber, problems, pass.warnings);
+    if (problems.any()) return pass;
+    problems.at(0);
     if (lines.size() < 2) {
         problems.add("no channel rows");
-        return;
+        return pass;
     }
     const std::vector<Line> rows(lines.begin() + 1, lines.end());
-    const PlannedRows plans = readRows(rows, *header, fileName, problems, checkChannel);
-    placeScanSlots(plans, fileName, problems);
-    if (problems.any()) return;
-    problems.at(fileName + ": ");
+    pass.rows = static_cast<int>(rows.size());
+    pass.columns = header->columns;
+    readRows(pass, rows, *header, options, skipped, checkChannel);
+    placeScanSlots(pass.taken, problems);
+    if (problems.any()) return pass;
+    problems.at(0);
     for (const std::string& fault : checkModel())
         if (std::find(baseFaults.begin(), baseFaults.end(), fault) == baseFaults.end()) problems.add(fault);
-    if (!problems.any()) result.channels = static_cast<int>(plans.size());
+    return pass;
+}
+
+// The taken rows a partial import leaves out for the problems of a pass: those whose scan slots
+// clash, and for a fault of the scan lists as a whole the last row that changes a list. False
+// when no row answers for them (the header, a plan without rows).
+bool skipRowsToBlame(const Pass& pass, SkippedRows& skipped) {
+    const std::size_t before = skipped.size();
+    std::string wholePlan;
+    for (const Fault& fault : pass.problems.faults) {
+        const bool taken = std::any_of(pass.taken.begin(), pass.taken.end(),
+                                       [&](const auto& row) { return row.first == fault.line; });
+        if (taken)
+            skipped[fault.line] += (skipped.count(fault.line) ? "; " : "") + fault.text;
+        else if (fault.line == 0)
+            wholePlan += (wholePlan.empty() ? "" : "; ") + fault.text;
+        else
+            return false;
+    }
+    if (!wholePlan.empty()) {
+        const auto last = std::find_if(pass.taken.rbegin(), pass.taken.rend(), [](const auto& row) {
+            return row.second.scan[0] || row.second.scan[1];
+        });
+        if (last == pass.taken.rend()) return false;
+        skipped.emplace(last->first, wholePlan);
+    }
+    return skipped.size() > before;
+}
+
+// "not stored by the radio: Name (46 rows), Power (46 rows)", the columns in the plan's order.
+std::string unstoredNote(const Pass& pass) {
+    std::map<std::size_t, std::string> byPlace;
+    for (std::size_t k = 0; k < std::size(kUnstoredColumns); ++k) {
+        const auto rows = std::count_if(pass.taken.begin(), pass.taken.end(),
+                                        [&](const auto& row) { return (row.second.unstored >> k) & 1u; });
+        if (rows > 0)
+            byPlace[pass.columns.at(kUnstoredColumns[k])] = std::string(kUnstoredColumns[k]) + " (" +
+                                                            std::to_string(rows) +
+                                                            (rows == 1 ? " row)" : " rows)");
+    }
+    std::string note;
+    for (const auto& [place, column] : byPlace) note += (note.empty() ? "" : ", ") + column;
+    return note.empty() ? note : "not stored by the radio: " + note;
 }
 
 }  // namespace
 
-CsvImportResult DT_ImportCsv(const std::string& text, const std::string& fileName, bool replace,
-                             ChannelCheck checkChannel, ModelCheck checkModel) {
+CsvImportResult DT_ImportCsv(const std::string& text, const std::string& fileName,
+                             const CsvImportOptions& options, ChannelCheck checkChannel,
+                             ModelCheck checkModel) {
     const ModelSnapshot before = DT_CaptureModel();
+    // Each pass leaves out at least one more row, until the rest go in together.
+    SkippedRows skipped;
+    Pass pass = importPass(text, fileName, options, skipped, checkChannel, checkModel);
+    while (options.partial && pass.problems.any() && skipRowsToBlame(pass, skipped)) {
+        DT_RestoreModel(before);
+        pass = importPass(text, fileName, options, skipped, checkChannel, checkModel);
+    }
+    skipped.insert(pass.skipped.begin(), pass.skipped.end());
+
     CsvImportResult result;
-    importPlan(result, text, fileName, replace, checkChannel, checkModel);
-    if (!result.errors.empty()) DT_RestoreModel(before);
+    result.warnings = pass.warnings;
+    result.rows = pass.rows;
+    for (const Fault& fault : pass.problems.faults)
+        result.errors.push_back(located(fileName, fault.line, fault.text));
+    for (const auto& [line, why] : skipped)
+        result.skipped.push_back(located(fileName, line, "skipped: " + why));
+    if (result.errors.empty()) result.channels = static_cast<int>(pass.taken.size());
+    if (result.channels == 0) {
+        DT_RestoreModel(before);
+        return result;
+    }
+    const std::string note = unstoredNote(pass);
+    if (!note.empty()) result.warnings.push_back(located(fileName, 0, note));
     return result;
+}
+
+std::string DT_TakenRowsText(const CsvImportResult& result) {
+    return std::to_string(result.channels) + " of " + std::to_string(result.rows) + " rows taken, " +
+           std::to_string(result.rows - result.channels) + " skipped";
 }

@@ -20,13 +20,26 @@ using ModelCheck = std::vector<std::string> (*)();
 // The longest channel plan that is read: far more than 80 rows need.
 constexpr std::size_t kMaxPlanBytes = 1 << 20;
 
+struct CsvImportOptions {
+    bool replace = false;   // empty every channel and both scan lists first
+    bool partial = false;   // take the rows that pass and skip the others
+    bool renumber = false;  // the taken rows get the channels from firstChannel on, in file order
+    int firstChannel = 0;
+};
+
 struct CsvImportResult {
     std::vector<std::string> errors;    // "PLAN.csv:7: ..."; the model is unchanged when any
     std::vector<std::string> warnings;  // the model took the plan all the same
-    int channels = 0;                   // the rows taken, when there is no error
+    std::vector<std::string> skipped;   // "PLAN.csv:7: skipped: ...", a line per row left out
+    int channels = 0;                   // the rows taken; none when refused
+    int rows = 0;                       // the channel rows the plan has
 };
 
-// Puts the plan's channels into the model, all or nothing. Channels the plan does not name keep
-// their values; replace empties every channel and both scan lists first.
-CsvImportResult DT_ImportCsv(const std::string& text, const std::string& fileName, bool replace,
-                             ChannelCheck checkChannel, ModelCheck checkModel);
+// Puts the plan's channels into the model: all or nothing, or with partial the rows that pass.
+// Channels the plan does not name keep their values. When nothing is taken the model is as before.
+CsvImportResult DT_ImportCsv(const std::string& text, const std::string& fileName,
+                             const CsvImportOptions& options, ChannelCheck checkChannel,
+                             ModelCheck checkModel);
+
+// "12 of 80 rows taken, 68 skipped".
+std::string DT_TakenRowsText(const CsvImportResult& result);

@@ -5,6 +5,7 @@
 #include "editors/imagecheck.h"
 #include "link/helpctxs.h"
 #include "platform/fileops.h"
+#include "shell/commands.h"
 #include "shell/dialogs.h"
 #include "shell/filedlg.h"
 #include "shell/fileflows.h"
@@ -45,6 +46,48 @@ std::string importedText(const CsvImportResult& result, const std::string& name)
     return text;
 }
 
+constexpr int kProblemsWidth = 78;
+constexpr int kProblemsHeight = 18;
+
+// Enter goes on to the dialog's default button; the list keeps the keys that move through it.
+class TSkippedRowList final : public TListBox {
+public:
+    using TListBox::TListBox;
+    void onKeyPress(finalcut::FKeyEvent* ev) override {
+        if (ev->key() == finalcut::FKey::Return || ev->key() == finalcut::FKey::Enter)
+            ev->ignore();
+        else
+            TListBox::onKeyPress(ev);
+    }
+};
+
+// The rows a plan leaves out, a line each, with the choice of taking the others.
+class TPlanProblems final : public TModalDialog {
+public:
+    TPlanProblems(const std::string& name, const CsvImportResult& result)
+        : TModalDialog{"Import CSV", kProblemsWidth, kProblemsHeight} {
+        setHelpCtx(hcImportCsvEntry);
+        addStaticText(this,
+                      name + ": " + std::to_string(result.channels) + " of " + std::to_string(result.rows) +
+                          " rows fit",
+                      {2, 1, kProblemsWidth - 2, 2});
+        auto* list = new TSkippedRowList{this};
+        place(*list, {2, 2, kProblemsWidth - 2, kProblemsHeight - 4});
+        for (const std::string& line : result.skipped) list->insert(screenString(line));
+        const std::string take = "~" + takeRowsText(result.channels).insert(1, "~");
+        const int takeRight = 2 + static_cast<int>(take.size()) + 2;
+        addButton(take, cmOK, {2, kProblemsHeight - 3, takeRight, kProblemsHeight - 1}, true);
+        addButton("~C~ancel", cmCancel,
+                  {takeRight + 2, kProblemsHeight - 3, takeRight + 14, kProblemsHeight - 1});
+        list->setFocus();
+    }
+};
+
+bool askToTakeRows(const std::string& name, const CsvImportResult& result) {
+    TPlanProblems dialog{name, result};
+    return dialog.execute() == cmOK;
+}
+
 }  // namespace
 
 std::string planNameFor(const std::string& imagePath) {
@@ -66,6 +109,10 @@ std::string channelsText(int count) {
     return std::to_string(count) + (count == 1 ? " channel" : " channels");
 }
 
+std::string takeRowsText(int rows) {
+    return "Take the " + std::to_string(rows) + (rows == 1 ? " row that fits" : " rows that fit");
+}
+
 void exportCsvCommand() {
     std::string path;
     if (!chooseFileToWrite(planDialog("Export CSV", FileButton::OK, planNameFor(currentFileName)), path))
@@ -84,10 +131,23 @@ void importCsvCommand() {
     if (!runFileDialog(planDialog("Import CSV", FileButton::Open), path) || !readPlan(path, text)) return;
     const std::string name = filedlg::baseName(path);
     const ModelSnapshot before = DT_CaptureModel();
-    const CsvImportResult result = DT_ImportCsv(text, name, false, planChannelProblems, scanListProblems);
-    if (!result.errors.empty()) {
-        showWarning(problemListText(result.errors));
+    CsvImportOptions options;
+    options.partial = true;
+    const CsvImportResult result = DT_ImportCsv(text, name, options, planChannelProblems, scanListProblems);
+    if (result.channels == 0) {
+        // Nothing fits: the plan is refused, its problems listed one each as a whole import has them.
+        const CsvImportResult refused =
+            result.errors.empty() ? DT_ImportCsv(text, name, {}, planChannelProblems, scanListProblems)
+                                  : result;
+        showWarning(problemListText(refused.errors));
         return;
+    }
+    if (!result.skipped.empty()) {
+        // The rows that fit wait aside while the question is open; Cancel leaves the data as it was.
+        const ModelSnapshot taken = DT_CaptureModel();
+        DT_RestoreModel(before);
+        if (!askToTakeRows(name, result)) return;
+        DT_RestoreModel(taken);
     }
     // The windows show the plan before the box tells of it.
     if (!DT_SameModel(before, DT_CaptureModel())) {

@@ -8,7 +8,8 @@
 
 // Writes the channels on screen as a plan, by the safe save.
 void exportCsvCommand();
-// Reads a plan onto the data on screen, all or nothing; the problems are listed in a box.
+// Reads a plan onto the data on screen. A plan with problems lists them and offers the rows
+// that fit; one without a row that fits is refused with its problems in a box.
 void importCsvCommand();
 
 // ---- Texts, without a screen ----
@@ -22,3 +23,5 @@ std::string planNameFor(const std::string& imagePath);
 std::string problemListText(const std::vector<std::string>& problems, std::size_t shown = kShownProblems);
 // "1 channel", "12 channels".
 std::string channelsText(int count);
+// The button that takes the rows that fit: "Take the 12 rows that fit".
+std::string takeRowsText(int rows);

@@ -11,7 +11,7 @@
 namespace {
 
 CsvImportResult importPlan(const std::string& text, bool replace = false) {
-    return DT_ImportCsv(text, "PLAN.csv", replace, planChannelProblems, scanListProblems);
+    return DT_ImportCsv(text, "PLAN.csv", {replace}, planChannelProblems, scanListProblems);
 }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -141,7 +141,9 @@ TEST_F(CsvImportRules, UnnamedChannelsKeepTheirValuesAndReplaceEmptiesThem) {
 
 TEST_F(CsvImportRules, UnknownColumnsGiveOneWarning) {
     const CsvImportResult result = importPlan("Location,Frequency,Foo,Name,Bar\n5,146.52,x,y,z\n");
-    EXPECT_EQ(joined(result.warnings), "PLAN.csv:1: unknown columns ignored: Foo, Bar\n");
+    EXPECT_EQ(
+        joined(result.warnings),
+        "PLAN.csv:1: unknown columns ignored: Foo, Bar\nPLAN.csv: not stored by the radio: Name (1 row)\n");
     EXPECT_TRUE(result.errors.empty());
 }
 
@@ -413,6 +415,184 @@ TEST_F(CsvFiles, EveryRefusalAfterReplaceRestoresTheBase) {
     }
 }
 
+// ---- plans taken as far as they fit ----
+
+CsvImportResult importPartly(const std::string& text, CsvImportOptions options = {}) {
+    options.partial = true;
+    return DT_ImportCsv(text, "PLAN.csv", options, planChannelProblems, scanListProblems);
+}
+
+CsvImportOptions renumbered(int first, bool partial = true) {
+    CsvImportOptions options;
+    options.partial = partial;
+    options.renumber = true;
+    options.firstChannel = first;
+    return options;
+}
+
+// The receive frequency of each programmed channel, in kHz: "2=150000 5=146520".
+std::string programmed() {
+    std::string out;
+    for (int i = 0; i < kNumChannels; ++i)
+        if (channelData[i].rxFreq != 0)
+            out += (out.empty() ? "" : " ") + std::to_string(i) + "=" +
+                   std::to_string(std::llround(channelData[i].rxFreq * 1000));
+    return out;
+}
+
+struct PartialCase {
+    const char* name;
+    std::string plan;
+    CsvImportOptions options;
+    const char* skipped;
+    int taken, rows;
+    const char* channels;  // the programmed channels afterwards; the base has 2 and 7
+};
+
+class CsvPartial : public CoreTest, public ::testing::WithParamInterface<PartialCase> {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        setChannel(2, 150.0, 0, 150.0, 0);
+        setChannel(7, 151.0, 0, 151.0, 0);
+        scanArrayA[0] = 2;
+    }
+};
+
+TEST_P(CsvPartial, TakesTheRowsThatPassAndNamesEveryOther) {
+    const PartialCase& c = GetParam();
+    const ModelSnapshot before = DT_CaptureModel();
+    CsvImportOptions options = c.options;
+    options.partial = true;
+    const CsvImportResult result =
+        DT_ImportCsv(c.plan, "PLAN.csv", options, planChannelProblems, scanListProblems);
+    EXPECT_EQ(joined(result.errors), "");
+    EXPECT_EQ(joined(result.skipped), c.skipped);
+    EXPECT_EQ(result.channels, c.taken);
+    EXPECT_EQ(result.rows, c.rows);
+    EXPECT_EQ(programmed(), c.channels);
+    if (c.taken == 0) {
+        EXPECT_TRUE(DT_SameModel(before, DT_CaptureModel()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plans, CsvPartial,
+    ::testing::Values(
+        PartialCase{
+            "AMix",
+            "Location,Frequency,Duplex,Offset\n"
+            "0,146.52,,\n"
+            "95,147.0,,\n"  // a tool's memory bank past the radio's channels
+            "1,446.0,,\n"   // another band
+            "# a comment is no row\n"
+            "3,146.5125,,\n"  // a 12.5 kHz raster point
+            "4,147.0,+,0.6\n"
+            "0,148.0,,\n",  // the first row has channel 0
+            {},
+            "PLAN.csv:3: skipped: Location \"95\" is no channel 0-79\n"
+            "PLAN.csv:4: skipped: 446.0000 is outside 136-174 MHz: nearest 174.0000; TX 446.0000 is "
+            "outside 136-174 MHz: nearest 174.0000\n"
+            "PLAN.csv:6: skipped: 146.5125 is not on the 5 kHz steps of 136-174 MHz: nearest 146.5100 or "
+            "146.5150; TX 146.5125 is not on the 5 kHz steps of 136-174 MHz: nearest 146.5100 or 146.5150\n"
+            "PLAN.csv:8: skipped: channel 0 is given on line 2 already\n",
+            2,
+            6,
+            "0=146520 2=150000 4=147000 7=151000"},
+        PartialCase{"NoneFits",
+                    "Location,Frequency\n80,146.52\n5,135.5\n",
+                    {},
+                    "PLAN.csv:2: skipped: Location \"80\" is no channel 0-79\n"
+                    "PLAN.csv:3: skipped: 135.5000 is outside 136-174 MHz: nearest 136.0000; TX 135.5000 is "
+                    "outside 136-174 MHz: nearest 136.0000\n",
+                    0,
+                    2,
+                    "2=150000 7=151000"},
+        PartialCase{"ASkippedRowLeavesItsChannelToALaterOne",
+                    "Location,Frequency\n5,abc\n5,146.52\n",
+                    {},
+                    "PLAN.csv:2: skipped: Frequency \"abc\" is no frequency in MHz\n",
+                    1,
+                    2,
+                    "2=150000 5=146520 7=151000"},
+        PartialCase{"RenumberedFromZeroWhateverTheLocation",
+                    "Name,Frequency,Location\nA,146.52,120\nB,147,\nC,148,x\n", renumbered(0), "", 3, 3,
+                    "0=146520 1=147000 2=148000 7=151000"},
+        PartialCase{
+            "RenumberedPastChannel79", "Location,Frequency\n1,146.52\n2,146.5125\n3,147\n4,148\n5,149\n",
+            renumbered(78),
+            "PLAN.csv:3: skipped: 146.5125 is not on the 5 kHz steps of 136-174 MHz: nearest 146.5100 or "
+            "146.5150; TX 146.5125 is not on the 5 kHz steps of 136-174 MHz: nearest 146.5100 or 146.5150\n"
+            "PLAN.csv:5: skipped: no channel left\n"
+            "PLAN.csv:6: skipped: no channel left\n",
+            2, 5, "2=150000 7=151000 78=146520 79=147000"},
+        PartialCase{"ASlotTakenByTheBase",
+                    "Location,Frequency,ScanA\n5,146.52,1\n6,147,2\n",
+                    {},
+                    "PLAN.csv:2: skipped: ScanA slot 1 already holds channel 2\n",
+                    1,
+                    2,
+                    "2=150000 6=147000 7=151000"},
+        PartialCase{"AScanListFaultSkipsTheRowThatMadeIt",
+                    "Location,Frequency,ScanA\n5,146.52,2\n6,147,4\n",
+                    {},
+                    "PLAN.csv:3: skipped: scan A slot 4: channel 6 after an empty slot\n",
+                    1,
+                    2,
+                    "2=150000 5=146520 7=151000"}),
+    [](const ::testing::TestParamInfo<PartialCase>& info) { return std::string(info.param.name); });
+
+using CsvPartialRules = CsvFiles;
+
+TEST_F(CsvPartialRules, WhatNoRowAnswersForRefusesThePlanAsBefore) {
+    for (const char* plan : {"", "Location,Frequency\n", "Location,Name\n5,x\n", "\"Location\n5,146.52\n"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(plan)));
+        const CsvImportResult result = importPartly(plan, CsvImportOptions{true});
+        EXPECT_NE(joined(result.errors), "");
+        EXPECT_EQ(result.channels, 0);
+        EXPECT_TRUE(unchanged());
+    }
+}
+
+TEST_F(CsvPartialRules, WithoutPartialRenumberingStaysAllOrNothing) {
+    const CsvImportResult result = DT_ImportCsv("Frequency\n146.52\n147\n148\n", "PLAN.csv",
+                                                renumbered(78, false), planChannelProblems, scanListProblems);
+    EXPECT_EQ(joined(result.errors), "PLAN.csv:4: no channel left\n");
+    EXPECT_EQ(joined(result.skipped), "");
+    EXPECT_TRUE(unchanged());
+    ASSERT_EQ(joined(importPlan("Location,Frequency\n5,146.52\n6,abc\n").errors),
+              "PLAN.csv:3: Frequency \"abc\" is no frequency in MHz\n");
+    EXPECT_TRUE(unchanged());
+}
+
+// Columns no field of the radio holds, in the order of the plan's header; values an export writes
+// (nothing, Mode FM, the band row's raster as TStep in any spelling) do not count.
+TEST_F(CsvPartialRules, ColumnsTheRadioDoesNotStoreAreNamedOnce) {
+    const std::string plan =
+        "Location,Name,Frequency,Comment,Power,Mode,TStep,Skip\n"
+        "10,Hill,146.52,,High,FM,5.00,\n"
+        "11,Town,146.53,repeater,High,NFM,5,S\n"
+        "12,,146.54,,,,5.0,\n"
+        "13,Bad,99,kept out,High,FM,12.5,S\n"  // skipped: its values count nowhere
+        "14,Far,146.55,,Low,FM,12.50,\n";
+    const CsvImportResult result = importPartly(plan);
+    EXPECT_EQ(result.channels, 4);
+    EXPECT_EQ(
+        joined(result.warnings),
+        "PLAN.csv: not stored by the radio: Name (3 rows), Comment (1 row), Power (3 rows), Mode (1 row), "
+        "TStep (1 row), Skip (1 row)\n");
+    DT_RestoreModel(before_);
+    EXPECT_EQ(joined(importPlan("Location,Name,Frequency,Mode,TStep\n10,,146.52,FM,5.000\n").warnings), "");
+    EXPECT_EQ(joined(importPlan("Location,Frequency\n10,146.52\n", true).warnings), "");
+    const CsvImportResult refused = importPlan("Location,Name,Frequency\n10,Hill,146.52\n11,Town,abc\n");
+    EXPECT_EQ(joined(refused.warnings), "") << "a refused plan puts nothing in, so nothing is lost";
+}
+
+TEST_F(CsvPartialRules, TheSummaryCountsRowsTakenAndSkipped) {
+    const CsvImportResult result = importPartly("Location,Frequency\n5,146.52\n6,99\n80,147\n");
+    EXPECT_EQ(DT_TakenRowsText(result), "1 of 3 rows taken, 2 skipped");
+}
+
 // ---- round trip over random valid models ----
 
 class Generator {
@@ -533,7 +713,10 @@ TEST_P(CsvRoundTrip, ExportThenImportOntoTheSameImageGivesItsBytes) {
         std::vector<uint8_t> image(kImageSize);
         ASSERT_TRUE(DT_EncodeImage(image.data()));
         for (bool tarvo : {false, true}) {
-            ASSERT_EQ(joined(importPlan(DT_ExportCsv(tarvo)).errors), ownPlanErrors());
+            const CsvImportResult result = importPartly(DT_ExportCsv(tarvo));
+            ASSERT_EQ(joined(result.errors), ownPlanErrors());
+            EXPECT_EQ(joined(result.skipped), "");
+            EXPECT_EQ(joined(result.warnings), "") << "an export read back loses nothing";
             EXPECT_EQ(joined(DT_ModelDifferences(before, DT_ModelOf())), "");
             std::vector<uint8_t> again(kImageSize);
             ASSERT_TRUE(DT_EncodeImage(again.data()));

@@ -226,7 +226,7 @@ TEST_F(UndoAcrossFiles, UndoPutsBackTheFileItsDataAndItsStamp) {
         // A plan is no image: the image file stays the current one.
         {cmImportCsv, "Import CSV", a,
          [] {
-             DT_ImportCsv("Location,Frequency\n5,146.5\n", "PLAN.csv", false, planChannelProblems,
+             DT_ImportCsv("Location,Frequency\n5,146.5\n", "PLAN.csv", {}, planChannelProblems,
                           scanListProblems);
          }},
     };
