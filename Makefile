@@ -40,7 +40,7 @@ install: build
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 uninstall:
-	@DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P cmake/uninstall.cmake
+	@DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
 
 # The Debian package tarvo_VERSION_ARCH.deb in $(BUILD), installed under /usr.
 deb: build

@@ -4,6 +4,9 @@
 include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME tarvo)
 set(TARVO_DATA_DIR ${CMAKE_INSTALL_DATADIR}/tarvo)
+file(STRINGS ${CMAKE_SOURCE_DIR}/src/data/version.h version_line REGEX "kTarvoVersion = \"")
+string(REGEX REPLACE ".*\"(.*)\".*" "\\1" TARVO_VERSION "${version_line}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/data/version.h)
 
 # The installed program finds its help file from its own folder, so the tree may be staged
 # (DESTDIR) or moved without a rebuild.
@@ -15,28 +18,26 @@ install(FILES ${CMAKE_BINARY_DIR}/TARVOHELP.HLP DESTINATION ${TARVO_DATA_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/completion/tarvo-cli
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
-# Manual pages go out compressed, as Debian keeps them.
-set(TARVO_MAN_PAGES tarvo tarvo-cli tarvo-unit)
+# Manual pages get the version and go out compressed, as Debian keeps them.
 set(man_archives)
-foreach(page ${TARVO_MAN_PAGES})
-  set(archive ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
-  add_custom_command(OUTPUT ${archive}
-                     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-                     COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/man/${page}.1 > ${archive}
-                     DEPENDS ${CMAKE_SOURCE_DIR}/man/${page}.1 VERBATIM)
+foreach(page tarvo tarvo-cli tarvo-unit)
+  set(versioned ${CMAKE_BINARY_DIR}/man/${page}.1)
+  set(archive ${versioned}.gz)
+  configure_file(${CMAKE_SOURCE_DIR}/man/${page}.1 ${versioned} @ONLY)
+  add_custom_command(OUTPUT ${archive} COMMAND gzip -9nc ${versioned} > ${archive}
+                     DEPENDS ${versioned} VERBATIM)
   list(APPEND man_archives ${archive})
 endforeach()
 add_custom_target(man ALL DEPENDS ${man_archives})
 install(FILES ${man_archives} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# Files under DESTDIR when that is set, as they were installed.
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
           -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake)
 
 # The Debian package: the same files under /usr, the libraries the programs need found by
 # dpkg-shlibdeps.
-file(STRINGS ${CMAKE_SOURCE_DIR}/src/data/version.h version_line REGEX "kTarvoVersion = \"")
-string(REGEX REPLACE ".*\"(.*)\".*" "\\1" TARVO_VERSION "${version_line}")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarvo)
 set(CPACK_PACKAGE_VERSION ${TARVO_VERSION})

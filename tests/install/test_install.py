@@ -103,12 +103,14 @@ class InstalledTree(unittest.TestCase):
 
     def test_each_manual_page_renders_without_a_warning(self):
         env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
+        version = self.run_installed("tarvo-cli", "--version").stdout.split()[1]
         for page in ("tarvo", "tarvo-cli", "tarvo-unit"):
             path = self.root / "share/man/man1" / (page + ".1.gz")
             done = subprocess.run(["man", "--warnings", "-l", str(path)], cwd=self.elsewhere,
                                   env=env, capture_output=True, text=True, timeout=60)
             self.assertEqual(done.returncode, 0, done.stderr)
             self.assertEqual(done.stderr, "", page)
+            self.assertIn("Tarvo %s" % version, done.stdout, page)
             for heading in ("NAME", "SYNOPSIS", "OPTIONS", "EXIT STATUS", "SEE ALSO"):
                 self.assertIn("\n" + heading + "\n", done.stdout, page)
 
