@@ -1,8 +1,9 @@
 # Every target installs what is missing, configures and builds first, so each works on a fresh machine.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build build-run test run demo bench clean
+.PHONY: all deps configure build build-run test run demo bench install uninstall deb clean
 
 all: build
 
@@ -31,6 +32,19 @@ demo: build
 
 bench: build
 	@for b in $(BUILD)/bench/*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b"; fi; done
+
+# Programs to PREFIX/bin, help file to PREFIX/share/tarvo, manual pages and the bash
+# completion; DESTDIR stages the tree elsewhere. The list of files goes to
+# $(BUILD)/install_manifest.txt, which uninstall reads.
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
+
+# The Debian package tarvo_VERSION_ARCH.deb in $(BUILD), installed under /usr.
+deb: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

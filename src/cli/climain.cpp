@@ -1,6 +1,7 @@
 #include "cli/climain.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,26 @@ const char* const kCommonOptions =
     "  -q           no progress or success messages\n"
     "  --help       this help;  --version  the version\n";
 
+// The words an option's value can be; an option not named here takes a file name.
+const std::map<std::string, std::vector<std::string>> kValueWords = {
+    {"--type", {"z273", "rt85"}},
+    {"--port", {"COM1", "COM2"}},
+};
+
+bool isValueWord(const std::string& option, const std::string& word) {
+    for (const std::string& known : kValueWords.at(option))
+        if (word == known) return true;
+    return false;
+}
+
+// A command's own options and those every command takes, as the parser accepts them.
+AcceptedOptions acceptedOptions(const Command& c) {
+    AcceptedOptions accepted = c.options;
+    accepted.flags.insert("-q");
+    accepted.withValue.insert("--type");
+    return accepted;
+}
+
 void printOverview() {
     std::printf("Usage: tarvo-cli COMMAND [OPTIONS] FILE...\n\nCommands:\n");
     for (const Command& c : kCommands) std::printf("  %-11s %s\n", c.name, c.summary);
@@ -139,15 +160,41 @@ bool asks(const std::vector<std::string>& words, const char* option) {
 int runCommand(const Command& c, const std::vector<std::string>& words) {
     if (asks(words, "--help")) return printCommandHelp(c), exitcode::kDone;
     if (asks(words, "--version")) return std::fputs(kVersion.c_str(), stdout), exitcode::kDone;
-    AcceptedOptions accepted = c.options;
-    accepted.flags.insert("-q");
-    accepted.withValue.insert("--type");
-    const Arguments args = parseArguments(words, accepted);
+    const Arguments args = parseArguments(words, acceptedOptions(c));
     if (!args.error.empty()) return usageError(args.error, c.name);
     const std::string type = args.value("--type", "z273");
-    if (type != "z273" && type != "rt85") return usageError("--type is z273 or rt85, not " + type, c.name);
+    if (!isValueWord("--type", type)) return usageError("--type is z273 or rt85, not " + type, c.name);
     if (args.files.size() != c.files) return usageError(std::string(c.name) + " takes " + c.synopsis, c.name);
     return c.run(args);
+}
+
+const Command* findCommand(const std::string& name) {
+    for (const Command& c : kCommands)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+// For the shell's completion, so that it always knows what this program knows: without a
+// command the command words, one a line; with one, its options, one a line, where an option
+// that takes a value is followed by a tab and the words the value can be (none: a file name).
+int printCompletion(const std::vector<std::string>& words) {
+    if (words.empty()) {
+        for (const Command& c : kCommands) std::printf("%s\n", c.name);
+        return exitcode::kDone;
+    }
+    const Command* c = findCommand(words[0]);
+    if (c == nullptr) return exitcode::kTrouble;
+    const AcceptedOptions accepted = acceptedOptions(*c);
+    for (const std::string& flag : accepted.flags) std::printf("%s\n", flag.c_str());
+    for (const char* flag : {"--help", "--version"}) std::printf("%s\n", flag);
+    for (const std::string& option : accepted.withValue) {
+        std::string values;
+        const auto known = kValueWords.find(option);
+        if (known != kValueWords.end())
+            for (const std::string& word : known->second) values += (values.empty() ? "" : " ") + word;
+        std::printf("%s\t%s\n", option.c_str(), values.c_str());
+    }
+    return exitcode::kDone;
 }
 
 }  // namespace
@@ -155,9 +202,9 @@ int runCommand(const Command& c, const std::vector<std::string>& words) {
 int cliMain(int argc, char** argv) {
     const std::vector<std::string> words(argv + 1, argv + argc);
     if (words.empty()) return usageError("no command given", nullptr);
+    if (words[0] == "--complete") return printCompletion({words.begin() + 1, words.end()});
     if (words[0] == "--help" || words[0] == "-h") return printOverview(), exitcode::kDone;
     if (words[0] == "--version") return std::fputs(kVersion.c_str(), stdout), exitcode::kDone;
-    for (const Command& c : kCommands)
-        if (words[0] == c.name) return runCommand(c, {words.begin() + 1, words.end()});
+    if (const Command* c = findCommand(words[0])) return runCommand(*c, {words.begin() + 1, words.end()});
     return usageError("unknown command " + words[0], nullptr);
 }

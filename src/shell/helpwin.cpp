@@ -90,8 +90,12 @@ private:
 std::string locateHelpFile(const std::string& exeDir) {
     if (isReadable(kHelpFileName)) return kHelpFileName;
     if (exeDir.empty()) return {};
-    const std::string besideProgram = exeDir + "/" + kHelpFileName;
-    return isReadable(besideProgram) ? besideProgram : std::string{};
+    // Relative to the program, so an installed tree works under any prefix and when staged.
+    for (const std::string& dir : {exeDir, exeDir + "/" + TARVO_DATA_FROM_BIN}) {
+        const std::string path = dir + "/" + kHelpFileName;
+        if (isReadable(path)) return path;
+    }
+    return {};
 }
 
 std::string executableDir() {

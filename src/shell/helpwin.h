@@ -9,8 +9,8 @@ constexpr const char* kHelpFileName = "TARVOHELP.HLP";
 // Columns of topic text the help window shows without scrolling sideways.
 constexpr int kHelpTextWidth = 62;
 
-// The help file in the current directory, else the one in exeDir; empty when neither can be
-// read.
+// The help file in the current directory, else the one in exeDir, else the installed one in
+// the data folder beside exeDir's (exeDir/../share/tarvo); empty when none can be read.
 std::string locateHelpFile(const std::string& exeDir);
 // The folder that holds the running program.
 std::string executableDir();

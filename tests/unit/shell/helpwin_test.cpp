@@ -39,6 +39,13 @@ protected:
         std::ofstream(dir + "/" + kHelpFileName) << ".topic 0\nIndex\n";
     }
 
+    static std::string resolved(const std::string& path) {
+        char* real = realpath(path.c_str(), nullptr);
+        const std::string result = real ? real : "";
+        std::free(real);
+        return result;
+    }
+
     std::string work;
     std::string program;
     char saved[4096] = {};
@@ -62,6 +69,22 @@ TEST_F(HelpLocation, AFifoInTheWorkingFolderIsPassedOverWithoutBlocking) {
     alarm(5);  // a hang fails the test instead of stopping the suite
     EXPECT_EQ(locateHelpFile(program), program + "/" + kHelpFileName);
     alarm(0);
+}
+
+// An installed tree: the program in PREFIX/bin, the help file in PREFIX/share/tarvo.
+TEST_F(HelpLocation, ThenUnderTheProgramsPrefix) {
+    const std::string bin = program + "/bin";
+    const std::string data = program + "/share/tarvo";
+    ASSERT_EQ(std::system(("mkdir -p '" + bin + "' '" + data + "'").c_str()), 0);
+    writeHelp(data);
+    const std::string found = locateHelpFile(bin);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(resolved(found), resolved(data + "/" + kHelpFileName)) << found;
+
+    writeHelp(bin);
+    EXPECT_EQ(locateHelpFile(bin), bin + "/" + kHelpFileName);
+    writeHelp(work);
+    EXPECT_EQ(locateHelpFile(bin), kHelpFileName);
 }
 
 TEST_F(HelpLocation, NeitherGivesNothing) {

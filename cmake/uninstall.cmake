@@ -1,0 +1,20 @@
+# Removes every file a `make install` recorded in MANIFEST (under DESTDIR, as it was installed),
+# and the program's own data folder when that is left empty; shared folders such as bin/ stay,
+# as they were there before.
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} not found (run make install first)")
+endif()
+file(STRINGS "${MANIFEST}" installed)
+foreach(listed ${installed})
+  set(file "$ENV{DESTDIR}${listed}")
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    message(STATUS "Removing ${file}")
+    file(REMOVE "${file}")
+  endif()
+  get_filename_component(folder "${file}" DIRECTORY)
+  get_filename_component(name "${folder}" NAME)
+  file(GLOB left "${folder}/*" "${folder}/.*")
+  if(name STREQUAL "tarvo" AND IS_DIRECTORY "${folder}" AND NOT left)
+    file(REMOVE_RECURSE "${folder}")
+  endif()
+endforeach()
