@@ -47,9 +47,10 @@ for command in info diff import-csv read program verify; do
 done
 expect "ex" :: export-csv
 expect "i" :: info import-csv
-expect "diff" "--" :: --raw --type --help --version
+expect "export-csv" "--" :: --tarvo --type --help --version
 expect "diff" "--r" :: --raw
-expect "import-csv" "-" :: -o -q --replace --type --help --version
+expect "export-csv" "-" :: -q --tarvo --type --help --version
+expect "import-csv" "--re" :: --replace --renumber
 expect "info" "--type" "" :: z273 rt85
 expect "info" "--type" "r" :: rt85
 expect "read" "--port" "" :: COM1 COM2
