@@ -1,7 +1,11 @@
 #include "link/oplog.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <regex>
 
@@ -125,6 +129,27 @@ std::optional<LoggedOperation> parseLogLine(const std::string& line) {
         operation.fields.emplace_back(parts[i].substr(0, equals), parts[i].substr(equals + 1));
     }
     return operation;
+}
+
+bool readOperationsLog(const std::string& path, std::vector<LoggedOperation>& operations, unsigned& skipped) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return false;
+    if (!S_ISREG(info.st_mode)) {
+        errno = EINVAL;
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    skipped = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (auto operation = parseLogLine(line))
+            operations.push_back(std::move(*operation));
+        else
+            ++skipped;
+    }
+    if (in.bad()) return errno = EIO, false;
+    return true;
 }
 
 const LoggedOperation* lastOperationFor(const std::vector<LoggedOperation>& operations, const std::string& serial) {

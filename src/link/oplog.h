@@ -64,6 +64,10 @@ struct LoggedOperation {
 // The line as logLine wrote it; nothing for a line that is no log line.
 std::optional<LoggedOperation> parseLogLine(const std::string& line);
 
+// The operations of the log file, oldest first; skipped counts the lines that are none. False
+// when the file cannot be read, errno saying why (EINVAL: not a regular file, such as a FIFO).
+bool readOperationsLog(const std::string& path, std::vector<LoggedOperation>& operations, unsigned& skipped);
+
 // The last of the operations with this serial field, or null.
 const LoggedOperation* lastOperationFor(const std::vector<LoggedOperation>& operations, const std::string& serial);
 
