@@ -133,8 +133,8 @@ void printOverview() {
 }
 
 void printCommandHelp(const Command& c) {
-    std::printf("Usage: tarvo-cli %s [OPTIONS] %s\n\n%s.\n\nOptions:\n%s%s%s%s", c.name, c.synopsis, c.summary,
-                c.details, c.options.flags.count("--json") ? kJsonOption : "",
+    std::printf("Usage: tarvo-cli %s [OPTIONS] %s\n\n%s.\n\nOptions:\n%s%s%s%s", c.name, c.synopsis,
+                c.summary, c.details, c.options.flags.count("--json") ? kJsonOption : "",
                 c.options.withValue.count("--port") ? kPortOption : "", kCommonOptions);
 }
 

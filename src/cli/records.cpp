@@ -72,7 +72,8 @@ struct PortsReport {
 PortsReport portsReport(bool probe, Prober& prober) {
     PortsReport report{listSerialDevices(deviceRoot()), comPorts(), {}, {}};
     if (!probe) return report;
-    for (const SerialDevice& device : report.devices) report.deviceProbes.push_back(prober.probe(device.path));
+    for (const SerialDevice& device : report.devices)
+        report.deviceProbes.push_back(prober.probe(device.path));
     for (const ComPort& com : report.coms)
         report.comProbes.push_back(com.present ? prober.probe(com.device) : ProbeResult{});
     return report;
@@ -171,7 +172,8 @@ void printLogTable(const std::vector<LoggedOperation>& operations) {
         for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
     for (const auto& row : rows) {
         std::string line;
-        for (std::size_t i = 0; i + 1 < row.size(); ++i) line += row[i] + std::string(widths[i] - row[i].size() + 2, ' ');
+        for (std::size_t i = 0; i + 1 < row.size(); ++i)
+            line += row[i] + std::string(widths[i] - row[i].size() + 2, ' ');
         std::printf("%s\n", (line + row.back()).c_str());
     }
 }
@@ -235,8 +237,9 @@ int runLog(const Arguments& args) {
         message(path + ": " + (errno == EINVAL ? "not a regular file" : std::strerror(errno)));
         return exitcode::kTrouble;
     }
-    if (skipped) message(path + ": " + std::to_string(skipped) + " line" + (skipped == 1 ? " is" : "s are") +
-                         " no operation; left out");
+    if (skipped)
+        message(path + ": " + std::to_string(skipped) + " line" + (skipped == 1 ? " is" : "s are") +
+                " no operation; left out");
     const std::vector<LoggedOperation> chosen = chosenOperations(std::move(all), args);
     if (args.has("--json"))
         printLogJson(path, chosen);

@@ -164,8 +164,8 @@ void addTextsBeside(TModalDialog& dialog, const std::vector<std::string>& texts,
 
 // OK, Cancel, the radio buttons and their label, in that order, and a text beside each
 // button; false after Cancel.
-bool runRadioDialog(const RadioDialogLayout& layout, uint16_t& record, const std::vector<std::string>& beside = {},
-                    const Bounds& besideBounds = {}) {
+bool runRadioDialog(const RadioDialogLayout& layout, uint16_t& record,
+                    const std::vector<std::string>& beside = {}, const Bounds& besideBounds = {}) {
     TModalDialog dialog{layout.title, layout.bounds};
     dialog.setHelpCtx(layout.helpCtx);
     auto* ok = dialog.addButton("~O~K", cmOK, layout.ok, true);
@@ -240,12 +240,14 @@ public:
         // A stop signal ends the exchange as a cancel would; the log tells it apart.
         const std::string logged = caughtStopSignal() ? kInterruptedResult : result;
         const std::string port = portLogText(currentPort, serialDevicePath(currentPort));
-        if (operationsLog.record(operation, file, withImage, logged, port)) showWarning(operationsLog.problem());
+        if (operationsLog.record(operation, file, withImage, logged, port))
+            showWarning(operationsLog.problem());
     }
 
     bool runTypeDialog(uint16_t& record) override { return runRadioDialog(kTypeDialog, record); }
     bool runPortDialog(uint16_t& record) override {
-        return runRadioDialog(kPortDialog, record, {serialDevicePath(1), serialDevicePath(2)}, kPortDeviceBounds);
+        return runRadioDialog(kPortDialog, record, {serialDevicePath(1), serialDevicePath(2)},
+                              kPortDeviceBounds);
     }
 
     PrinterStatus printerState() override { return printerStatus(); }

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "data/codec.h"
@@ -43,8 +43,9 @@ void addField(std::string& line, const char* key, const std::string& value) {
 }
 
 bool knownOperation(const std::string& name) {
-    for (auto operation : {ProgrammerOperation::Version, ProgrammerOperation::Blank, ProgrammerOperation::Read,
-                           ProgrammerOperation::Program, ProgrammerOperation::Auto, ProgrammerOperation::Verify})
+    for (auto operation :
+         {ProgrammerOperation::Version, ProgrammerOperation::Blank, ProgrammerOperation::Read,
+          ProgrammerOperation::Program, ProgrammerOperation::Auto, ProgrammerOperation::Verify})
         if (name == operationName(operation)) return true;
     return false;
 }
@@ -152,7 +153,8 @@ bool readOperationsLog(const std::string& path, std::vector<LoggedOperation>& op
     return true;
 }
 
-const LoggedOperation* lastOperationFor(const std::vector<LoggedOperation>& operations, const std::string& serial) {
+const LoggedOperation* lastOperationFor(const std::vector<LoggedOperation>& operations,
+                                        const std::string& serial) {
     for (auto it = operations.rbegin(); it != operations.rend(); ++it)
         if (it->field("serial") == serial) return &*it;
     return nullptr;

@@ -54,8 +54,8 @@ constexpr const char* kNoSerial = "-";
 // A line of the log read back, from this version or an older one (which had no port, no
 // serial for an image without one, and the file as given).
 struct LoggedOperation {
-    std::string when;       // "2024-05-01 14:05:12", local time
-    std::string operation;  // "PROGRAM"
+    std::string when;                                         // "2024-05-01 14:05:12", local time
+    std::string operation;                                    // "PROGRAM"
     std::vector<std::pair<std::string, std::string>> fields;  // key and value, in the line's order
     // The value of the field, empty when the line has none.
     std::string field(const std::string& key) const;
@@ -69,7 +69,8 @@ std::optional<LoggedOperation> parseLogLine(const std::string& line);
 bool readOperationsLog(const std::string& path, std::vector<LoggedOperation>& operations, unsigned& skipped);
 
 // The last of the operations with this serial field, or null.
-const LoggedOperation* lastOperationFor(const std::vector<LoggedOperation>& operations, const std::string& serial);
+const LoggedOperation* lastOperationFor(const std::vector<LoggedOperation>& operations,
+                                        const std::string& serial);
 
 // The log file for the value of TARVO_LOG (null when unset): tarvo.log by default, empty when
 // the log is off.
@@ -89,8 +90,8 @@ public:
     // The line of an operation on the current radio type through port (portLogText), appended
     // to the file TARVO_LOG names; with the image, its CRC and heading numbers from FileBuffer
     // and the model. True as append gives it.
-    bool record(ProgrammerOperation operation, const std::string& file, bool withImage, const std::string& result,
-                const std::string& port);
+    bool record(ProgrammerOperation operation, const std::string& file, bool withImage,
+                const std::string& result, const std::string& port);
     // What the operator is told: "Problem writing log: 1 line lost".
     std::string problem() const { return linesLostText(kLogProblem, linesLost); }
 

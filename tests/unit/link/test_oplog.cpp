@@ -105,7 +105,8 @@ TEST(OperationsLog, PortWithItsDeviceAndTheFileAbsolute) {
     entry.port = "COM2:/dev/ttyUSB1";
     entry.result = "ok";
     const std::string line = logLine(entry);
-    EXPECT_EQ(line.substr(line.find('\t')), "\tBLANK\ttype=Z-273\tserial=-\tport=COM2:/dev/ttyUSB1\tresult=ok");
+    EXPECT_EQ(line.substr(line.find('\t')),
+              "\tBLANK\ttype=Z-273\tserial=-\tport=COM2:/dev/ttyUSB1\tresult=ok");
 }
 
 struct ParseCase {
@@ -127,7 +128,8 @@ TEST(OperationsLog, ReadsOldAndNewLinesBack) {
          "2024-05-01 14:05:12\tPROGRAM\tfile=van7.dat\ttype=Z-273\tcrc32=5A0C31E2\tserial=1234567"
          "\tcustomer1=42\tresult=verify ok",
          true, "1234567", "verify ok", ""},
-        {"older, no image", "2024-05-01 14:05:12\tVERSION\ttype=RT 85\tresult=Tarvo V1.2", true, "", "Tarvo V1.2", ""},
+        {"older, no image", "2024-05-01 14:05:12\tVERSION\ttype=RT 85\tresult=Tarvo V1.2", true, "",
+         "Tarvo V1.2", ""},
         {"a value with = in it", "2024-05-01 14:05:12\tVERSION\tresult=Cmd = 135", true, "", "Cmd = 135", ""},
         {"no fields", "2024-05-01 14:05:12\tBLANK", true, "", "", ""},
         {"unknown operation", "2024-05-01 14:05:12\tERASE\tresult=ok", false, "", "", ""},
