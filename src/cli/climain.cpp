@@ -7,6 +7,7 @@
 
 #include "cli/cliargs.h"
 #include "cli/commands.h"
+#include "cli/records.h"
 #include "data/version.h"
 
 namespace {
@@ -28,7 +29,7 @@ const Command kCommands[] = {
      "FILE",
      "radio type, band, modifier, programmed channels, heading and CRC-32",
      1,
-     {},
+     {{"--json"}, {}},
      runInfo,
      ""},
     {"report", "FILE", "the printed report, byte for byte as the printer gets it", 1, {}, runReport, ""},
@@ -37,14 +38,14 @@ const Command kCommands[] = {
      "FILE",
      "everything the editors would refuse, one line each; exit 1 when anything is found",
      1,
-     {},
+     {{"--json"}, {}},
      runCheck,
      ""},
     {"diff",
      "A B",
      "the differences in the radio's terms, then the raw byte count; exit 0 same, 1 different",
      2,
-     {{"--raw"}, {}},
+     {{"--raw", "--json"}, {}},
      runDiff,
      "  --raw        list every differing byte with its address\n"},
     {"export-csv",
@@ -94,7 +95,28 @@ const Command kCommands[] = {
      {{}, {"--port"}},
      runVerify,
      ""},
+    {"ports",
+     "",
+     "the serial devices present and what COM1 and COM2 map to; --probe asks each for a unit",
+     0,
+     {{"--probe", "--json"}, {}},
+     runPorts,
+     "  --probe      ask each port for the unit's version, one second at most; a port another\n"
+     "               program holds is left alone; exit 3 when no unit answers\n"},
+    {"log",
+     "",
+     "the operations of tarvo.log (or TARVO_LOG) as a table, newest last; exit 1 when none match",
+     0,
+     {{"--json"}, {"--serial", "--since"}},
+     runLog,
+     "  --serial S   only the operations on the radio with heading serial S\n"
+     "  --since D    only those on or after D: YYYY-MM-DD, YYYY-MM-DD HH:MM or ... HH:MM:SS\n"},
 };
+
+// Every command with data for scripts takes it.
+const char* const kJsonOption =
+    "  --json       the output as one JSON document on standard output; messages stay on\n"
+    "               standard error and the exit code is the same\n";
 
 // Every programmer operation takes it.
 const char* const kPortOption =
@@ -139,8 +161,9 @@ void printOverview() {
 }
 
 void printCommandHelp(const Command& c) {
-    std::printf("Usage: tarvo-cli %s [OPTIONS] %s\n\n%s.\n\nOptions:\n%s%s%s", c.name, c.synopsis, c.summary,
-                c.details, c.options.withValue.count("--port") ? kPortOption : "", kCommonOptions);
+    std::printf("Usage: tarvo-cli %s [OPTIONS] %s\n\n%s.\n\nOptions:\n%s%s%s%s", c.name, c.synopsis,
+                c.summary, c.details, c.options.flags.count("--json") ? kJsonOption : "",
+                c.options.withValue.count("--port") ? kPortOption : "", kCommonOptions);
 }
 
 int usageError(const std::string& text, const char* command) {

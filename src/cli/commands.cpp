@@ -8,6 +8,7 @@
 
 #include "cli/clihost.h"
 #include "cli/inputfile.h"
+#include "cli/output.h"
 #include "data/codec.h"
 #include "data/crc32.h"
 #include "data/csv.h"
@@ -19,17 +20,6 @@
 #include "platform/stopsignal.h"
 
 namespace {
-
-void message(const std::string& text) { std::fprintf(stderr, "tarvo-cli: %s\n", text.c_str()); }
-
-// Every piece of data goes out through here, so a full disk or a closed pipe is an error.
-int finishOutput(int code) {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        message("cannot write standard output");
-        return exitcode::kTrouble;
-    }
-    return code;
-}
 
 void printLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) std::printf("%s\n", line.c_str());
@@ -79,22 +69,93 @@ std::string hex32(uint32_t value) {
     return out;
 }
 
+bool hasHeading() {
+    return currentEprom != RT85 && FileBuffer[codec::kHeadingMarker] == codec::kHeadingPresent;
+}
+
+std::string headingDate(const HeadingRecord& h) { return std::string(h.day) + "-" + h.month + "-" + h.year; }
+
 std::string headingLine() {
     if (currentEprom == RT85) return "not stored on the RT 85";
-    if (FileBuffer[codec::kHeadingMarker] != codec::kHeadingPresent) return "none";
+    if (!hasHeading()) return "none";
     const HeadingRecord& h = storeHeading;
     return std::string("model ") + h.modelNo + ", serial " + h.serialNo + ", customer 1 " + h.cust1No +
-           ", customer 2 " + h.cust2No + ", date " + h.day + "-" + h.month + "-" + h.year;
+           ", customer 2 " + h.cust2No + ", date " + headingDate(h);
+}
+
+std::vector<int> programmedChannelNumbers() {
+    std::vector<int> numbers;
+    for (int i = 0; i < kNumChannels; ++i)
+        if (channelData[i].rxFreq != 0) numbers.push_back(i);
+    return numbers;
 }
 
 std::string programmedChannels() {
+    const std::vector<int> numbers = programmedChannelNumbers();
     std::string list;
-    int count = 0;
-    for (int i = 0; i < kNumChannels; ++i) {
-        if (channelData[i].rxFreq == 0) continue;
-        list += (count++ ? " " : "") + std::to_string(i);
+    for (int number : numbers) list += (list.empty() ? "" : " ") + std::to_string(number);
+    return std::to_string(numbers.size()) + (numbers.empty() ? "" : " (" + list + ")");
+}
+
+const char* radioTypeName() { return currentEprom == RT85 ? "RT 85" : "Z 273"; }
+
+// A band or modifier: its code and the name the text gives in brackets.
+void codeAndName(JsonWriter& json, const char* key, uint8_t table, uint8_t code) {
+    json.key(key).beginObject().key("code").number(code);
+    json.key("name").string(DT_GetFunctionName(table, code)).endObject();
+}
+
+int printInfoJson(const std::string& path) {
+    JsonWriter json = jsonDocument();
+    json.key("file").string(path).key("type").string(radioTypeName());
+    codeAndName(json, "band", 9, freqStorage[0]);
+    codeAndName(json, "modifier", 10, freqStorage[1]);
+    json.key("channels").beginArray();
+    for (int number : programmedChannelNumbers()) json.number(number);
+    json.endArray().key("heading");
+    if (hasHeading()) {
+        const HeadingRecord& h = storeHeading;
+        json.beginObject().key("model").string(h.modelNo).key("serial").string(h.serialNo);
+        json.key("customer1").string(h.cust1No).key("customer2").string(h.cust2No);
+        json.key("date").string(headingDate(h)).endObject();
+    } else {
+        json.null();
     }
-    return std::to_string(count) + (count ? " (" + list + ")" : "");
+    json.key("crc32").number(DT_Crc32(FileBuffer, kImageSize));
+    printJson(json);
+    return finishOutput(exitcode::kDone);
+}
+
+void printStrings(JsonWriter& json, const char* key, const std::vector<std::string>& texts) {
+    json.key(key).beginArray();
+    for (const std::string& text : texts) json.string(text);
+    json.endArray();
+}
+
+int printDiffJson(const Arguments& args, const ImageComparison& comparison, uint8_t radioType) {
+    JsonWriter json = jsonDocument();
+    json.key("a").string(args.files[0]).key("b").string(args.files[1]);
+    // The lines end in the raw summary, which the raw object gives.
+    std::vector<std::string> values = comparison.lines;
+    if (!comparison.raw.empty()) values.pop_back();
+    printStrings(json, "differences", values);
+    json.key("raw").beginObject().key("count").number(static_cast<long long>(comparison.raw.size()));
+    json.key("first");
+    if (comparison.raw.empty())
+        json.null();
+    else
+        json.number(comparison.raw.front().address);
+    if (args.has("--raw")) {
+        json.key("bytes").beginArray();
+        for (const RawDifference& d : comparison.raw) {
+            json.beginObject().key("address").number(d.address).key("a").number(d.a).key("b").number(d.b);
+            json.key("field").string(DT_ImageFieldName(d.address, radioType)).endObject();
+        }
+        json.endArray();
+    }
+    json.endObject();
+    printJson(json);
+    return finishOutput(comparison.raw.empty() ? exitcode::kDone : exitcode::kDifferent);
 }
 
 bool loadBoth(const Arguments& args, std::vector<uint8_t>& a, std::vector<uint8_t>& b) {
@@ -191,8 +252,9 @@ void printImportProblems(const CsvImportResult& result, const CsvImportOptions& 
 int runInfo(const Arguments& args) {
     const std::string& path = args.files[0];
     if (!openAndDecode(path, args)) return exitcode::kTrouble;
+    if (args.has("--json")) return printInfoJson(path);
     std::printf("file: %s\n", path.c_str());
-    std::printf("type: %s\n", currentEprom == RT85 ? "RT 85" : "Z 273");
+    std::printf("type: %s\n", radioTypeName());
     std::printf("band: %u (%s)\n", freqStorage[0], DT_GetFunctionName(9, freqStorage[0]));
     std::printf("modifier: %u (%s)\n", freqStorage[1], DT_GetFunctionName(10, freqStorage[1]));
     std::printf("channels: %s\n", programmedChannels().c_str());
@@ -218,7 +280,14 @@ int runCheck(const Arguments& args) {
     if (!openImage(path, args)) return exitcode::kTrouble;
     const std::string problem = decodeLoadedImage();
     const std::vector<std::string> problems = problem.empty() ? modelProblems() : std::vector{problem};
-    printLines(problems);
+    if (args.has("--json")) {
+        JsonWriter json = jsonDocument();
+        json.key("file").string(path);
+        printStrings(json, "problems", problems);
+        printJson(json);
+    } else {
+        printLines(problems);
+    }
     return finishOutput(problems.empty() ? exitcode::kDone : exitcode::kDifferent);
 }
 
@@ -232,6 +301,7 @@ int runDiff(const Arguments& args) {
         compareImages({args.files[0], a.data(), DT_DecodeImage(a.data(), typeA)},
                       {args.files[1], b.data(), DT_DecodeImage(b.data(), typeB)}, typeA);
     for (const std::string& note : comparison.notes) message(note);
+    if (args.has("--json")) return printDiffJson(args, comparison, typeA);
     printLines(comparison.lines);
     if (args.has("--raw")) printRawLines(comparison.raw, typeA);
     return finishOutput(comparison.raw.empty() ? exitcode::kDone : exitcode::kDifferent);

@@ -12,9 +12,11 @@
 #include "link/exchange.h"
 #include "link/helpctxs.h"
 #include "link/oplog.h"
+#include "link/pcserial.h"
 #include "link/serprtcl.h"
 #include "platform/clock.h"
 #include "platform/fileops.h"
+#include "platform/stopsignal.h"
 #include "shell/cluster.h"
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
@@ -24,6 +26,7 @@
 #include "shell/msgbox.h"
 #include "shell/passhook.h"
 #include "shell/radiofit.h"
+#include "shell/screentext.h"
 
 namespace {
 
@@ -144,18 +147,32 @@ const RadioDialogLayout kTypeDialog{
     "EPROM TYPE",   {20, 5, 60, 15}, hcEpromType,   {4, 7, 14, 9},
     {17, 7, 27, 9}, {4, 2, 36, 4},   {8, 1, 21, 2}, {"Midland ~M~obile (Z-273)", "~A~WA Mobile (RT 85)"},
     "~T~ype"};
-const RadioDialogLayout kPortDialog{"Com Port",     {25, 5, 55, 13},    hcPortDialog,
+// Wide enough for the device beside each port.
+const RadioDialogLayout kPortDialog{"Com Port",     {4, 5, 76, 13},     hcPortDialog,
                                     {5, 5, 15, 7},  {18, 5, 28, 7},     {6, 2, 17, 4},
                                     {10, 1, 21, 2}, {"COM 1", "COM 2"}, "~P~ort"};
+// Where the text beside the first radio button goes; the others follow a row each.
+constexpr Bounds kPortDeviceBounds{18, 2, 70, 3};
 
-// OK, Cancel, the radio buttons and their label, in that order; false after Cancel.
-bool runRadioDialog(const RadioDialogLayout& layout, uint16_t& record) {
+void addTextsBeside(TModalDialog& dialog, const std::vector<std::string>& texts, const Bounds& first) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const int row = first.top + int(i);
+        addStaticText(&dialog, cutWord(shownText(texts[i]), std::size_t(first.width())),
+                      Bounds{first.left, row, first.right, row + 1});
+    }
+}
+
+// OK, Cancel, the radio buttons and their label, in that order, and a text beside each
+// button; false after Cancel.
+bool runRadioDialog(const RadioDialogLayout& layout, uint16_t& record,
+                    const std::vector<std::string>& beside = {}, const Bounds& besideBounds = {}) {
     TModalDialog dialog{layout.title, layout.bounds};
     dialog.setHelpCtx(layout.helpCtx);
     auto* ok = dialog.addButton("~O~K", cmOK, layout.ok, true);
     dialog.addButton("Cancel", cmCancel, layout.cancel);
     auto* buttons = new TRadioButtons{&dialog, layout.items, layout.buttons};
     addLabel(&dialog, layout.labelText, layout.label, buttons);
+    addTextsBeside(dialog, beside, besideBounds);
     buttons->setValue(record);
     ok->setFocus();
     if (dialog.execute() != cmOK) return false;
@@ -220,11 +237,18 @@ public:
     void pause(int milliseconds) override { sleepMilliseconds(milliseconds); }
     void logOperation(ProgrammerOperation operation, const std::string& file, bool withImage,
                       const std::string& result) override {
-        if (operationsLog.record(operation, file, withImage, result)) showWarning(operationsLog.problem());
+        // A stop signal ends the exchange as a cancel would; the log tells it apart.
+        const std::string logged = caughtStopSignal() ? kInterruptedResult : result;
+        const std::string port = portLogText(currentPort, serialDevicePath(currentPort));
+        if (operationsLog.record(operation, file, withImage, logged, port))
+            showWarning(operationsLog.problem());
     }
 
     bool runTypeDialog(uint16_t& record) override { return runRadioDialog(kTypeDialog, record); }
-    bool runPortDialog(uint16_t& record) override { return runRadioDialog(kPortDialog, record); }
+    bool runPortDialog(uint16_t& record) override {
+        return runRadioDialog(kPortDialog, record, {serialDevicePath(1), serialDevicePath(2)},
+                              kPortDeviceBounds);
+    }
 
     PrinterStatus printerState() override { return printerStatus(); }
     bool print(PrintKind kind) override {
