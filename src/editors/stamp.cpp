@@ -11,6 +11,7 @@
 namespace {
 
 constexpr const char* kNoRt85Heading = "the RT 85 keeps no heading";
+constexpr const char* kUnreadHeading = "no model number: the heading is written but never read back";
 
 // One field to set: its text and where the model keeps it.
 struct StampField {
@@ -105,6 +106,8 @@ StampedImage stampHeading(const uint8_t* image, uint8_t radioType, const Heading
     if (!encoded) {
         result.image.clear();
         result.problems.push_back("no band row to encode the image with");
+    } else if (result.image[codec::kHeadingMarker] != codec::kHeadingPresent) {
+        result.warnings.push_back(kUnreadHeading);
     }
     return result;
 }

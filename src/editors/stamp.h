@@ -26,6 +26,8 @@ std::vector<std::string> headingStampProblems(const HeadingStamp& stamp);
 struct StampedImage {
     std::vector<uint8_t> image;  // 2048 bytes; empty when refused
     std::vector<std::string> problems;
+    // Written, but worth a word: a heading without a model number is never read back.
+    std::vector<std::string> warnings;
 };
 
 // The image (2048 bytes) decoded as the radio type, the fields set and upper-cased as the

@@ -54,8 +54,14 @@ TEST_F(Stamp, ANewModelNumberMarksTheHeadingPresent) {
     std::vector<uint8_t> base(kImageSize);
     ASSERT_TRUE(DT_EncodeImage(base.data()));
     ASSERT_EQ(base[0x5FF], 0xFF);
+    const StampedImage unread = stampHeading(base.data(), Z273, HeadingStamp{"1", {}, {}, {}, {}});
+    EXPECT_EQ(unread.image[0x5F5], 0x01);
+    EXPECT_EQ(unread.image[0x5FF], 0xFF);
+    EXPECT_EQ(unread.warnings,
+              std::vector<std::string>{"no model number: the heading is written but never read back"});
     const StampedImage stamped = stampHeading(base.data(), Z273, HeadingStamp{"1", "2", {}, {}, {}});
     ASSERT_TRUE(stamped.problems.empty());
+    EXPECT_TRUE(stamped.warnings.empty());
     EXPECT_EQ(stamped.image[0x5FF], 0x07);
     EXPECT_EQ(stamped.image[0x5F5], 0x01);
     EXPECT_EQ(stamped.image[0x5F1], 0x02);
