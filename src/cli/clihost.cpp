@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/inputfile.h"
 #include "data/data.h"
+#include "editors/imagecheck.h"
 #include "link/exchange.h"
 #include "link/pcserial.h"
 #include "link/serprtcl.h"
@@ -48,6 +49,7 @@ LinkPort linkPortOf(const std::string& value) {
 int operationExitCode(const OperationOutcome& outcome) {
     if (outcome.stopSignal) return stopExitCode(outcome.stopSignal);
     if (outcome.fileProblem) return exitcode::kTrouble;
+    if (outcome.refused) return exitcode::kDifferent;
     if (outcome.result == kLoggedOk || outcome.result == kVerifyOkResult) return exitcode::kDone;
     if (outcome.result.rfind(kVerifyFailedResult, 0) == 0) return exitcode::kDifferent;
     if (outcome.lastEnd == ReplyEnd::BlankFail) return exitcode::kNotBlank;
@@ -98,14 +100,40 @@ void CliHost::takeFittingType(const std::string& path, const uint8_t* image) {
     if (!note.empty()) say(false, note);
 }
 
+// The heading of the command line put onto FileBuffer and the model; why not, or empty.
+std::string CliHost::stampSource(const std::string& path) {
+    if (settings.stamp.empty()) return {};
+    const StampedImage stamped = stampHeading(FileBuffer, currentEprom, settings.stamp);
+    std::string failure;
+    for (const std::string& problem : stamped.problems)
+        failure += (failure.empty() ? "" : "\n") + path + ": " + problem;
+    if (!failure.empty()) return failure;
+    for (const std::string& warning : stamped.warnings) say(false, path + ": warning: " + warning);
+    std::memcpy(FileBuffer, stamped.image.data(), sizeof FileBuffer);
+    DT_ReadFile();
+    return {};
+}
+
+bool CliHost::sourcePassesCheck(const std::string& path) {
+    if (!settings.checkSource) return true;
+    const std::vector<std::string> problems = modelProblems();
+    if (problems.empty()) return true;
+    for (const std::string& problem : problems) say(false, path + ": " + problem);
+    say(false, path + ": not programmed: the check finds " + std::to_string(problems.size()) + " problem" +
+                   (problems.size() == 1 ? "" : "s") + "; --force programs it anyway");
+    done.refused = true;
+    return false;
+}
+
 bool CliHost::openWholeImageFile(const std::string& path) {
     std::string failure = loadImage(path);
     if (failure.empty()) takeFittingType(path, FileBuffer);
     const std::string problem = failure.empty() ? decodeLoadedImage() : std::string();
     if (!problem.empty()) failure = path + ": " + problem;
+    if (failure.empty()) failure = stampSource(path);
     if (failure.empty()) {
         currentFileName = path;
-        return true;
+        return sourcePassesCheck(path);
     }
     done.fileProblem = true;
     say(false, failure);

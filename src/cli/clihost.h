@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/stamp.h"
 #include "link/epromflow.h"
 
 // Where the unit hangs: COM1 or COM2 as the driver maps them, or a terminal device.
@@ -22,20 +23,23 @@ LinkPort linkPortOf(const std::string& value);
 struct CliSettings {
     std::string file;  // the file of the command: the read's target, the source of program and verify
     LinkPort port;
-    bool progress = false;   // draw the phase and the bytes moved on standard error
-    bool typeGiven = false;  // --type named the radio type; else each image is read as the type it fits
+    bool progress = false;     // draw the phase and the bytes moved on standard error
+    bool typeGiven = false;    // --type named the radio type; else each image is read as the type it fits
+    HeadingStamp stamp;        // put onto the source image before it is sent; the file stays as it is
+    bool checkSource = false;  // refuse a source image that the check finds problems in
 };
 
 // What an operation left behind, for its exit code.
 struct OperationOutcome {
     int stopSignal = 0;                 // the stop signal that cut it short, 0 for none
-    bool fileProblem = false;           // a file could not be loaded, decoded or written
+    bool fileProblem = false;           // a file could not be loaded, decoded, stamped or written
+    bool refused = false;               // the check found problems in the source image
     std::string result;                 // the result the operations log got, empty when none was logged
     ReplyEnd lastEnd = ReplyEnd::None;  // how the last exchange ended
 };
 
-// 0 done, 1 verify mismatch, 2 a file error, 3 a link failure or time-out, 4 the chip is not
-// blank, 128 + N stopped by signal N.
+// 0 done, 1 verify mismatch or a refused source, 2 a file error, 3 a link failure or time-out, 4 the chip is
+// not blank, 128 + N stopped by signal N.
 int operationExitCode(const OperationOutcome& outcome);
 
 struct CliMessage {
@@ -92,6 +96,8 @@ private:
     void clearProgress();
     void say(bool isInformation, const std::string& text);
     void takeFittingType(const std::string& path, const uint8_t* image);
+    std::string stampSource(const std::string& path);
+    bool sourcePassesCheck(const std::string& path);
 
     CliSettings settings;
     OperationOutcome done;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,31 @@ struct Command {
     int (*run)(const Arguments&);
     const char* details;
 };
+
+// The heading fields that set writes and program stamps.
+const char* const kHeadingOptions =
+    "  --serial S     the serial number, 1 to 8 hexadecimal digits\n"
+    "  --model M      the model number, 1 to 4 hexadecimal digits\n"
+    "  --customer1 C  the customer 1 number, 1 to 3 hexadecimal digits\n"
+    "  --customer2 C  the customer 2 number, 1 to 7 hexadecimal digits\n"
+    "  --date D-M-Y   the date, each part 1 or 2 hexadecimal digits (5-3-07)\n"
+    "                 An empty value empties the field; a field not given keeps its value.\n"
+    "                 The heading is read back only with a model number. Z-273 only.\n";
+const std::string kSetDetails = std::string("  -o OUT         the image to write\n") + kHeadingOptions;
+const std::string kProgramDetails =
+    std::string(
+        "  --no-verify      take the unit's word for it, without the read-back\n"
+        "  --no-blank-check program without checking first that the chip is erased\n"
+        "  --force          program an image that check finds problems in\n"
+        "  With heading fields, they are put into the bytes sent to the chip and compared with\n"
+        "  the read-back; FILE stays as it is.\n") +
+    kHeadingOptions;
+const std::set<std::string> kHeadingValues = {"--serial", "--model", "--customer1", "--customer2", "--date"};
+
+std::set<std::string> withHeading(std::set<std::string> values) {
+    values.insert(kHeadingValues.begin(), kHeadingValues.end());
+    return values;
+}
 
 const Command kCommands[] = {
     {"info",
@@ -72,6 +98,25 @@ const Command kCommands[] = {
      "               whatever their Location; a row past channel 79 has no channel left\n"
      "  --first-channel N\n"
      "               the first channel --renumber gives, 0-79; default 0\n"},
+    {"new",
+     "-o FILE --band N --modifier M",
+     "a base image of the screen program's defaults on one band row, no heading",
+     0,
+     {{}, {"-o", "--band", "--modifier", "--centre"}},
+     runNew,
+     "  -o FILE        the image to write (an existing file is replaced)\n"
+     "  --band N       the band number (the Z-273 0 to 4, the RT 85 1 to 3)\n"
+     "  --modifier M   the modifier by number (0 none, 1 A ...) or letter (N none, A ...)\n"
+     "  --centre RX,TX the centre channel pair, Z-273 band 2 with a modifier: one of the two\n"
+     "                 pairs the Center Channel dialog offers (146.98,147.15)\n"
+     "  --type T       the radio type of the image, z273 (default) or rt85\n"},
+    {"set",
+     "FILE -o OUT",
+     "the heading fields put onto FILE by the heading dialog's rules, written to OUT",
+     1,
+     {{}, withHeading({"-o"})},
+     runSet,
+     kSetDetails.c_str()},
     {"version", "", "the programmer unit's version on standard output", 0, {{}, {"--port"}}, runVersion, ""},
     {"blank", "", "checks that the chip is erased; exit 4 when it is not", 0, {{}, {"--port"}}, runBlank, ""},
     {"read",
@@ -83,11 +128,11 @@ const Command kCommands[] = {
      "  -o FILE      the image to write (an existing file is replaced)\n"},
     {"program",
      "FILE",
-     "programs the chip from FILE, then reads it back and compares",
+     "checks FILE and that the chip is blank, programs the chip, then reads it back and compares",
      1,
-     {{"--no-verify"}, {"--port"}},
+     {{"--no-verify", "--no-blank-check", "--force"}, withHeading({"--port"})},
      runProgram,
-     "  --no-verify  take the unit's word for it, without the read-back\n"},
+     kProgramDetails.c_str()},
     {"verify",
      "FILE",
      "reads the chip and compares it with FILE; exit 1 on a difference; never writes",

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,8 @@
 #include "data/imagemap.h"
 #include "editors/imagecheck.h"
 #include "editors/imagediff.h"
+#include "editors/modrules.h"
+#include "editors/stamp.h"
 #include "platform/fileops.h"
 #include "platform/stopsignal.h"
 
@@ -190,16 +195,20 @@ LinkPort portOf(const Arguments& args) {
     return linkPortOf("COM" + std::to_string(currentPort));
 }
 
-// Runs an operation flow on the command line. A quiet success shows no result; with data, the
-// result of the last exchange is the data and goes to standard output.
-int runOperation(const Arguments& args, void (*flow)(EpromHost&), const std::string& file,
-                 bool resultIsData = false) {
-    currentEprom = givenRadioType(args);
+CliSettings operationSettings(const Arguments& args, const std::string& file) {
     CliSettings settings;
     settings.file = file;
     settings.typeGiven = typeGiven(args);
     settings.port = portOf(args);
     settings.progress = !args.has("-q") && isatty(STDERR_FILENO);
+    return settings;
+}
+
+// Runs an operation flow on the command line. A quiet success shows no result; with data, the
+// result of the last exchange is the data and goes to standard output.
+int runOperation(const Arguments& args, const std::function<void(EpromHost&)>& flow,
+                 const CliSettings& settings, bool resultIsData = false) {
+    currentEprom = givenRadioType(args);
     CliHost host{settings};
     // From here a stop signal ends the exchange in progress; the flow then closes the link,
     // which puts the port's line settings back, and logs the operation as interrupted.
@@ -245,6 +254,82 @@ void printImportProblems(const CsvImportResult& result, const CsvImportOptions& 
                 "; " + out + " not written");
     else if (options.partial)
         message(DT_TakenRowsText(result) + (result.channels == 0 ? "; " + out + " not written" : ""));
+}
+
+// The heading fields the command line gives.
+HeadingStamp stampOf(const Arguments& args) {
+    HeadingStamp stamp;
+    const std::pair<const char*, std::optional<std::string>*> options[] = {
+        {"--serial", &stamp.serial},       {"--model", &stamp.model}, {"--customer1", &stamp.customer1},
+        {"--customer2", &stamp.customer2}, {"--date", &stamp.date},
+    };
+    for (const auto& [option, field] : options)
+        if (args.values.count(option)) *field = args.values.at(option);
+    return stamp;
+}
+
+const char* radioName(uint8_t radioType) { return radioType == RT85 ? "the RT 85" : "the Z-273"; }
+
+bool isNumber(const std::string& text) {
+    return !text.empty() && text.size() <= 3 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// "band 2, modifier D (4): 136-174 MHz, 2.5 kHz" for every row of the radio type.
+std::string bandRowLines(uint8_t radioType) {
+    std::string lines;
+    for (int band = 0; band <= UINT8_MAX; ++band)
+        for (const ModifierChoice& choice : modifierChoices(radioType, static_cast<uint8_t>(band))) {
+            const BandEntry* row = codec::bandRowOf(radioType, static_cast<uint8_t>(band), choice.number);
+            lines += "\n  band " + std::to_string(band) + ", modifier " + modifierLetter(choice) + " (" +
+                     std::to_string(choice.number) + "): " + bandRangeText(*row) + ", " + stepText(*row);
+        }
+    return lines;
+}
+
+// The modifier a --modifier names on the band, by its number or its letter; null when the band
+// has no such row.
+const ModifierChoice* namedModifier(const std::vector<ModifierChoice>& choices, const std::string& named) {
+    for (const ModifierChoice& choice : choices) {
+        const bool byNumber = isNumber(named) && std::stoi(named) == choice.number;
+        const bool byLetter =
+            named.size() == 1 && std::toupper(static_cast<unsigned char>(named[0])) == modifierLetter(choice);
+        if (byNumber || byLetter) return &choice;
+    }
+    return nullptr;
+}
+
+// The centre pair --centre names among those the row offers: 1 the A band, 2 the B band; 0
+// with the message given when it names none.
+int centreChoiceOf(const std::string& value, uint8_t radioType, uint8_t band, uint8_t modifier) {
+    const CentreAccess access = centreAccess(radioType, band, modifier);
+    if (access != CentreAccess::Open) {
+        message(std::string("--centre: ") + (access == CentreAccess::NotForThisEprom
+                                                 ? "Not Available For this EPROM"
+                                                 : "Incorrect Band and/or Modifier Codes"));
+        return 0;
+    }
+    char* end = nullptr;
+    const double rx = std::strtod(value.c_str(), &end);
+    const double tx = *end == ',' ? std::strtod(end + 1, &end) : 0;
+    const CenterPair pairs[] = {centerFreqA[modifier - 1], centerFreqB[modifier - 1]};
+    for (int i = 0; i < 2; ++i)
+        if (*end == '\0' && std::fabs(rx - pairs[i].rxCenter) < 5e-4 &&
+            std::fabs(tx - pairs[i].txCenter) < 5e-4)
+            return i + 1;
+    char offered[96];
+    std::snprintf(offered, sizeof offered, "%.3f,%.3f (A band) or %.3f,%.3f (B band)", pairs[0].rxCenter,
+                  pairs[0].txCenter, pairs[1].rxCenter, pairs[1].txCenter);
+    message("--centre " + value + ": the row offers " + offered);
+    return 0;
+}
+
+bool writeImage(const std::string& out, const uint8_t* image, const Arguments& args) {
+    if (FL_SaveImageFile(out, image) != SaveResult::Saved) {
+        message(out + ": cannot be written");
+        return false;
+    }
+    if (!args.has("-q")) message(out + " written");
+    return true;
 }
 
 }  // namespace
@@ -351,9 +436,79 @@ int runImportCsv(const Arguments& args) {
     return exitcode::kDone;
 }
 
-int runVersion(const Arguments& args) { return runOperation(args, runEpromVersion, "", true); }
+int runNew(const Arguments& args) {
+    const std::string out = args.value("-o", "");
+    const std::string bandText = args.value("--band", "");
+    const std::string modifierText = args.value("--modifier", "");
+    if (out.empty() || bandText.empty() || modifierText.empty()) {
+        message("new needs -o FILE, --band N and --modifier M");
+        return exitcode::kTrouble;
+    }
+    const uint8_t radioType = givenRadioType(args);
+    const int band = isNumber(bandText) ? std::stoi(bandText) : -1;
+    const std::vector<ModifierChoice> choices = band >= 0 && band <= UINT8_MAX
+                                                    ? modifierChoices(radioType, static_cast<uint8_t>(band))
+                                                    : std::vector<ModifierChoice>{};
+    const ModifierChoice* modifier = namedModifier(choices, modifierText);
+    if (!modifier) {
+        messageLines(std::string(radioName(radioType)) + " has no band " + bandText + ", modifier " +
+                     modifierText + "; its rows are:" + bandRowLines(radioType));
+        return exitcode::kTrouble;
+    }
+    currentEprom = radioType;
+    resetForBandAndModifier(static_cast<uint8_t>(band), modifier->number);
+    if (args.values.count("--centre")) {
+        const int centre =
+            centreChoiceOf(args.value("--centre", ""), radioType, freqStorage[0], freqStorage[1]);
+        if (!centre) return exitcode::kTrouble;
+        DT_SetCenterValues(centre);
+    }
+    uint8_t image[kImageSize];
+    if (!DT_EncodeImage(image)) {
+        message("no band row to encode the image with; " + out + " not written");
+        return exitcode::kTrouble;
+    }
+    // The band code byte of a few RT 85 rows names another row or none.
+    ModelSnapshot readBack{};
+    if (!DT_DecodeAside(image, radioType, &readBack) || readBack.radioType != radioType ||
+        readBack.freq[0] != freqStorage[0] || readBack.freq[1] != freqStorage[1]) {
+        message(std::string(radioName(radioType)) + "'s image of band " + bandText + ", modifier " +
+                modifierText + " is not read back as that row; " + out + " not written");
+        return exitcode::kTrouble;
+    }
+    return writeImage(out, image, args) ? exitcode::kDone : exitcode::kTrouble;
+}
 
-int runBlank(const Arguments& args) { return runOperation(args, runEpromBlankCheck, ""); }
+int runSet(const Arguments& args) {
+    const std::string& path = args.files[0];
+    const std::string out = args.value("-o", "");
+    const HeadingStamp stamp = stampOf(args);
+    if (out.empty() || stamp.empty()) {
+        message("set needs -o OUT and one of --serial, --model, --customer1, --customer2, --date");
+        return exitcode::kTrouble;
+    }
+    const std::string failure = loadImage(path);
+    if (!failure.empty()) {
+        message(failure);
+        return exitcode::kTrouble;
+    }
+    const StampedImage stamped = stampHeading(FileBuffer, radioTypeOf(args, path, FileBuffer), stamp);
+    for (const std::string& problem : stamped.problems) message(path + ": " + problem);
+    if (!stamped.problems.empty()) {
+        message(out + " not written");
+        return exitcode::kTrouble;
+    }
+    for (const std::string& warning : stamped.warnings) message(out + ": warning: " + warning);
+    return writeImage(out, stamped.image.data(), args) ? exitcode::kDone : exitcode::kTrouble;
+}
+
+int runVersion(const Arguments& args) {
+    return runOperation(args, runEpromVersion, operationSettings(args, ""), true);
+}
+
+int runBlank(const Arguments& args) {
+    return runOperation(args, runEpromBlankCheck, operationSettings(args, ""));
+}
 
 int runRead(const Arguments& args) {
     const std::string out = args.value("-o", "");
@@ -361,12 +516,20 @@ int runRead(const Arguments& args) {
         message("read needs -o FILE");
         return exitcode::kTrouble;
     }
-    return runOperation(args, runEpromRead, out);
+    return runOperation(args, runEpromRead, operationSettings(args, out));
 }
 
 int runProgram(const Arguments& args) {
-    return runOperation(args, args.has("--no-verify") ? runEpromProgramWithoutVerify : runEpromProgram,
-                        args.files[0]);
+    CliSettings settings = operationSettings(args, args.files[0]);
+    settings.stamp = stampOf(args);
+    settings.checkSource = !args.has("--force");
+    const bool verify = !args.has("--no-verify");
+    if (args.has("--no-blank-check"))
+        return runOperation(args, verify ? runEpromProgram : runEpromProgramWithoutVerify, settings);
+    return runOperation(
+        args, [verify](EpromHost& host) { runEpromProgramOnBlankChip(host, verify); }, settings);
 }
 
-int runVerify(const Arguments& args) { return runOperation(args, runEpromVerify, args.files[0]); }
+int runVerify(const Arguments& args) {
+    return runOperation(args, runEpromVerify, operationSettings(args, args.files[0]));
+}

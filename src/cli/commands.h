@@ -19,6 +19,10 @@ int runCheck(const Arguments& args);
 int runDiff(const Arguments& args);
 int runExportCsv(const Arguments& args);
 int runImportCsv(const Arguments& args);
+// A base image of the screen program's defaults on one band row; the heading fields put onto a
+// copy of an image.
+int runNew(const Arguments& args);
+int runSet(const Arguments& args);
 
 // The programmer operations, run by the screen program's operation flows; --port names the
 // unit's port (default: the one tarvo.opt holds).

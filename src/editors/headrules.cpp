@@ -9,7 +9,6 @@ namespace {
 
 struct CheckedField {
     std::string_view text;
-    const char* message;
     HeadingField field;
 };
 
@@ -22,13 +21,10 @@ std::string_view fieldText(const char (&field)[N]) {
 // The date is checked like the numbers: its characters become image nibbles too.
 std::vector<CheckedField> checkedFields(const HeadingRecord& h) {
     return {
-        {fieldText(h.modelNo), "Incorrect Model Number", HeadingField::Model},
-        {fieldText(h.serialNo), "Incorrect Serial Number", HeadingField::Serial},
-        {fieldText(h.cust1No), "Incorrect Customer 1 Number", HeadingField::Cust1},
-        {fieldText(h.cust2No), "Incorrect Customer 2 Number", HeadingField::Cust2},
-        {fieldText(h.day), "Incorrect Date", HeadingField::Day},
-        {fieldText(h.month), "Incorrect Date", HeadingField::Month},
-        {fieldText(h.year), "Incorrect Date", HeadingField::Year},
+        {fieldText(h.modelNo), HeadingField::Model}, {fieldText(h.serialNo), HeadingField::Serial},
+        {fieldText(h.cust1No), HeadingField::Cust1}, {fieldText(h.cust2No), HeadingField::Cust2},
+        {fieldText(h.day), HeadingField::Day},       {fieldText(h.month), HeadingField::Month},
+        {fieldText(h.year), HeadingField::Year},
     };
 }
 
@@ -44,13 +40,23 @@ void upperCaseField(char (&field)[N]) {
     field[N - 1] = '\0';
 }
 
-bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-
 }  // namespace
+
+const char* headingFieldMessage(HeadingField field) {
+    switch (field) {
+    case HeadingField::Model: return "Incorrect Model Number";
+    case HeadingField::Serial: return "Incorrect Serial Number";
+    case HeadingField::Cust1: return "Incorrect Customer 1 Number";
+    case HeadingField::Cust2: return "Incorrect Customer 2 Number";
+    default: return "Incorrect Date";
+    }
+}
+
+bool isHeadingDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
 std::optional<HeadingField> firstBadHeadingField(const HeadingRecord& entered) {
     for (const CheckedField& field : checkedFields(entered))
-        if (!std::all_of(field.text.begin(), field.text.end(), isHexDigit)) return field.field;
+        if (!std::all_of(field.text.begin(), field.text.end(), isHeadingDigit)) return field.field;
     return std::nullopt;
 }
 
@@ -58,7 +64,7 @@ std::vector<std::string> headingWarnings(const HeadingRecord& entered) {
     std::vector<std::string> warnings;
     for (const CheckedField& field : checkedFields(entered))
         for (char c : field.text)
-            if (!isHexDigit(c)) warnings.emplace_back(field.message);
+            if (!isHeadingDigit(c)) warnings.emplace_back(headingFieldMessage(field.field));
     return warnings;
 }
 

@@ -11,6 +11,10 @@
 enum class HeadingField { Model, Serial, Cust1, Cust2, Day, Month, Year };
 constexpr std::size_t kHeadingFields = 7;
 
+// The warning a bad character of the field gives: "Incorrect Serial Number".
+const char* headingFieldMessage(HeadingField field);
+bool isHeadingDigit(char c);
+
 // The first field, in that order, with a character that is not a hexadecimal digit.
 std::optional<HeadingField> firstBadHeadingField(const HeadingRecord& entered);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "data/codec.h"
@@ -109,6 +110,8 @@ std::vector<std::string> modifierTexts(uint8_t radioType, uint8_t band,
     }
     return texts;
 }
+
+char modifierLetter(const ModifierChoice& choice) { return std::strchr(choice.text, '~')[1]; }
 
 int modifierButtonOf(const std::vector<ModifierChoice>& choices, uint8_t modifier) {
     for (std::size_t i = 0; i < choices.size(); ++i)

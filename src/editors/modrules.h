@@ -38,6 +38,8 @@ std::vector<ModifierChoice> modifierChoices(uint8_t radioType, uint8_t band);
 // Each choice's name with the band range and channel step of its row beside it.
 std::vector<std::string> modifierTexts(uint8_t radioType, uint8_t band,
                                        const std::vector<ModifierChoice>& choices);
+// The letter a choice is marked with: N for "~N~O Modifier", D for "Modifier Code - ~D~".
+char modifierLetter(const ModifierChoice& choice);
 int modifierButtonOf(const std::vector<ModifierChoice>& choices, uint8_t modifier);
 // A band without a list has no modifier, so it gets 0; no button keeps the stored number.
 uint8_t chosenModifier(const std::vector<ModifierChoice>& choices, int button, uint8_t stored);

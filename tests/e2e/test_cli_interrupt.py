@@ -95,7 +95,7 @@ class CliInterrupt(unittest.TestCase):
         cases = [
             # args, trace marker of a moving block, log operation
             (["read", "-o", "read.dat"], "# read block", "READ"),
-            (["program", "image.dat"], "# data block", "PROGRAM"),
+            (["program", "--force", "--no-blank-check", "image.dat"], "# data block", "PROGRAM"),
             (["verify", "image.dat"], "# read block", "VERIFY"),
         ]
         for args, marker, operation in cases:

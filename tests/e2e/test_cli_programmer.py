@@ -70,12 +70,15 @@ class CliProgrammer(unittest.TestCase):
             (["blank"], [], IMAGE, 4, "", ["tarvo-cli: Blank Check FAIL Addr 0000 hex"], IMAGE),
             (["blank"], ["--fault", "refuse-type"], None, 3, "", ["Unable to Set EPROM Type"], BLANK),
             (["blank"], ["--fault", "error-reply"], None, 3, "", ["Error at"], BLANK),
-            (["program", "image.dat"], [], None, 0, "",
+            # The fixture has scan-list entries the check refuses: --force programs it as it is.
+            (["program", "--force", "image.dat"], [], None, 0, "",
              ["tarvo-cli: Programming Complete!\ntarvo-cli: Verify OK: 2048 bytes\n"], IMAGE),
-            (["program", "--no-verify", "image.dat"], [], None, 0, "",
+            (["program", "--force", "--no-verify", "image.dat"], [], None, 0, "",
              ["tarvo-cli: Programming Complete!\n"], IMAGE),
-            (["program", "image.dat"], ["--fault", "write-lie"], None, 1, "", ["Verify FAILED at 0x0000"], BLANK),
-            (["program", "image.dat"], [], OTHER, 3, "", ["tarvo-cli: Error at"], None),
+            (["program", "--force", "image.dat"], ["--fault", "write-lie"], None, 1, "", ["Verify FAILED at 0x0000"],
+             BLANK),
+            (["program", "--force", "image.dat"], [], OTHER, 4, "", ["tarvo-cli: chip not blank\n"], OTHER),
+            (["program", "--force", "--no-blank-check", "image.dat"], [], OTHER, 3, "", ["tarvo-cli: Error at"], None),
             (["program", "short.dat"], [], None, 2, "", ["short.dat: 2047 bytes; an image has 2048"], BLANK),
             (["program", "missing.dat"], [], None, 2, "", ["missing.dat: No such file or directory"], BLANK),
             (["verify", "image.dat"], [], IMAGE, 0, "", ["tarvo-cli: Verify OK: 2048 bytes\n"], IMAGE),
@@ -98,10 +101,10 @@ class CliProgrammer(unittest.TestCase):
             self.assertNotIn(hint, got[2])
 
     def test_weak_chip_fails_the_verify_unless_it_is_left_out(self):
-        got, _ = self.against_unit(["program", "image.dat"], "--fault", "weak-bits=3")
+        got, _ = self.against_unit(["program", "--force", "image.dat"], "--fault", "weak-bits=3")
         self.expect(got, 1, "", "tarvo-cli: Verify FAILED at 0x", "3 bytes differ",
                     "not programmed: the chip may be weak")
-        got, _ = self.against_unit(["program", "--no-verify", "image.dat"], "--fault", "weak-bits=3")
+        got, _ = self.against_unit(["program", "--force", "--no-verify", "image.dat"], "--fault", "weak-bits=3")
         self.expect(got, 0, "", "Programming Complete!")
         self.assertNotIn("Verify", got[2])
 
@@ -154,7 +157,7 @@ class CliProgrammer(unittest.TestCase):
     def test_log_and_trace_as_the_screen_program_writes_them(self):
         trace = self.path("link.trace")
         with Unit("--no-pacing") as unit:
-            self.expect(self.run_cli(unit.env(TARVO_TRACE=trace), "program", "-q", "image.dat"), 0, "")
+            self.expect(self.run_cli(unit.env(TARVO_TRACE=trace), "program", "-q", "--force", "image.dat"), 0, "")
             self.expect(self.run_cli(unit.env(TARVO_LOG=self.path("elsewhere.log")), "blank"), 4, "", "FAIL")
             self.expect(self.run_cli(unit.env(TARVO_LOG=""), "version"), 0, "Tarvo V1.2\n")
         crc = "%08X" % image_crc(IMAGE)
@@ -168,7 +171,9 @@ class CliProgrammer(unittest.TestCase):
         lines = self.read("link.trace").decode().splitlines()
         self.assertTrue(lines[0].startswith("# Tarvo link trace ") and lines[0].endswith(" COM1 " + str(unit.link)))
         comments = [line.split("# ", 1)[1] for line in lines[1:]]
-        self.assertEqual(comments[:3], ["set type Z-273", "reply 0x86 ok: type set", "program 0x0000 2048 bytes"])
+        # The chip is checked blank before the first block goes out.
+        self.assertEqual(comments[:5], ["set type Z-273", "reply 0x86 ok: type set", "blank check",
+                                        "reply 0x82 blank", "program 0x0000 2048 bytes"])
         self.assertIn("reply 0x83 programming complete", comments)
         self.assertEqual(comments[-1], "reply 0x84 read complete")
         self.assertEqual(sum(c.startswith("read block") for c in comments), 147)

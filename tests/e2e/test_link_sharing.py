@@ -211,7 +211,7 @@ class StalledLogAndTrace(LinkCase):
         with open(self.path("read.dat"), "rb") as f:
             self.assertEqual(f.read(), chip)
         blank = self.unit("--no-pacing")
-        code, err = self.run_cli(blank, "program", "-q", "read.dat", **env)
+        code, err = self.run_cli(blank, "program", "-q", "--force", "read.dat", **env)
         self.assertEqual(code, 0, err)
         self.assertEqual(blank.chip(), chip)
 

@@ -100,7 +100,7 @@ TEST_F(CliOperation, AStopSignalEndsEveryOperationAsInterrupted) {
         const char* logged;
     } cases[] = {
         {{"read", "-o", path("read.dat")}, SIGINT, "\tREAD\t"},
-        {{"program", path("image.dat")}, SIGTERM, "\tPROGRAM\t"},
+        {{"program", "--force", path("image.dat")}, SIGTERM, "\tPROGRAM\t"},
         {{"verify", path("image.dat")}, SIGHUP, "\tVERIFY\t"},
         {{"blank"}, SIGINT, "\tBLANK\t"},
     };
