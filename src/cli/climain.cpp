@@ -63,6 +63,15 @@ const Command kCommands[] = {
      "  -o OUT.dat   the image to write (only when every row passes the channel rules)\n"
      "  --replace    empty every channel and both scan lists first; otherwise the channels\n"
      "               the plan does not name keep their values\n"},
+    {"convert",
+     "IN OUT",
+     "the image of IN written to OUT as a raw image, Intel HEX or S-records",
+     2,
+     {{}, {"--from", "--to"}},
+     runConvert,
+     "  --from F     the format of IN: raw, hex or srec; without it, taken from the extension:\n"
+     "               .hex and .ihx Intel HEX, .s19, .srec and .mot S-records, others raw\n"
+     "  --to F       the format of OUT, the same way\n"},
     {"version", "", "the programmer unit's version on standard output", 0, {{}, {"--port"}}, runVersion, ""},
     {"blank", "", "checks that the chip is erased; exit 4 when it is not", 0, {{}, {"--port"}}, runBlank, ""},
     {"read",

@@ -12,6 +12,7 @@
 #include "data/crc32.h"
 #include "data/csv.h"
 #include "data/diff.h"
+#include "data/imageformat.h"
 #include "data/imagemap.h"
 #include "editors/imagecheck.h"
 #include "editors/imagediff.h"
@@ -244,6 +245,30 @@ int runImportCsv(const Arguments& args) {
         return exitcode::kTrouble;
     }
     if (FL_SaveImageFile(out, image.data()) != SaveResult::Saved) {
+        message(out + ": cannot be written");
+        return exitcode::kTrouble;
+    }
+    if (!args.has("-q")) message(out + " written");
+    return exitcode::kDone;
+}
+
+int runConvert(const Arguments& args) {
+    const std::string& in = args.files[0];
+    const std::string& out = args.files[1];
+    ImageFormat from = DT_ImageFormatOfName(in), to = DT_ImageFormatOfName(out);
+    for (auto [option, format] : {std::pair{"--from", &from}, std::pair{"--to", &to}}) {
+        const std::string word = args.value(option, "");
+        if (!word.empty() && !DT_ImageFormatOfWord(word, *format)) {
+            message(std::string(option) + " is raw, hex or srec, not " + word);
+            return exitcode::kTrouble;
+        }
+    }
+    const std::string failure = loadImage(in, from);
+    if (!failure.empty()) {
+        message(failure);
+        return exitcode::kTrouble;
+    }
+    if (FL_SaveImageFile(out, FileBuffer, to) != SaveResult::Saved) {
         message(out + ": cannot be written");
         return exitcode::kTrouble;
     }

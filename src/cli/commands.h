@@ -19,6 +19,8 @@ int runCheck(const Arguments& args);
 int runDiff(const Arguments& args);
 int runExportCsv(const Arguments& args);
 int runImportCsv(const Arguments& args);
+// Writes the image of one file in another format: raw, Intel HEX or S-records.
+int runConvert(const Arguments& args);
 
 // The programmer operations, run by the screen program's operation flows; --port names the
 // unit's port (default: the one tarvo.opt holds).
