@@ -157,7 +157,8 @@ struct Step {
 Step refused(std::string problem) { return {std::move(problem), false}; }
 
 std::string checksumProblem(uint8_t found, uint8_t expected) {
-    return "bad checksum 0x" + hexText(found, 2) + " (the record's bytes give 0x" + hexText(expected, 2) + ")";
+    return "bad checksum 0x" + hexText(found, 2) + " (the record's bytes give 0x" + hexText(expected, 2) +
+           ")";
 }
 
 std::string lengthProblem(std::size_t said, std::size_t held) {
@@ -288,10 +289,14 @@ std::string DT_ImageTextTooLong(const std::string& name, long long size) {
 }
 
 bool DT_ImageFormatOfWord(const std::string& word, ImageFormat& format) {
-    if (word == "raw") format = ImageFormat::Raw;
-    else if (word == "hex") format = ImageFormat::IntelHex;
-    else if (word == "srec") format = ImageFormat::SRecord;
-    else return false;
+    if (word == "raw")
+        format = ImageFormat::Raw;
+    else if (word == "hex")
+        format = ImageFormat::IntelHex;
+    else if (word == "srec")
+        format = ImageFormat::SRecord;
+    else
+        return false;
     return true;
 }
 

@@ -123,6 +123,7 @@ static bool loadImageText(int fd, const struct stat& info, const std::string& pa
 }
 
 bool FL_LoadImageFile(const std::string& path, FileStamp* stamp, ImageSize rule, std::string* problem) {
+    if (problem) problem->clear();
     const int fd = FL_OpenRegularFile(path, O_RDONLY);
     if (fd < 0) return false;
     struct stat info;
@@ -131,9 +132,10 @@ bool FL_LoadImageFile(const std::string& path, FileStamp* stamp, ImageSize rule,
         return false;
     }
     std::string textProblem;
-    const bool loaded = DT_ImageFormatOfName(path) == ImageFormat::Raw ? loadRawImage(fd, info, rule)
-                                                                        : loadImageText(fd, info, path, textProblem);
-    if (problem) *problem = textProblem;
+    const bool loaded = DT_ImageFormatOfName(path) == ImageFormat::Raw
+                            ? loadRawImage(fd, info, rule)
+                            : loadImageText(fd, info, path, textProblem);
+    if (problem) problem->swap(textProblem);
     if (loaded && stamp) *stamp = stampOf(info);
     return loaded;
 }
@@ -352,7 +354,8 @@ FileRead FL_ReadWholeFile(const std::string& path, std::string& bytes, std::size
     const int fd = FL_OpenRegularFile(path, O_RDONLY);
     if (fd < 0) return {FileRead::OpenFailed, 0};
     struct stat info;
-    const FileRead read = fstat(fd, &info) == 0 ? readOpenFile(fd, info, bytes, maxBytes) : FileRead{FileRead::ReadFailed, 0};
+    const FileRead read =
+        fstat(fd, &info) == 0 ? readOpenFile(fd, info, bytes, maxBytes) : FileRead{FileRead::ReadFailed, 0};
     close(fd);
     return read;
 }
