@@ -65,7 +65,7 @@ const Command kCommands[] = {
      "               the plan does not name keep their values\n"},
     {"convert",
      "IN OUT",
-     "the image of IN written to OUT as a raw image, Intel HEX or S-records",
+     "the image of IN written to OUT: raw, Intel HEX or S-records",
      2,
      {{}, {"--from", "--to"}},
      runConvert,
