@@ -117,6 +117,15 @@ const Command kCommands[] = {
      {{}, withHeading({"-o"})},
      runSet,
      kSetDetails.c_str()},
+    {"convert",
+     "IN OUT",
+     "the image of IN written to OUT: raw, Intel HEX or S-records",
+     2,
+     {{}, {"--from", "--to"}},
+     runConvert,
+     "  --from F     the format of IN: raw, hex or srec; without it, taken from the extension:\n"
+     "               .hex and .ihx Intel HEX, .s19, .srec and .mot S-records, others raw\n"
+     "  --to F       the format of OUT, the same way\n"},
     {"version", "", "the programmer unit's version on standard output", 0, {{}, {"--port"}}, runVersion, ""},
     {"blank", "", "checks that the chip is erased; exit 4 when it is not", 0, {{}, {"--port"}}, runBlank, ""},
     {"read",

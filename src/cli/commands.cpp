@@ -16,6 +16,7 @@
 #include "data/crc32.h"
 #include "data/csv.h"
 #include "data/diff.h"
+#include "data/imageformat.h"
 #include "data/imagemap.h"
 #include "editors/imagecheck.h"
 #include "editors/imagediff.h"
@@ -323,8 +324,10 @@ int centreChoiceOf(const std::string& value, uint8_t radioType, uint8_t band, ui
     return 0;
 }
 
-bool writeImage(const std::string& out, const uint8_t* image, const Arguments& args) {
-    if (FL_SaveImageFile(out, image) != SaveResult::Saved) {
+// In the format out's name gives unless another is named.
+bool writeImage(const std::string& out, const uint8_t* image, const Arguments& args,
+                ImageFormat format) {
+    if (FL_SaveImageFile(out, image, format) != SaveResult::Saved) {
         message(out + ": cannot be written");
         return false;
     }
@@ -476,7 +479,26 @@ int runNew(const Arguments& args) {
                 modifierText + " is not read back as that row; " + out + " not written");
         return exitcode::kTrouble;
     }
-    return writeImage(out, image, args) ? exitcode::kDone : exitcode::kTrouble;
+    return writeImage(out, image, args, DT_ImageFormatOfName(out)) ? exitcode::kDone : exitcode::kTrouble;
+}
+
+int runConvert(const Arguments& args) {
+    const std::string& in = args.files[0];
+    const std::string& out = args.files[1];
+    ImageFormat from = DT_ImageFormatOfName(in), to = DT_ImageFormatOfName(out);
+    for (auto [option, format] : {std::pair{"--from", &from}, std::pair{"--to", &to}}) {
+        const std::string word = args.value(option, "");
+        if (!word.empty() && !DT_ImageFormatOfWord(word, *format)) {
+            message(std::string(option) + " is raw, hex or srec, not " + word);
+            return exitcode::kTrouble;
+        }
+    }
+    const std::string failure = loadImage(in, from);
+    if (!failure.empty()) {
+        message(failure);
+        return exitcode::kTrouble;
+    }
+    return writeImage(out, FileBuffer, args, to) ? exitcode::kDone : exitcode::kTrouble;
 }
 
 int runSet(const Arguments& args) {
@@ -499,7 +521,7 @@ int runSet(const Arguments& args) {
         return exitcode::kTrouble;
     }
     for (const std::string& warning : stamped.warnings) message(out + ": warning: " + warning);
-    return writeImage(out, stamped.image.data(), args) ? exitcode::kDone : exitcode::kTrouble;
+    return writeImage(out, stamped.image.data(), args, DT_ImageFormatOfName(out)) ? exitcode::kDone : exitcode::kTrouble;
 }
 
 int runVersion(const Arguments& args) {

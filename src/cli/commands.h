@@ -23,6 +23,8 @@ int runImportCsv(const Arguments& args);
 // copy of an image.
 int runNew(const Arguments& args);
 int runSet(const Arguments& args);
+// Writes the image of one file in another format: raw, Intel HEX or S-records.
+int runConvert(const Arguments& args);
 
 // The programmer operations, run by the screen program's operation flows; --port names the
 // unit's port (default: the one tarvo.opt holds).

@@ -31,15 +31,18 @@ std::string sizeText(const std::string& path, long long size) {
 
 }  // namespace
 
-std::string loadImage(const std::string& path) {
+std::string loadImage(const std::string& path) { return loadImage(path, DT_ImageFormatOfName(path)); }
+
+std::string loadImage(const std::string& path, ImageFormat format) {
+    const bool raw = format == ImageFormat::Raw;
     std::string bytes;
     FileRead read{};
-    const std::string failure = readFile(path, bytes, kImageSize, read);
+    const std::string failure = readFile(path, bytes, raw ? kImageSize : kMaxImageTextBytes, read);
     if (!failure.empty()) return failure;
-    if (read.size != kImageSize)
+    if (raw && read.size != kImageSize)
         return sizeText(path, read.size) + "an image has " + std::to_string(kImageSize);
-    std::memcpy(FileBuffer, bytes.data(), kImageSize);
-    return {};
+    if (read.status == FileRead::TooLarge) return DT_ImageTextTooLong(path, read.size);
+    return DT_ReadImageFile(format, bytes, path, FileBuffer);
 }
 
 std::string loadText(const std::string& path, std::string& text) {

@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <string>
 
-// Loads an image into FileBuffer: it must be a regular file of exactly 2048 bytes.
-// Returns the message of the failure, empty on success.
+#include "data/imageformat.h"
+
+// Loads an image into FileBuffer in the format its name gives, or the one named: a raw image
+// must be a regular file of exactly 2048 bytes. Returns the message of the failure, empty on
+// success.
 std::string loadImage(const std::string& path);
+std::string loadImage(const std::string& path, ImageFormat format);
 
 // Reads a whole text file (a channel plan) into text; the message of the failure or empty.
 std::string loadText(const std::string& path, std::string& text);

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "data/data.h"
+#include "data/imageformat.h"
 
 uint8_t currentPort;
 
@@ -76,12 +77,28 @@ int FL_OpenRegularFile(const std::string& path, int flags, mode_t mode) {
     return fd;
 }
 
-bool FL_LoadImageFile(const std::string& path, FileStamp* stamp, ImageSize rule) {
-    const int fd = FL_OpenRegularFile(path, O_RDONLY);
-    if (fd < 0) return false;
-    struct stat info;
-    const bool fits = fstat(fd, &info) == 0 && (rule == ImageSize::Any || info.st_size == kImageSize);
-    FILE* file = fits ? fdopen(fd, "rb") : nullptr;
+static bool readWhole(int fd, char* into, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t got = read(fd, into + done, size - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// Reads the whole of an open file of the given status; bytes is left alone unless it was read.
+static FileRead readOpenFile(int fd, const struct stat& info, std::string& bytes, std::size_t maxBytes) {
+    const long long size = info.st_size;
+    if (static_cast<unsigned long long>(size) > maxBytes) return {FileRead::TooLarge, size};
+    std::string read(static_cast<std::size_t>(size), '\0');
+    if (!readWhole(fd, read.data(), read.size())) return {FileRead::ReadFailed, size};
+    bytes.swap(read);
+    return {FileRead::Read, size};
+}
+
+static bool loadRawImage(int fd, const struct stat& info, ImageSize rule) {
+    FILE* file = rule == ImageSize::Any || info.st_size == kImageSize ? fdopen(fd, "rb") : nullptr;
     if (!file) {
         close(fd);
         return false;
@@ -91,6 +108,34 @@ bool FL_LoadImageFile(const std::string& path, FileStamp* stamp, ImageSize rule)
     const bool loaded = FL_LoadFileData(file);
     std::fclose(file);
     if (!loaded) std::memcpy(FileBuffer, before, sizeof before);
+    return loaded;
+}
+
+// A HEX or S-record file holds the whole image, its holes erased, so the size rule has no part.
+static bool loadImageText(int fd, const struct stat& info, const std::string& path, std::string& problem) {
+    std::string text;
+    const FileRead read = readOpenFile(fd, info, text, kMaxImageTextBytes);
+    close(fd);
+    if (read.status == FileRead::TooLarge) problem = DT_ImageTextTooLong(path, read.size);
+    if (read.status != FileRead::Read) return false;
+    problem = DT_ReadImageFile(DT_ImageFormatOfName(path), text, path, FileBuffer);
+    return problem.empty();
+}
+
+bool FL_LoadImageFile(const std::string& path, FileStamp* stamp, ImageSize rule, std::string* problem) {
+    if (problem) problem->clear();
+    const int fd = FL_OpenRegularFile(path, O_RDONLY);
+    if (fd < 0) return false;
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        close(fd);
+        return false;
+    }
+    std::string textProblem;
+    const bool loaded = DT_ImageFormatOfName(path) == ImageFormat::Raw
+                            ? loadRawImage(fd, info, rule)
+                            : loadImageText(fd, info, path, textProblem);
+    if (problem) problem->swap(textProblem);
     if (loaded && stamp) *stamp = stampOf(info);
     return loaded;
 }
@@ -285,7 +330,12 @@ void FL_RemoveDeadSpares(const std::string& folder) {
 }
 
 SaveResult FL_SaveImageFile(const std::string& path, const uint8_t* image) {
-    return saveBytes(path, image, kImageSize);
+    return FL_SaveImageFile(path, image, DT_ImageFormatOfName(path));
+}
+
+SaveResult FL_SaveImageFile(const std::string& path, const uint8_t* image, ImageFormat format) {
+    const std::string file = DT_WriteImageFile(format, image);
+    return FL_SaveFile(path, file.data(), file.size());
 }
 
 SaveResult FL_SaveFile(const std::string& path, const void* data, std::size_t size) {
@@ -300,35 +350,14 @@ SaveResult FL_SaveModelFile(const std::string& path) {
     return result;
 }
 
-static bool readWhole(int fd, char* into, std::size_t size) {
-    for (std::size_t done = 0; done < size;) {
-        const ssize_t got = read(fd, into + done, size - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
 FileRead FL_ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
     const int fd = FL_OpenRegularFile(path, O_RDONLY);
     if (fd < 0) return {FileRead::OpenFailed, 0};
     struct stat info;
-    if (fstat(fd, &info) != 0) {
-        close(fd);
-        return {FileRead::ReadFailed, 0};
-    }
-    const FileRead sized{FileRead::Read, static_cast<long long>(info.st_size)};
-    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
-        close(fd);
-        return {FileRead::TooLarge, sized.size};
-    }
-    std::string read(static_cast<std::size_t>(info.st_size), '\0');
-    const bool whole = readWhole(fd, read.data(), read.size());
+    const FileRead read =
+        fstat(fd, &info) == 0 ? readOpenFile(fd, info, bytes, maxBytes) : FileRead{FileRead::ReadFailed, 0};
     close(fd);
-    if (!whole) return {FileRead::ReadFailed, sized.size};
-    bytes.swap(read);
-    return sized;
+    return read;
 }
 
 void FL_ReadConfigFile(const char* path) {

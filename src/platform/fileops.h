@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "data/imageformat.h"
+
 // COM port of the programmer unit (1 or 2 when valid); 0 until the configuration file was read.
 extern uint8_t currentPort;
 
@@ -53,10 +55,14 @@ enum class ImageSize {
     Exact,  // only a file of exactly one image loads
 };
 
-// Loads a regular file into FileBuffer with FL_LoadFileData; stamp, when given, gets the
-// file's size and time. False, with FileBuffer unchanged, when it is not a regular file that
-// can be opened, or, under ImageSize::Exact, when it does not hold exactly one image.
-bool FL_LoadImageFile(const std::string& path, FileStamp* stamp = nullptr, ImageSize rule = ImageSize::Any);
+// Loads a regular file into FileBuffer in the format its name gives: a raw image with
+// FL_LoadFileData, a HEX or S-record file whole (the size rule is for raw images only); stamp,
+// when given, gets the file's size and time. False, with FileBuffer unchanged, when it is not a
+// regular file that can be opened, under ImageSize::Exact when a raw file does not hold exactly
+// one image, or when a HEX or S-record file is refused: problem, when given, then gets why
+// ("PATH:LINE: reason"); it is emptied otherwise.
+bool FL_LoadImageFile(const std::string& path, FileStamp* stamp = nullptr, ImageSize rule = ImageSize::Any,
+                      std::string* problem = nullptr);
 
 enum class SaveResult {
     Saved,         // every byte reached the disk under the target name
@@ -65,11 +71,13 @@ enum class SaveResult {
     WriteFailed,   // writing, flushing or replacing the target failed
 };
 
-// Writes 2048 bytes to path through an unnamed file in the same folder that replaces the
-// target only when complete: at any failure or kill the target is the old or the new image
-// and no temporary file is left. A link is saved through to the file it names. Where the
-// folder may not be written but the file may, the file is rewritten in place.
+// Writes the image to path, in the format its name gives (raw, Intel HEX or S-records) unless
+// one is named, through an unnamed file in the same folder that replaces the target only when
+// complete: at any failure or kill the target is the old or the new image and no temporary
+// file is left. A link is saved through to the file it names. Where the folder may not be
+// written but the file may, the file is rewritten in place.
 SaveResult FL_SaveImageFile(const std::string& path, const uint8_t* image);
+SaveResult FL_SaveImageFile(const std::string& path, const uint8_t* image, ImageFormat format);
 // Whether path is a target a save would take: nothing yet, in a folder that takes new files,
 // or a regular file that may be written (links followed). Opens nothing, so it can be asked before
 // the work whose result is to be saved.

@@ -53,11 +53,13 @@ bool saveModelAs(const std::string& path) {
 
 bool loadImage(const std::string& path, ImageSize rule) {
     FileStamp stamp;
-    if (!FL_LoadImageFile(path, &stamp, rule)) {
-        showWarning("Problem opening file");
+    std::string problem;
+    if (!FL_LoadImageFile(path, &stamp, rule, &problem)) {
+        showWarning(problem.empty() ? "Problem opening file" : problem);
         return false;
     }
-    if (stamp.size != kImageSize) showWarning(imageSizeWarning(stamp.size));
+    if (DT_ImageFormatOfName(path) == ImageFormat::Raw && stamp.size != kImageSize)
+        showWarning(imageSizeWarning(stamp.size));
     takeImageAsItsRadio(FileBuffer);
     if (DT_ReadFileKeepingModel() == 0) {
         showWarning("Problem reading file");

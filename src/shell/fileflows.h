@@ -43,9 +43,10 @@ bool offerToSaveFirst(const std::string& question);
 
 // Loads path into the image buffer and decodes it as Open does (messages included); on success
 // it becomes the current file, the radio-type rule is applied, the windows are refreshed and
-// the changed flag cleared. A file that is not exactly one image loads with a warning.
+// the changed flag cleared. A raw file that is not exactly one image loads with a warning; a
+// refused HEX or S-record file shows its problem.
 bool loadImageFile(const std::string& path);
-// As loadImageFile, but a file that is not exactly one image is refused unread: a chip is
+// As loadImageFile, but a raw file that is not exactly one image is refused unread: a chip is
 // never programmed from a partial image.
 bool loadWholeImageFile(const std::string& path);
 

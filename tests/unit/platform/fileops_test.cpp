@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "data/imageformat.h"
 #include "platform/fileops.h"
 
 namespace fs = std::filesystem;
@@ -604,6 +605,82 @@ TEST_F(FileOps, MaySaveToAnswersAsTheSaveThenDoes) {
     }
     for (int fd : keep)
         if (fd >= 0) close(fd);
+}
+
+// What a file's text starts with in each format: the raw bytes, a HEX data record at 0, an S1.
+std::string startOf(ImageFormat format, const Bytes& image) {
+    switch (format) {
+    case ImageFormat::IntelHex: return ":10000000";
+    case ImageFormat::SRecord: return "S1130000";
+    case ImageFormat::Raw: break;
+    }
+    return std::string(image.begin(), image.end());
+}
+
+TEST_F(FileOps, ImagesAreSavedAndLoadedInTheFormatTheirNameGives) {
+    const Bytes image = pattern(kImageSize, 8);
+    const struct {
+        const char* name;
+        ImageFormat format;
+    } files[] = {{"a.hex", ImageFormat::IntelHex}, {"b.IHX", ImageFormat::IntelHex},
+                 {"c.s19", ImageFormat::SRecord},  {"d.srec", ImageFormat::SRecord},
+                 {"e.mot", ImageFormat::SRecord},  {"f.bin", ImageFormat::Raw},
+                 {"g.dat", ImageFormat::Raw}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        ASSERT_EQ(FL_SaveImageFile(path(f.name).string(), image.data()), SaveResult::Saved);
+        const Bytes written = readAll(path(f.name));
+        const std::string start = startOf(f.format, image);
+        EXPECT_EQ(std::string(written.begin(), written.begin() + std::min(written.size(), start.size())),
+                  start);
+        setFileBuffer(pattern(kImageSize, 0));
+        FileStamp stamp;
+        // A text file is a whole image whatever its length, so programming takes it too.
+        ASSERT_TRUE(FL_LoadImageFile(path(f.name).string(), &stamp, ImageSize::Exact));
+        EXPECT_EQ(fileBuffer(), image);
+        EXPECT_EQ(stamp.size, static_cast<long long>(written.size()));
+    }
+}
+
+TEST_F(FileOps, ModelSaveToAHexNameWritesHex) {
+    encodableModel();
+    ASSERT_EQ(FL_SaveModelFile(path("model.s19").string()), SaveResult::Saved);
+    EXPECT_EQ(readAll(path("model.s19"))[0], 'S');
+    setFileBuffer(pattern(kImageSize, 0));
+    ASSERT_TRUE(FL_LoadImageFile(path("model.s19").string()));
+    EXPECT_EQ(fileBuffer(), encodedModel());
+}
+
+TEST_F(FileOps, ARefusedHexFileTellsWhyAndLeavesTheBuffer) {
+    Watchdog watchdog;
+    const std::string bad = path("bad.hex").string();
+    writeAll(path("bad.hex"), {':', '0', '0', '0', '0', '0', '0', '0', '1', 'F', 'F', '\n', 'x'});
+    std::ofstream(path("bad.s19")) << "S1030000FC\nS9030000FD\n";
+    writeAll(path("long.mot"), Bytes(kMaxImageTextBytes + 1, '\n'));
+    ASSERT_EQ(mkfifo(path("fifo.hex").c_str(), 0666), 0);
+    const Bytes before = fileBuffer();
+    const struct {
+        const char* name;
+        std::string problem;
+    } cases[] = {
+        {"bad.s19", path("bad.s19").string() + ":2: bad checksum 0xFD (the record's bytes give 0xFC)"},
+        {"long.mot",
+         path("long.mot").string() + ": 1048577 bytes; a HEX or S-record file has at most 1048576"},
+        {"missing.hex", ""},
+        {"fifo.hex", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string problem = "stale";
+        EXPECT_FALSE(FL_LoadImageFile(path(c.name).string(), nullptr, ImageSize::Any, &problem));
+        EXPECT_EQ(problem, c.problem);
+        EXPECT_EQ(fileBuffer(), before);
+    }
+    // The end record ends the file: what follows it is not read.
+    std::string problem = "stale";
+    EXPECT_TRUE(FL_LoadImageFile(bad, nullptr, ImageSize::Any, &problem));
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(fileBuffer(), Bytes(kImageSize, 0xFF));
 }
 
 TEST_F(FileOps, ModelSaveStoresTheEncodedImageInFileAndBuffer) {
