@@ -237,7 +237,8 @@ public:
 class TChannels : public TOverviewWindow {
 public:
     explicit TChannels(const Bounds& at)
-        : TOverviewWindow("Channels", at, hcChannels, Overview::Channels, kChannelsTexts, channelsValueTexts) {}
+        : TOverviewWindow("Channels", at, hcChannels, Overview::Channels, kChannelsTexts,
+                          channelsValueTexts) {}
 };
 
 // ---- RT 85 dialogs ----

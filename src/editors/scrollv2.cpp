@@ -11,7 +11,7 @@ void SetUpScanB() { buildScanRows(scanArrayB, scanB); }
 namespace {
 
 // Right of scan list A; inert for the RT 85, which has no list B.
-const ScanListLayout kScanListB{ScanListId::B, "Scan B",  scanArrayB,  scanB,
+const ScanListLayout kScanListB{ScanListId::B, "Scan B",     scanArrayB,  scanB,
                                 &focusScanB,   &ScanBChoice, cmEditScanB, SetUpScanB};
 
 }  // namespace

@@ -10,7 +10,7 @@ void SetUpScanA() { buildScanRows(scanArrayA, scanA); }
 
 namespace {
 
-const ScanListLayout kScanListA{ScanListId::A, "Scan A",  scanArrayA,  scanA,
+const ScanListLayout kScanListA{ScanListId::A, "Scan A",     scanArrayA,  scanA,
                                 &focusScanA,   &ScanAChoice, cmEditScanA, SetUpScanA};
 
 }  // namespace

@@ -61,8 +61,8 @@ DeskLayout deskLayout(int columns, int rows) {
 }
 
 std::vector<NoticeRow> sizeNotice(int columns, int rows) {
-    const std::string need =
-        "Tarvo needs a terminal of at least " + std::to_string(kLeastColumns) + " x " + std::to_string(kLeastRows);
+    const std::string need = "Tarvo needs a terminal of at least " + std::to_string(kLeastColumns) + " x " +
+                             std::to_string(kLeastRows);
     const std::string have = "(this one is " + std::to_string(columns) + " x " + std::to_string(rows) + ")";
     const auto width = static_cast<std::size_t>(std::max(columns, 1));
     const auto height = static_cast<std::size_t>(std::max(rows, 1));

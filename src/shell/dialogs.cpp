@@ -335,9 +335,9 @@ TModalDialog* TModalDialog::topDialog() { return modalStack().empty() ? nullptr 
 void TModalDialog::recentreRunning() {
     for (TModalDialog* dialog : modalStack())
         if (dialog != nullptr && dialog->opensCentred)
-            dialog->setPos(centredOnDesktop(static_cast<int>(dialog->getWidth()),
-                                            static_cast<int>(dialog->getHeight())),
-                           false);
+            dialog->setPos(
+                centredOnDesktop(static_cast<int>(dialog->getWidth()), static_cast<int>(dialog->getHeight())),
+                false);
 }
 
 void TModalDialog::pressDefault() {

@@ -54,9 +54,7 @@ TGadget::TGadget(finalcut::FWidget* parent, const Bounds& onScreen) : FWindow{pa
     setAlwaysOnTop();
 }
 
-void TGadget::setBounds(const Bounds& onScreen) {
-    setGeometry(screenRect(onScreen), false);
-}
+void TGadget::setBounds(const Bounds& onScreen) { setGeometry(screenRect(onScreen), false); }
 
 void TGadget::update() {
     current = compute();
