@@ -25,6 +25,7 @@
 #include "shell/cmdtable.h"
 #include "shell/colordlg.h"
 #include "shell/commands.h"
+#include "shell/desklayout.h"
 #include "shell/dialogs.h"
 #include "shell/escapekey.h"
 #include "shell/fileflows.h"
@@ -35,6 +36,7 @@
 #include "shell/mouseopt.h"
 #include "shell/msgbox.h"
 #include "shell/passhook.h"
+#include "shell/sizenotice.h"
 #include "shell/statusline.h"
 #include "shell/stopflow.h"
 #include "shell/termkeys.h"
@@ -63,10 +65,15 @@ char** frameworkArgv(char** argv) {
 class TDesk final : public finalcut::FWidget {
 public:
     explicit TDesk(finalcut::FWidget* parent) : FWidget{parent} {
-        setGeometry(finalcut::FPoint{1, 1},
-                    finalcut::FSize{parent->getDesktopWidth(), parent->getDesktopHeight()}, false);
+        cover();
         // The status line takes the last row.
         setBottomPadding(1, false);
+    }
+
+    void cover() {
+        const FWidget* parent = getParentWidget();
+        setGeometry(finalcut::FPoint{1, 1},
+                    finalcut::FSize{parent->getDesktopWidth(), parent->getDesktopHeight()}, false);
     }
 };
 
@@ -121,7 +128,7 @@ TVDemo::TVDemo(int argc, char** argv) : FApplication{frameworkArgc(), frameworkA
     root = new TDesk{this};
     finalcut::FWidget::setMainWidget(root);
     menuBar = new TMenuBar{root};
-    statusLine = new TStatusLine{root, [this](int cmd) { statusCommand(cmd); }};
+    statusLine = new TStatusLine{root, terminalLayout().statusLine, [this](int cmd) { statusCommand(cmd); }};
     startUp(argc, argv);
 }
 
@@ -148,21 +155,22 @@ void TVDemo::startUp(int argc, char** argv) {
     FL_ReadConfigFile();
     FL_RemoveDeadSpares(".");
 
-    const int columns = static_cast<int>(getDesktopWidth());
-    const int rows = static_cast<int>(getDesktopHeight());
-    clockView = new TClockView{root, columns};
-    dateView = new TDateView{root, columns};
+    const DeskLayout layout = terminalLayout();
+    clockView = new TClockView{root, layout.clock};
+    dateView = new TDateView{root, layout.date};
     dateView->update();
     currentEprom = Z273;
-    eTypeView = new TETypeView{root, columns};
-    changeView = new TChangeView{root, columns, rows};
+    eTypeView = new TETypeView{root, layout.radioType};
+    changeView = new TChangeView{root, layout.changeMarker};
     disableCommand(cmCentreFrequency);
     applyRadioTypeRule(currentEprom);
     showUndoHistory();
     DT_InitAllData();
-    buildDesktopWindows();
-    fileView = new TFileView{root, columns, rows};
+    buildDesktopWindows(layout);
+    fileView = new TFileView{root, layout.fileName};
     fileView->update();
+    sizeNotice = new TSizeNotice{root};
+    setKeyGate(admitsKey);
     postCommand(cmAbout);
     RTdata[0] = RTdata[1] = RTdata[2] = 0;
     // The first screen the terminal shows is the desktop with the About box on it.
@@ -172,12 +180,12 @@ void TVDemo::startUp(int argc, char** argv) {
     started = true;
 }
 
-void TVDemo::buildDesktopWindows() {
-    buildChannelListWindow();
-    buildScanWindowA();
-    buildScanWindowB();
-    buildOptionsOverview();
-    buildChannelsOverview();
+void TVDemo::buildDesktopWindows(const DeskLayout& layout) {
+    channelWindow = buildChannelListWindow(layout.channelList);
+    scanWindowA = buildScanWindowA(layout.scanA);
+    scanWindowB = buildScanWindowB(layout.scanB);
+    optionsWindow = buildOptionsOverview(layout.options);
+    channelsWindow = buildChannelsOverview(layout.channels);
     // The channel list is where work starts.
     if (!TFixedWindow::all().empty()) {
         TFixedWindow* first = TFixedWindow::all().front();
@@ -194,7 +202,51 @@ void TVDemo::firstPass() {
     for (finalcut::FWindow* w : std::initializer_list<finalcut::FWindow*>{statusLine, clockView, dateView,
                                                                           eTypeView, changeView, fileView})
         finalcut::FWindow::raiseWindow(w);
+    // A terminal too small from the start shows the notice only.
+    layOut();
     loadStartupFile();
+}
+
+// ---- The terminal's size ----
+
+DeskLayout TVDemo::terminalLayout() const {
+    return deskLayout(static_cast<int>(getDesktopWidth()), static_cast<int>(getDesktopHeight()));
+}
+
+void TVDemo::onResize(finalcut::FResizeEvent* ev) {
+    // The framework's part: the new size, its virtual terminal, every window adjusted.
+    resize();
+    if (started) layOut();
+    redraw();
+    ev->accept();
+}
+
+void TVDemo::layOut() {
+    const DeskLayout layout = terminalLayout();
+    static_cast<TDesk*>(root)->cover();
+    if (layout.tooSmall) {
+        sizeNotice->showFor(static_cast<int>(getDesktopWidth()), static_cast<int>(getDesktopHeight()));
+        return;
+    }
+    sizeNotice->hideNotice();
+    statusLine->setBounds(layout.statusLine);
+    clockView->setBounds(layout.clock);
+    dateView->setBounds(layout.date);
+    eTypeView->setBounds(layout.radioType);
+    changeView->setBounds(layout.changeMarker);
+    fileView->setBounds(layout.fileName);
+    channelWindow->setBounds(layout.channelList);
+    scanWindowA->setBounds(layout.scanA);
+    scanWindowB->setBounds(layout.scanB);
+    optionsWindow->setBounds(layout.options);
+    channelsWindow->setBounds(layout.channels);
+    TModalDialog::recentreRunning();
+}
+
+// Below the least size only Alt-X is taken, unless the notice stands aside for a question.
+bool TVDemo::admitsKey(finalcut::FKey key) {
+    const TSizeNotice* notice = app() != nullptr ? app()->sizeNotice : nullptr;
+    return notice == nullptr || !notice->isShown() || key == finalcut::FKey::Meta_x;
 }
 
 void TVDemo::loadStartupFile() {
@@ -377,6 +429,9 @@ void TVDemo::handleCommand(int cmd) {
 }
 
 void TVDemo::quitCommand() {
-    if (!offerToSaveFirst("Data Has Changed.  Save Data Before Quiting?")) return;
-    FApplication::quit();
+    // On a terminal too small for the desktop the question still shows.
+    sizeNotice->setAside(true);
+    const bool goAhead = offerToSaveFirst("Data Has Changed.  Save Data Before Quiting?");
+    sizeNotice->setAside(false);
+    if (goAhead) FApplication::quit();
 }

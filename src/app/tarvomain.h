@@ -18,6 +18,9 @@ class TChangeView;
 class TFileView;
 class TStatusLine;
 class TMenuBar;
+class TFixedWindow;
+class TSizeNotice;
+struct DeskLayout;
 
 class TVDemo : public finalcut::FApplication {
 public:
@@ -59,10 +62,15 @@ public:
 
 protected:
     void processExternalUserEvent() override;
+    // The terminal changed its size: the desktop lays itself out for it.
+    void onResize(finalcut::FResizeEvent* ev) override;
 
 private:
     void startUp(int argc, char** argv);
-    void buildDesktopWindows();
+    void buildDesktopWindows(const DeskLayout& layout);
+    DeskLayout terminalLayout() const;
+    void layOut();
+    static bool admitsKey(finalcut::FKey key);
     void firstPass();
     void loadStartupFile();
     void quitCommand();
@@ -79,6 +87,13 @@ private:
     finalcut::FWidget* root = nullptr;
     TMenuBar* menuBar = nullptr;
     TStatusLine* statusLine = nullptr;
+    TSizeNotice* sizeNotice = nullptr;
+    // The desktop windows, each put in its place by the layout.
+    TFixedWindow* channelWindow = nullptr;
+    TFixedWindow* scanWindowA = nullptr;
+    TFixedWindow* scanWindowB = nullptr;
+    TFixedWindow* optionsWindow = nullptr;
+    TFixedWindow* channelsWindow = nullptr;
     std::string startupFile;
     bool started = false;
     bool firstPassDone = false;

@@ -13,8 +13,6 @@ uint16_t choice = 0;
 
 namespace {
 
-constexpr Bounds kChannelWindow{0, 11, 60, 23};
-constexpr Bounds kChannelRows{1, 2, 59, 11};
 constexpr Bounds kChannelDialog{2, 2, 70, 12};
 constexpr int kFrequencyLength = 10;
 constexpr int kAuxLength = 8;
@@ -32,7 +30,7 @@ constexpr double ChannelDialogRecord::*kRecordFields[] = {
 
 // ---- The list ----
 
-TTestList::TTestList(TDataWindow* window) : TDataList(window, kChannelRows, kNumChannels) {
+TTestList::TTestList(TDataWindow* window) : TDataList(window, kNumChannels) {
     currentChannel = 0;
     SetUpList();
     reloadRows();
@@ -160,8 +158,9 @@ void TVChan::stepPressed(int cmd) { choice = static_cast<uint16_t>(cmd); }
 
 // ---- The window ----
 
-void buildChannelListWindow() {
-    auto* window = new TDataWindow("Program Channels", kChannelWindow, hcChannelWindow,
+TFixedWindow* buildChannelListWindow(const Bounds& onDesktop) {
+    auto* window = new TDataWindow("Program Channels", onDesktop, hcChannelWindow,
                                    "Chan   RX Freq      RX Aux     TX Freq       TX Aux");
     new TTestList(window);
+    return window;
 }

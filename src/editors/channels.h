@@ -73,4 +73,4 @@ private:
 };
 
 // Builds the "Program Channels" window with its list on the desktop.
-void buildChannelListWindow();
+TFixedWindow* buildChannelListWindow(const Bounds& onDesktop);

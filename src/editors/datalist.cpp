@@ -9,6 +9,9 @@ using finalcut::FString;
 
 namespace {
 
+// The row under the top frame row that shows the column names.
+constexpr int kHeaderRow = 1;
+
 bool isBrowsingKey(FKey key) {
     return key == FKey::Up || key == FKey::Down || key == FKey::Page_up || key == FKey::Page_down ||
            key == FKey::Home || key == FKey::End;
@@ -16,17 +19,19 @@ bool isBrowsingKey(FKey key) {
 
 }  // namespace
 
-TDataList::TDataList(TDataWindow* window, const Bounds& rowBounds, int count)
-    // One column of indent before the text and one after it: a longer row would bring up
-    // a horizontal scroll bar, which these lists do not have.
-    : TListBox(window), textColumns(static_cast<std::size_t>(rowBounds.width() - 2)), itemCount(count) {
+TDataList::TDataList(TDataWindow* window, int count) : TListBox(window), itemCount(count) {
+    ignorePadding();
+    fillWindow(*window);
+    window->list = this;
+}
+
+void TDataList::fillWindow(const finalcut::FWidget& window) {
     // The list's own border cells fall on the window's frame and header row, which it leaves
     // undrawn; counted from the window's corner, column c is x = c + 1.
-    ignorePadding();
-    setGeometry(FPoint{rowBounds.left, rowBounds.top},
-                FSize{static_cast<std::size_t>(rowBounds.width() + 2),
-                      static_cast<std::size_t>(rowBounds.height() + 2)});
-    window->list = this;
+    setGeometry(FPoint{1, kHeaderRow + 1}, FSize{window.getWidth(), window.getHeight() - kHeaderRow});
+    // One column of indent before the text and one after it: a longer row would bring up
+    // a horizontal scroll bar, which these lists do not have.
+    textColumns = window.getWidth() - 4;
 }
 
 int TDataList::focusedItem() const { return static_cast<int>(currentItem()) - 1; }
@@ -101,8 +106,12 @@ bool TDataList::onRow(const FPoint& pos) const {
 TDataWindow::TDataWindow(const std::string& title, const Bounds& onDesktop, unsigned helpCtx,
                          const std::string& header)
     : TFixedWindow(title, onDesktop, helpCtx) {
-    const int headerRow = 1;
-    addStaticText(this, header, Bounds{1, headerRow, onDesktop.width() - 1, headerRow + 1});
+    addStaticText(this, header, Bounds{1, kHeaderRow, onDesktop.width() - 1, kHeaderRow + 1});
+}
+
+void TDataWindow::setBounds(const Bounds& onDesktop) {
+    TFixedWindow::setBounds(onDesktop);
+    if (list != nullptr) list->fillWindow(*this);
 }
 
 void TDataWindow::refreshData() {

@@ -1,5 +1,5 @@
 // The list of rows inside a data window (channels, scan entries). It lies over the window's
-// frame so that the frame carries its scroll bar and the rows fill the bounds given for them;
+// frame so that the frame carries its scroll bar and the rows fill the window below its header;
 // Enter and a double click on the focused row open the row's editor.
 #pragma once
 
@@ -12,9 +12,8 @@ class TDataWindow;
 
 class TDataList : public TListBox, public CommandReceiver {
 public:
-    // rowBounds: the visible rows, in the window's layout coordinates; the scroll bar stands in
-    // the column right of them. The list becomes the window's list.
-    TDataList(TDataWindow* window, const Bounds& rowBounds, int itemCount);
+    // The list becomes the window's list.
+    TDataList(TDataWindow* window, int itemCount);
 
     // The text of row `item`, cut to maxChars; empty for an item outside the list.
     virtual std::string getText(int item, std::size_t maxChars) const = 0;
@@ -24,6 +23,9 @@ public:
     void focusItem(int item);
     // Takes every row's text anew and redraws.
     void reloadRows();
+    // Rows from below the header to above the bottom frame row, the scroll bar in the right
+    // frame column: as many rows show as the window has room for.
+    void fillWindow(const finalcut::FWidget& window);
 
     // Posts cmd to this list (run after the current handler and its dialogs have returned).
     void putEvent(int cmd);
@@ -57,6 +59,7 @@ public:
                 const std::string& header);
 
     void refreshData() override;
+    void setBounds(const Bounds& onDesktop) override;
 
 private:
     friend class TDataList;

@@ -230,15 +230,14 @@ private:
 
 class TOptions : public TOverviewWindow {
 public:
-    TOptions()
-        : TOverviewWindow("Options", {32, 0, 80, 11}, hcOptions, Overview::Options, kOptionsTexts,
-                          optionsValueTexts) {}
+    explicit TOptions(const Bounds& at)
+        : TOverviewWindow("Options", at, hcOptions, Overview::Options, kOptionsTexts, optionsValueTexts) {}
 };
 
 class TChannels : public TOverviewWindow {
 public:
-    TChannels()
-        : TOverviewWindow("Channels", {60, 11, 80, 23}, hcChannels, Overview::Channels, kChannelsTexts,
+    explicit TChannels(const Bounds& at)
+        : TOverviewWindow("Channels", at, hcChannels, Overview::Channels, kChannelsTexts,
                           channelsValueTexts) {}
 };
 
@@ -263,12 +262,13 @@ void refreshOverviews() {
     updated = 0;
 }
 
-void buildOptionsOverview() {
-    new TOptions();
+TFixedWindow* buildOptionsOverview(const Bounds& onDesktop) {
+    auto* window = new TOptions(onDesktop);
     updated = 0;
+    return window;
 }
 
-void buildChannelsOverview() { new TChannels(); }
+TFixedWindow* buildChannelsOverview(const Bounds& onDesktop) { return new TChannels(onDesktop); }
 
 namespace {
 

@@ -2,13 +2,17 @@
 // they show come from overview, the RT 85 bits from rt85bits.
 #pragma once
 
+#include "shell/bounds.h"
+
+class TFixedWindow;
+
 // Redraws every overview window when the shared stale flag `updated` is set, then clears it,
 // so that both windows show each change, not only the first one to notice it.
 void refreshOverviews();
 
 // The two overview windows on the desktop.
-void buildOptionsOverview();
-void buildChannelsOverview();
+TFixedWindow* buildOptionsOverview(const Bounds& onDesktop);
+TFixedWindow* buildChannelsOverview(const Bounds& onDesktop);
 
 // The RT 85 dialogs of the Options menu: options, TX carrier and scan interval.
 void runRTOptions();

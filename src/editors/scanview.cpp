@@ -10,20 +10,19 @@
 
 namespace {
 
-constexpr Bounds kScanRows{1, 2, 15, 10};
 constexpr Bounds kScanDialog{5, 12, 45, 19};
 constexpr std::size_t kEntryTextLength = 2;
 
 }  // namespace
 
-TDataWindow* newScanWindow(const ScanListLayout& layout) {
-    return new TDataWindow(layout.title, layout.window, hcScanWindow, "Scan No.  Chn");
+TDataWindow* newScanWindow(const ScanListLayout& layout, const Bounds& onDesktop) {
+    return new TDataWindow(layout.title, onDesktop, hcScanWindow, "Scan No.  Chn");
 }
 
 // ---- The list ----
 
 TScanList::TScanList(TDataWindow* window, const ScanListLayout& listLayout)
-    : TDataList(window, kScanRows, kScanSlots), layout(listLayout) {
+    : TDataList(window, kScanSlots), layout(listLayout) {
     layout.setUpRows();
     reloadRows();
     updateInputState();

@@ -14,7 +14,6 @@ class IntInputLine;
 struct ScanListLayout {
     ScanListId id;
     const char* title;
-    Bounds window;
     uint8_t* entries;
     char (*rows)[kScanRowSize];
     uint16_t* focus;
@@ -24,7 +23,7 @@ struct ScanListLayout {
 };
 
 // The list's window on the desktop, still without its list.
-TDataWindow* newScanWindow(const ScanListLayout& layout);
+TDataWindow* newScanWindow(const ScanListLayout& layout, const Bounds& onDesktop);
 
 class TScanList : public TDataList {
 public:

@@ -17,4 +17,4 @@ public:
 };
 
 // Builds the "Scan B" window with its list on the desktop.
-void buildScanWindowB();
+TFixedWindow* buildScanWindowB(const Bounds& onDesktop);

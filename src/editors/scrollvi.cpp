@@ -10,11 +10,15 @@ void SetUpScanA() { buildScanRows(scanArrayA, scanA); }
 
 namespace {
 
-const ScanListLayout kScanListA{ScanListId::A, "Scan A",     {0, 0, 16, 11}, scanArrayA, scanA,
-                                &focusScanA,   &ScanAChoice, cmEditScanA,    SetUpScanA};
+const ScanListLayout kScanListA{ScanListId::A, "Scan A",     scanArrayA,  scanA,
+                                &focusScanA,   &ScanAChoice, cmEditScanA, SetUpScanA};
 
 }  // namespace
 
 TScanListA::TScanListA(TDataWindow* window) : TScanList(window, kScanListA) {}
 
-void buildScanWindowA() { new TScanListA(newScanWindow(kScanListA)); }
+TFixedWindow* buildScanWindowA(const Bounds& onDesktop) {
+    TDataWindow* window = newScanWindow(kScanListA, onDesktop);
+    new TScanListA(window);
+    return window;
+}

@@ -17,4 +17,4 @@ public:
 };
 
 // Builds the "Scan A" window with its list on the desktop.
-void buildScanWindowA();
+TFixedWindow* buildScanWindowA(const Bounds& onDesktop);

@@ -165,6 +165,8 @@ FRect desktopRect(const Bounds& b) {
                  FSize{static_cast<std::size_t>(b.width()), static_cast<std::size_t>(b.height())}};
 }
 
+FRect screenRect(const Bounds& b) { return desktopRect(b); }
+
 FPoint centredOnDesktop(int width, int height) {
     const int x = std::max(0, (screenColumns() - width) / 2);
     const int y = std::max(0, (desktopRows() - height) / 2);
@@ -281,7 +283,7 @@ ModalRun::~ModalRun() {
 }
 
 TModalDialog::TModalDialog(const std::string& title, int width, int height)
-    : TFramedDialog{title, FWidget::getMainWidget()} {
+    : TFramedDialog{title, FWidget::getMainWidget()}, opensCentred{true} {
     setUp(width, height);
     setPos(centredOnDesktop(width, height), false);
 }
@@ -329,6 +331,14 @@ void TModalDialog::handleCommand(int cmd) {
 }
 
 TModalDialog* TModalDialog::topDialog() { return modalStack().empty() ? nullptr : modalStack().back(); }
+
+void TModalDialog::recentreRunning() {
+    for (TModalDialog* dialog : modalStack())
+        if (dialog != nullptr && dialog->opensCentred)
+            dialog->setPos(
+                centredOnDesktop(static_cast<int>(dialog->getWidth()), static_cast<int>(dialog->getHeight())),
+                false);
+}
 
 void TModalDialog::pressDefault() {
     if (defaultButton == nullptr || !defaultButton->isEnabled()) return;
@@ -411,6 +421,9 @@ TFixedWindow::~TFixedWindow() {
 }
 
 void TFixedWindow::handleCommand(int) {}
+
+// Its controls move with it.
+void TFixedWindow::setBounds(const Bounds& onDesktop) { setGeometry(desktopRect(onDesktop)); }
 
 void TFixedWindow::receiveCommand(int cmd) {
     if (cmd == cmRefreshData)

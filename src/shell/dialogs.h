@@ -9,22 +9,11 @@
 
 #include <final/final.h>
 
+#include "shell/bounds.h"
 #include "shell/cmdtable.h"
 #include "shell/helpctx.h"
 #include "shell/hotletters.h"
 #include "shell/leftbutton.h"
-
-// Bounds as the layouts give them: left, top, right, bottom, the right column and bottom row
-// excluded. Inside a dialog or window column 0 and row 0 are its frame; on the desktop row 0 is
-// the row below the menu bar.
-struct Bounds {
-    int left;
-    int top;
-    int right;
-    int bottom;
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-};
 
 // Any text for the toolkit, which drops a whole text it cannot decode: here a byte that is no
 // UTF-8 shows as '?' and the rest stays.
@@ -45,6 +34,8 @@ finalcut::FRect controlRect(const Bounds& b);
 void place(finalcut::FWidget& w, const Bounds& b);
 // Geometry of a window on the desktop, and the top-left corner that centres one there.
 finalcut::FRect desktopRect(const Bounds& b);
+// Geometry of a window that ignores the desktop's padding: b counts from the screen's corner.
+finalcut::FRect screenRect(const Bounds& b);
 finalcut::FPoint centredOnDesktop(int width, int height);
 
 // Controls laid out by bounds. A button's bounds include its shadow (one column, one row),
@@ -140,6 +131,9 @@ public:
 
     // The innermost dialog running now, or null.
     static TModalDialog* topDialog();
+    // The terminal changed its size: every running dialog that opened centred is centred anew
+    // (the others keep their places, which fit the least size).
+    static void recentreRunning();
 
     void onKeyPress(finalcut::FKeyEvent* ev) override;
     void onShow(finalcut::FShowEvent* ev) override;
@@ -151,6 +145,7 @@ private:
     void resumeRun();
 
     finalcut::FButton* defaultButton = nullptr;
+    bool opensCentred = false;
     int endCommand = 0;
     int runs = 0;
 };
@@ -167,6 +162,8 @@ public:
     virtual void refreshData() {}
     // Any other command posted to this window.
     virtual void handleCommand(int cmd);
+    // Moves and sizes the window to its place in the desktop's layout for the terminal.
+    virtual void setBounds(const Bounds& onDesktop);
     void receiveCommand(int cmd) final;
 
     // Every fixed window, in the order they were built.

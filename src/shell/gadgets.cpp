@@ -46,13 +46,15 @@ std::string fileNameText(const std::string& fileName) {
 
 // ---- Views ----
 
-TGadget::TGadget(finalcut::FWidget* parent, int column, int row, int width) : FWindow{parent} {
+TGadget::TGadget(finalcut::FWidget* parent, const Bounds& onScreen) : FWindow{parent} {
     ignorePadding();
-    setGeometry(FPoint{column + 1, row + 1}, FSize{static_cast<std::size_t>(width), 1}, false);
+    setBounds(onScreen);
     unsetShadow();
     unsetFocusable();
     setAlwaysOnTop();
 }
+
+void TGadget::setBounds(const Bounds& onScreen) { setGeometry(screenRect(onScreen), false); }
 
 void TGadget::update() {
     current = compute();
@@ -68,25 +70,22 @@ void TGadget::draw() {
     print() << FPoint{1, 1} << screenString(current);
 }
 
-TClockView::TClockView(finalcut::FWidget* parent, int screenWidth) : TGadget{parent, screenWidth - 5, 0, 5} {}
+TClockView::TClockView(finalcut::FWidget* parent, const Bounds& onScreen) : TGadget{parent, onScreen} {}
 
 std::string TClockView::compute() const { return clockText(clockNow()); }
 
-TDateView::TDateView(finalcut::FWidget* parent, int screenWidth) : TGadget{parent, screenWidth - 21, 0, 16} {}
+TDateView::TDateView(finalcut::FWidget* parent, const Bounds& onScreen) : TGadget{parent, onScreen} {}
 
 std::string TDateView::compute() const { return dateText(clockNow()); }
 
-TETypeView::TETypeView(finalcut::FWidget* parent, int screenWidth)
-    : TGadget{parent, screenWidth - 44, 0, 22} {}
+TETypeView::TETypeView(finalcut::FWidget* parent, const Bounds& onScreen) : TGadget{parent, onScreen} {}
 
 std::string TETypeView::compute() const { return radioTypeText(currentEprom); }
 
-TChangeView::TChangeView(finalcut::FWidget* parent, int screenWidth, int screenHeight)
-    : TGadget{parent, screenWidth - 22, screenHeight - 1, 1} {}
+TChangeView::TChangeView(finalcut::FWidget* parent, const Bounds& onScreen) : TGadget{parent, onScreen} {}
 
 std::string TChangeView::compute() const { return changeMarkerText(DataChanged); }
 
-TFileView::TFileView(finalcut::FWidget* parent, int screenWidth, int screenHeight)
-    : TGadget{parent, screenWidth - 20, screenHeight - 1, 20} {}
+TFileView::TFileView(finalcut::FWidget* parent, const Bounds& onScreen) : TGadget{parent, onScreen} {}
 
 std::string TFileView::compute() const { return fileNameText(currentFileName); }

@@ -8,6 +8,8 @@
 
 #include <final/final.h>
 
+#include "shell/bounds.h"
+
 // ---- Their texts ----
 std::string clockText(std::time_t t);  // "hh:mm", 24-hour
 std::string dateText(std::time_t t);   // "Www Mmm dd yyyy"
@@ -21,10 +23,12 @@ std::string fileNameText(const std::string& fileName);
 // ---- The views ----
 class TGadget : public finalcut::FWindow {
 public:
-    // column and row 0-based on the screen.
-    TGadget(finalcut::FWidget* parent, int column, int row, int width);
+    // onScreen: columns and rows 0-based on the screen.
+    TGadget(finalcut::FWidget* parent, const Bounds& onScreen);
     // Recomputes the text and redraws when it changed.
     void update();
+    // Moves to its place in the layout for the terminal.
+    void setBounds(const Bounds& onScreen);
 
 protected:
     virtual std::string compute() const = 0;
@@ -38,7 +42,7 @@ private:
 
 class TClockView final : public TGadget {
 public:
-    explicit TClockView(finalcut::FWidget* parent, int screenWidth);
+    TClockView(finalcut::FWidget* parent, const Bounds& onScreen);
 
 protected:
     std::string compute() const override;
@@ -46,7 +50,7 @@ protected:
 
 class TDateView final : public TGadget {
 public:
-    explicit TDateView(finalcut::FWidget* parent, int screenWidth);
+    TDateView(finalcut::FWidget* parent, const Bounds& onScreen);
 
 protected:
     std::string compute() const override;
@@ -54,7 +58,7 @@ protected:
 
 class TETypeView final : public TGadget {
 public:
-    explicit TETypeView(finalcut::FWidget* parent, int screenWidth);
+    TETypeView(finalcut::FWidget* parent, const Bounds& onScreen);
 
 protected:
     std::string compute() const override;
@@ -62,7 +66,7 @@ protected:
 
 class TChangeView final : public TGadget {
 public:
-    TChangeView(finalcut::FWidget* parent, int screenWidth, int screenHeight);
+    TChangeView(finalcut::FWidget* parent, const Bounds& onScreen);
 
 protected:
     std::string compute() const override;
@@ -70,7 +74,7 @@ protected:
 
 class TFileView final : public TGadget {
 public:
-    TFileView(finalcut::FWidget* parent, int screenWidth, int screenHeight);
+    TFileView(finalcut::FWidget* parent, const Bounds& onScreen);
 
 protected:
     std::string compute() const override;

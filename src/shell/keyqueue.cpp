@@ -24,6 +24,11 @@ std::deque<WaitingKey>& waiting() {
     return keys;
 }
 
+KeyGate& keyGate() {
+    static KeyGate gate = nullptr;
+    return gate;
+}
+
 FWidget* keyboardTarget() {
     if (FWidget* focus = FWidget::getFocusWidget()) return focus;
     return FWidget::getMainWidget();
@@ -91,6 +96,8 @@ void deliver(const WaitingKey& waitingKey) {
 
 }  // namespace
 
+void setKeyGate(KeyGate gate) { keyGate() = gate; }
+
 void installKeyQueue() {
     FKeyboard& keyboard = FKeyboard::getInstance();
     keyboard.setPressCommand(finalcut::FKeyboardCommand{[&keyboard] {
@@ -106,7 +113,7 @@ bool deliverWaitingKey(bool commandDue) {
     if (waiting().empty() || !settled(commandDue)) return false;
     const WaitingKey next = waiting().front();
     waiting().pop_front();
-    deliver(next);
+    if (keyGate() == nullptr || keyGate()(next.key)) deliver(next);
     return true;
 }
 

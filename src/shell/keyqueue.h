@@ -7,8 +7,14 @@
 // window on its way out, no command waiting to run.
 #pragma once
 
+#include <final/final.h>
+
 // Takes the framework's key presses (and the lone Escape key) into the queue.
 void installKeyQueue();
+
+// While a gate is set, a key it refuses is dropped when its turn comes; null lets every key by.
+using KeyGate = bool (*)(finalcut::FKey key);
+void setKeyGate(KeyGate gate);
 
 // commandDue: a posted command runs on the next pass; keys typed after it wait for it.
 

@@ -61,12 +61,10 @@ int statusItemAt(const std::vector<StatusItem>& items, int column) {
     return -1;
 }
 
-TStatusLine::TStatusLine(finalcut::FWidget* parent, Handler onCommand)
+TStatusLine::TStatusLine(finalcut::FWidget* parent, const Bounds& onScreen, Handler onCommand)
     : FWindow{parent}, handler{std::move(onCommand)}, watch{[this](int, bool) { redraw(); }} {
-    const auto columns = parent->getDesktopWidth();
-    const auto rows = static_cast<int>(parent->getDesktopHeight());
     ignorePadding();
-    setGeometry(FPoint{1, rows}, FSize{columns, 1}, false);
+    setBounds(onScreen);
     unsetShadow();
     unsetFocusable();
     setAlwaysOnTop();
@@ -78,6 +76,8 @@ TStatusLine::TStatusLine(finalcut::FWidget* parent, Handler onCommand)
     for (const auto& shortcut : menuShortcutKeys())
         new TStatusKey{parent, shortcut.key, shortcut.command, handler};
 }
+
+void TStatusLine::setBounds(const Bounds& onScreen) { setGeometry(screenRect(onScreen), false); }
 
 void TStatusLine::draw() {
     const auto& theme = getColorTheme();

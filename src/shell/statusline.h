@@ -8,6 +8,7 @@
 
 #include <final/final.h>
 
+#include "shell/bounds.h"
 #include "shell/cmdtable.h"
 #include "shell/termkeys.h"
 
@@ -37,7 +38,9 @@ class TStatusKey;
 class TStatusLine final : public finalcut::FWindow {
 public:
     using Handler = std::function<void(int cmd)>;
-    TStatusLine(finalcut::FWidget* parent, Handler handler);
+    TStatusLine(finalcut::FWidget* parent, const Bounds& onScreen, Handler handler);
+    // Moves to its place in the layout for the terminal.
+    void setBounds(const Bounds& onScreen);
 
     void onMouseDown(finalcut::FMouseEvent* ev) override;
     void onMouseUp(finalcut::FMouseEvent* ev) override;
