@@ -141,7 +141,7 @@ class Record(CliCase):
         self.write("image.dat", IMAGE)
         os.mkdir(self.path("sub"))
         unit = self.unit()
-        self.assertEqual(self.run_cli(unit.env(), "program", "-q", "image.dat")[0], 0)
+        self.assertEqual(self.run_cli(unit.env(), "program", "-q", "--force", "image.dat")[0], 0)
         self.assertEqual(self.run_cli({}, "read", "-q", "--port", str(unit.link), "-o", "sub/../read.dat")[0], 0)
         self.assertEqual(self.run_cli({"TARVO_COM2": str(unit.link)}, "blank", "--port", "COM2")[0], 4)
         with open(self.path("tarvo.log")) as log:
@@ -203,7 +203,7 @@ class Record(CliCase):
     def test_which_plan_is_in_a_radio_after_programming(self):
         self.write("plan-a.dat", IMAGE)
         unit = self.unit()
-        self.assertEqual(self.run_cli(unit.env(), "program", "-q", "plan-a.dat")[0], 0)
+        self.assertEqual(self.run_cli(unit.env(), "program", "-q", "--force", "plan-a.dat")[0], 0)
         code, out, _ = self.run_cli({}, "log", "--serial", "123456", "--json")
         self.assertEqual(code, 0)
         [operation] = json.loads(out)["operations"]
