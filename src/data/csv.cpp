@@ -290,6 +290,14 @@ bool isSkipped(const std::string& line) {
     return first == std::string::npos || line[first] == '#';
 }
 
+// The lines that hold a header or a row.
+std::vector<Line> tableLines(const std::string& text) {
+    std::vector<Line> lines = linesOf(text);
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const Line& l) { return isSkipped(l.text); }),
+                lines.end());
+    return lines;
+}
+
 struct Cells {
     std::vector<std::string> cells;
     std::string problem;  // why the line gives no cells
@@ -571,10 +579,12 @@ std::map<std::string, std::size_t> columnsOf(const std::vector<std::string>& hea
     return columns;
 }
 
-// A tab anywhere in the header makes the plan a tab-separated one.
+// A tab anywhere in the header makes the table a tab-separated one.
+char separatorOf(const Line& header) { return header.text.find('\t') != std::string::npos ? '\t' : ','; }
+
 std::optional<Header> readHeader(const Line& line, const std::string& fileName, Problems& problems,
                                  std::vector<std::string>& warnings) {
-    const char separator = line.text.find('\t') != std::string::npos ? '\t' : ',';
+    const char separator = separatorOf(line);
     const std::string where = fileName + ":" + std::to_string(line.number) + ": ";
     problems.at(where);
     const Cells header = cellsOf(line.text, separator);
@@ -664,9 +674,7 @@ void importPlan(CsvImportResult& result, const std::string& text, const std::str
     // The plan answers only for what it changes: faults the base already had do not stop it.
     const std::vector<std::string> baseFaults = checkModel();
 
-    std::vector<Line> lines = linesOf(text);
-    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const Line& l) { return isSkipped(l.text); }),
-                lines.end());
+    const std::vector<Line> lines = tableLines(text);
     const std::optional<Header> header =
         lines.empty() ? std::nullopt : readHeader(lines.front(), fileName, problems, result.warnings);
     if (problems.any()) return;
@@ -694,4 +702,21 @@ CsvImportResult DT_ImportCsv(const std::string& text, const std::string& fileNam
     importPlan(result, text, fileName, replace, checkChannel, checkModel);
     if (!result.errors.empty()) DT_RestoreModel(before);
     return result;
+}
+
+CsvTable DT_ReadCsvTable(const std::string& text, const std::string& fileName) {
+    CsvTable table;
+    const std::vector<Line> lines = tableLines(text);
+    if (lines.empty()) return table;
+    const char separator = separatorOf(lines.front());
+    for (const Line& line : lines) {
+        Cells cells = cellsOf(line.text, separator);
+        if (!cells.problem.empty())
+            table.problems.push_back(fileName + ":" + std::to_string(line.number) + ": " + cells.problem);
+        else if (&line == &lines.front())
+            table.header = std::move(cells.cells);
+        else
+            table.rows.push_back({line.number, std::move(cells.cells)});
+    }
+    return table;
 }

@@ -30,3 +30,16 @@ struct CsvImportResult {
 // their values; replace empties every channel and both scan lists first.
 CsvImportResult DT_ImportCsv(const std::string& text, const std::string& fileName, bool replace,
                              ChannelCheck checkChannel, ModelCheck checkModel);
+
+// Any table in the same CSV dialect as a plan: comma- or (a tab in the header) tab-separated,
+// quoted cells, blank lines and lines starting with # skipped. Each row with its line number.
+struct CsvTableRow {
+    int line;
+    std::vector<std::string> cells;
+};
+struct CsvTable {
+    std::vector<std::string> header;  // the first line that is not skipped
+    std::vector<CsvTableRow> rows;
+    std::vector<std::string> problems;  // "FILE:3: unterminated quote"; those lines give no row
+};
+CsvTable DT_ReadCsvTable(const std::string& text, const std::string& fileName);
