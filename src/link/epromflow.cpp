@@ -32,6 +32,7 @@ const char* const kVerifySaveQuestion = "WARNING: EPROM can only be verified aga
 const char* const kPrintSaveQuestion = "WARNING: Data Has Changed. Save First?";
 const char* const kLoseDataQuestion = "You Will Lose Current Data. Continue?";
 const char* const kPrinterIoError = "Printer I/O Error";
+const char* const kChipNotBlank = "chip not blank";
 
 constexpr uint16_t kTypeRecordZ273 = 0;
 constexpr uint16_t kTypeRecordRt85 = 1;
@@ -231,6 +232,33 @@ void programFromFile(EpromHost& host, bool verify) {
     host.logOperation(ProgrammerOperation::Program, path, true, programReport(host, run));
 }
 
+// The type set, the blank check, then programming on the same link; the log's result. Auto
+// keeps the unit's own words for a used chip.
+std::string blankCheckThenProgram(EpromHost& host, ProgrammerOperation operation, bool verify) {
+    ExchangeResult type;
+    if (!typeSetOnNewDialog(host, kPhaseBlank, type)) return typeFailureReport(host, type);
+    const ExchangeResult blank = host.exchange(kOptionBlank);
+    if (!blankPassed(blank)) {
+        // No reply, a used chip or an error reply: nothing is programmed.
+        const std::string report = resultReport(host, blank, ReplyEnd::BlankPass);
+        if (operation == ProgrammerOperation::Auto || blank.end != ReplyEnd::BlankFail) return report;
+        host.warning(kChipNotBlank);
+        return kNotBlankResult;
+    }
+    host.pause(kAutoPauseMs);
+    host.newDialog(kPhaseProgram);
+    return programReport(host, programAndReadBack(host, verify));
+}
+
+void programBlankChip(EpromHost& host, ProgrammerOperation operation, bool verify) {
+    const std::string path = loadSourceFile(host, kProgramSaveQuestion, kProgramSourceDialog);
+    if (path.empty()) return;
+    if (!linkOpened(host, operation, path, true)) return;
+    const std::string result = blankCheckThenProgram(host, operation, verify);
+    host.closeLink();
+    host.logOperation(operation, path, true, result);
+}
+
 }  // namespace
 
 std::string withContinueSuffix(const std::string& text) { return text + kContinueSuffix; }
@@ -304,24 +332,10 @@ void runEpromProgram(EpromHost& host) { programFromFile(host, true); }
 
 void runEpromProgramWithoutVerify(EpromHost& host) { programFromFile(host, false); }
 
-void runEpromAuto(EpromHost& host) {
-    const std::string path = loadSourceFile(host, kProgramSaveQuestion, kProgramSourceDialog);
-    if (path.empty()) return;
-    if (!linkOpened(host, ProgrammerOperation::Auto, path, true)) return;
-    std::string result;
-    ExchangeResult type;
-    if (!typeSetOnNewDialog(host, kPhaseBlank, type)) {
-        result = typeFailureReport(host, type);
-    } else if (const ExchangeResult blank = host.exchange(kOptionBlank); !blankPassed(blank)) {
-        // No reply, a used chip or an error reply: nothing is programmed.
-        result = resultReport(host, blank, ReplyEnd::BlankPass);
-    } else {
-        host.pause(kAutoPauseMs);
-        host.newDialog(kPhaseProgram);
-        result = programReport(host, programAndReadBack(host, true));
-    }
-    host.closeLink();
-    host.logOperation(ProgrammerOperation::Auto, path, true, result);
+void runEpromAuto(EpromHost& host) { programBlankChip(host, ProgrammerOperation::Auto, true); }
+
+void runEpromProgramOnBlankChip(EpromHost& host, bool verify) {
+    programBlankChip(host, ProgrammerOperation::Program, verify);
 }
 
 void runEpromVerify(EpromHost& host) {

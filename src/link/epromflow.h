@@ -112,6 +112,8 @@ public:
 
 // The log's result of an operation that did what was asked.
 constexpr const char* kLoggedOk = "ok";
+// The log's result of a programming that found the chip not blank.
+constexpr const char* kNotBlankResult = "not blank";
 // The message of a file that cannot be opened or created.
 constexpr const char* kOpenProblem = "Problem opening file";
 // The note shown before the result of an exchange that ran out of time.
@@ -138,6 +140,9 @@ void runEpromProgram(EpromHost& host);
 // the chip back.
 void runEpromProgramWithoutVerify(EpromHost& host);
 void runEpromAuto(EpromHost& host);
+// Program with a blank check first on the same link, logged as Program: a used chip ("chip not
+// blank", logged kNotBlankResult) or no answer ends it before any block is sent.
+void runEpromProgramOnBlankChip(EpromHost& host, bool verify);
 // Reads the chip and compares it with a saved file; never writes the chip.
 void runEpromVerify(EpromHost& host);
 void runEpromType(EpromHost& host);

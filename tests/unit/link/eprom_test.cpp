@@ -665,6 +665,53 @@ TEST_F(EpromFlowTest, AutoStopsWithoutAPassingBlankCheck) {
         });
 }
 
+// The command line's Program: Auto's steps, logged as Program, with or without the read-back,
+// and a used chip said in the words a script is told.
+TEST_F(EpromFlowTest, ProgramOnABlankChipChecksBeforeAnyBlockIsSent) {
+    std::memcpy(FileBuffer, pattern(1).data(), kImageSize);
+    const ExchangeResult pass = reply(ReplyEnd::BlankPass, "Blank Check PASS");
+    const ExchangeResult complete = reply(ReplyEnd::ProgramComplete, "Programming Complete!");
+    const ExchangeResult used = reply(ReplyEnd::BlankFail, "Blank Check FAIL Addr 0123 hex ");
+    const Log start = concat({kProgramLoad, {"link-open", "dialog 1", "exchange 5", "exchange 1"}});
+    struct Case {
+        const char* name;
+        bool verify;
+        std::deque<ExchangeResult> exchanges;
+        Log rest;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"verified",
+         true,
+         {typeSet(), pass, complete, readDone()},
+         concat({{"pause 200", "dialog 3", "exchange 3"}, kReadBack, {kVerified, "link-close"}}),
+         "PROGRAM [/tmp/chip.dat] image verify ok"},
+        {"unverified",
+         false,
+         {typeSet(), pass, complete},
+         {"pause 200", "dialog 3", "exchange 3", "info Programming Complete!" + kSuffix, "link-close"},
+         "PROGRAM [/tmp/chip.dat] image ok"},
+        {"used chip",
+         true,
+         {typeSet(), used},
+         {"info Blank Check FAIL Addr 0123 hex " + kSuffix, "warning chip not blank", "link-close"},
+         "PROGRAM [/tmp/chip.dat] image not blank"},
+        {"blank check silent",
+         false,
+         {typeSet(), silence()},
+         {"info OK", "info Communications Unavailable" + kSuffix, "link-close"},
+         "PROGRAM [/tmp/chip.dat] image timeout"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHost h;
+        h.exchanges = c.exchanges;
+        runEpromProgramOnBlankChip(h, c.verify);
+        expectLog(h, concat({start, c.rest}));
+        EXPECT_EQ(h.operations, Log{c.logged});
+    }
+}
+
 // ---------- verify ----------
 
 const std::string kNotProgrammed =
