@@ -9,6 +9,7 @@
 #include "cli/inputfile.h"
 #include "data/data.h"
 #include "link/exchange.h"
+#include "link/pcserial.h"
 #include "link/serprtcl.h"
 #include "link/tarvotest.h"
 #include "link/trace.h"
@@ -172,7 +173,10 @@ void CliHost::logOperation(ProgrammerOperation operation, const std::string& fil
                            const std::string& result) {
     done.result = caughtStopSignal() ? kInterruptedResult : result;
     // A log that cannot be written is news also after a stop.
-    if (operationsLog.record(operation, file, withImage, done.result)) shown.push_back({false, operationsLog.problem()});
+    const std::string port = portLogText(settings.port.com, settings.port.com ? serialDevicePath(settings.port.com)
+                                                                                : settings.port.device);
+    if (operationsLog.record(operation, file, withImage, done.result, port))
+        shown.push_back({false, operationsLog.problem()});
 }
 
 ExchangeResult CliHost::exchangeInto(uint8_t option, uint8_t* image) {

@@ -26,9 +26,6 @@ struct CliSettings {
     bool typeGiven = false;  // --type named the radio type; else each image is read as the type it fits
 };
 
-// The log's result of an operation a stop signal cut short, and the word on standard error.
-constexpr const char* kInterruptedResult = "interrupted";
-
 // What an operation left behind, for its exit code.
 struct OperationOutcome {
     int stopSignal = 0;                 // the stop signal that cut it short, 0 for none

@@ -12,9 +12,11 @@
 #include "link/exchange.h"
 #include "link/helpctxs.h"
 #include "link/oplog.h"
+#include "link/pcserial.h"
 #include "link/serprtcl.h"
 #include "platform/clock.h"
 #include "platform/fileops.h"
+#include "platform/stopsignal.h"
 #include "shell/cluster.h"
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
@@ -220,7 +222,10 @@ public:
     void pause(int milliseconds) override { sleepMilliseconds(milliseconds); }
     void logOperation(ProgrammerOperation operation, const std::string& file, bool withImage,
                       const std::string& result) override {
-        if (operationsLog.record(operation, file, withImage, result)) showWarning(operationsLog.problem());
+        // A stop signal ends the exchange as a cancel would; the log tells it apart.
+        const std::string logged = caughtStopSignal() ? kInterruptedResult : result;
+        const std::string port = portLogText(currentPort, serialDevicePath(currentPort));
+        if (operationsLog.record(operation, file, withImage, logged, port)) showWarning(operationsLog.problem());
     }
 
     bool runTypeDialog(uint16_t& record) override { return runRadioDialog(kTypeDialog, record); }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <regex>
 
 #include "data/codec.h"
 #include "data/crc32.h"
@@ -36,6 +38,22 @@ void addField(std::string& line, const char* key, const std::string& value) {
     line += oneLine(value);
 }
 
+bool knownOperation(const std::string& name) {
+    for (auto operation : {ProgrammerOperation::Version, ProgrammerOperation::Blank, ProgrammerOperation::Read,
+                           ProgrammerOperation::Program, ProgrammerOperation::Auto, ProgrammerOperation::Verify})
+        if (name == operationName(operation)) return true;
+    return false;
+}
+
+std::vector<std::string> tabFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (std::size_t end; (end = line.find('\t', from)) != std::string::npos; from = end + 1)
+        fields.push_back(line.substr(from, end - from));
+    fields.push_back(line.substr(from));
+    return fields;
+}
+
 }  // namespace
 
 const char* operationName(ProgrammerOperation operation) {
@@ -61,6 +79,18 @@ void describeImage(LogEntry& entry, const uint8_t* image, const HeadingRecord& h
     entry.customer2 = heading.cust2No;
 }
 
+std::string portLogText(uint8_t com, const std::string& device) {
+    if (com != 1 && com != 2) return device;
+    return "COM" + std::to_string(com) + ":" + device;
+}
+
+std::string loggedFilePath(const std::string& file) {
+    if (file.empty()) return file;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    return error ? file : absolute.lexically_normal().string();
+}
+
 std::string logLine(const LogEntry& entry) {
     std::string line = dateTimeText(entry.when) + '\t' + operationName(entry.operation);
     addField(line, "file", entry.file);
@@ -70,11 +100,37 @@ std::string logLine(const LogEntry& entry) {
         std::snprintf(crc, sizeof crc, "%08X", entry.crc);
         addField(line, "crc32", crc);
     }
-    addField(line, "serial", entry.serial);
+    addField(line, "serial", entry.serial.empty() ? kNoSerial : entry.serial);
     addField(line, "customer1", entry.customer1);
     addField(line, "customer2", entry.customer2);
+    addField(line, "port", entry.port);
     addField(line, "result", entry.result);
     return line;
+}
+
+std::string LoggedOperation::field(const std::string& key) const {
+    for (const auto& [name, value] : fields)
+        if (name == key) return value;
+    return {};
+}
+
+std::optional<LoggedOperation> parseLogLine(const std::string& line) {
+    static const std::regex dateTime(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
+    const std::vector<std::string> parts = tabFields(line);
+    if (parts.size() < 2 || !std::regex_match(parts[0], dateTime) || !knownOperation(parts[1])) return {};
+    LoggedOperation operation{parts[0], parts[1], {}};
+    for (std::size_t i = 2; i < parts.size(); ++i) {
+        const std::size_t equals = parts[i].find('=');
+        if (equals == 0 || equals == std::string::npos) return {};
+        operation.fields.emplace_back(parts[i].substr(0, equals), parts[i].substr(equals + 1));
+    }
+    return operation;
+}
+
+const LoggedOperation* lastOperationFor(const std::vector<LoggedOperation>& operations, const std::string& serial) {
+    for (auto it = operations.rbegin(); it != operations.rend(); ++it)
+        if (it->field("serial") == serial) return &*it;
+    return nullptr;
 }
 
 std::string operationsLogPath(const char* variable) { return variable ? variable : kDefaultLog; }
@@ -91,12 +147,13 @@ bool OperationsLog::append(const std::string& path, const std::string& line) {
 }
 
 bool OperationsLog::record(ProgrammerOperation operation, const std::string& file, bool withImage,
-                           const std::string& result) {
+                           const std::string& result, const std::string& port) {
     LogEntry entry;
     entry.when = clockNow();
     entry.operation = operation;
-    entry.file = file;
+    entry.file = loggedFilePath(file);
     entry.radioType = currentEprom;
+    entry.port = port;
     entry.result = result;
     if (withImage) describeImage(entry, FileBuffer, storeHeading);
     return append(operationsLogPath(std::getenv("TARVO_LOG")), logLine(entry));

@@ -126,7 +126,8 @@ class CliProgrammer(unittest.TestCase):
         got, _ = self.against_unit(["read", "--type", "rt85", "-o", "rt85.dat"], chip=OTHER)
         self.expect(got, 0, "", "into rt85.dat")
         self.assertEqual(self.read("rt85.dat"), OTHER)
-        self.assertIn("\tREAD\tfile=rt85.dat\ttype=RT 85\t", self.read("tarvo.log").decode())
+        self.assertIn("\tREAD\tfile=%s\ttype=RT 85\t" % os.path.realpath(self.path("rt85.dat")),
+                      self.read("tarvo.log").decode())
         # A blank chip holds no RT 85 image: nothing is written.
         got, _ = self.against_unit(["read", "--type", "rt85", "-o", "blank.dat"])
         self.expect(got, 2, "", "tarvo-cli: Problem reading file")
@@ -159,9 +160,11 @@ class CliProgrammer(unittest.TestCase):
         crc = "%08X" % image_crc(IMAGE)
         log = self.read("tarvo.log").decode().splitlines()
         self.assertEqual(len(log), 1)
-        self.assertTrue(log[0].endswith("\tPROGRAM\tfile=image.dat\ttype=Z-273\tcrc32=%s\tserial=123456\t"
-                                        "customer1=7A\tcustomer2=42\tresult=verify ok" % crc), log[0])
-        self.assertIn("\tBLANK\ttype=Z-273\tresult=Blank Check FAIL Addr 0000 hex", self.read("elsewhere.log").decode())
+        self.assertTrue(log[0].endswith("\tPROGRAM\tfile=%s\ttype=Z-273\tcrc32=%s\tserial=123456\t"
+                                        "customer1=7A\tcustomer2=42\tport=COM1:%s\tresult=verify ok"
+                                        % (os.path.realpath(self.path("image.dat")), crc, unit.link)), log[0])
+        self.assertIn("\tBLANK\ttype=Z-273\tserial=-\tport=COM1:%s\tresult=Blank Check FAIL Addr 0000 hex"
+                      % unit.link, self.read("elsewhere.log").decode())
         lines = self.read("link.trace").decode().splitlines()
         self.assertTrue(lines[0].startswith("# Tarvo link trace ") and lines[0].endswith(" COM1 " + str(unit.link)))
         comments = [line.split("# ", 1)[1] for line in lines[1:]]

@@ -152,7 +152,8 @@ class OneProgramPerPort(LinkCase):
         screen = expect_box(t, IN_USE, str(unit.link))
         self.assertIn("COM1 (", screen)
         self.assertNotIn("Communications", screen)
-        self.assertIn("\tVERSION\ttype=Z-273\tresult=COM1 (%s) %s" % (unit.link, IN_USE),
+        self.assertIn("\tVERSION\ttype=Z-273\tserial=-\tport=COM1:%s\tresult=COM1 (%s) %s"
+                      % (unit.link, unit.link, IN_USE),
                       t.path("tarvo.log").read_text())
         first.communicate(timeout=60)
         self.assertEqual(first.returncode, 0)

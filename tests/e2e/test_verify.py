@@ -68,7 +68,8 @@ class VerifyAfterProgramming(EpromCase):
         self.assertEqual(unit.chip(), data)
         fields = log_lines(t)[-1].split("\t")
         self.assertEqual(fields[1:], ["PROGRAM", "file=" + str(t.path("image.dat")), "type=Z-273",
-                                      "crc32=%08X" % zlib.crc32(data), "result=verify ok"])
+                                      "crc32=%08X" % zlib.crc32(data), "serial=-", "port=COM1:%s" % unit.link,
+                                      "result=verify ok"])
 
     def test_a_weak_chip_names_the_first_byte_and_the_hint(self):
         data = patterned(z273_image(), 22)
@@ -197,8 +198,8 @@ class TraceAndLog(EpromCase):
         trace = t.path("link.trace").read_text()
         self.assertRegex(trace, r"# (checksum bad: got [0-9A-F]{2} want [0-9A-F]{2}|dropped: broken frame)")
         self.assertEqual(log_lines(t)[-1].split("\t")[1:],
-                         ["READ", "file=" + str(t.path("read.dat")), "type=Z-273",
-                          "result=Problem Reading EPROM"])
+                         ["READ", "file=" + str(t.path("read.dat")), "type=Z-273", "serial=-",
+                          "port=COM1:%s" % unit.link, "result=Problem Reading EPROM"])
 
         chip = patterned(z273_image(), 30)
         unit = self.unit("--no-pacing", chip=chip)
@@ -219,7 +220,7 @@ class TraceAndLog(EpromCase):
         eprom_menu(t, "i")
         expect_box(t, "Tarvo V1.2", SUFFIX, timeout=TIME_OUT_WAIT)
         self.assertEqual(log_lines(t, "logs/radios.log")[-1].split("\t")[1:],
-                         ["VERSION", "type=Z-273", "result=ok"])
+                         ["VERSION", "type=Z-273", "serial=-", "port=COM1:%s" % unit.link, "result=ok"])
 
         t = self.start_env(unit, {"TARVO_LOG": "/nonexistent-folder/tarvo.log"})
         for repeat in range(2):
