@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,15 @@ struct CliSettings {
     LinkPort port;
     bool progress = false;   // draw the phase and the bytes moved on standard error
     bool typeGiven = false;  // --type named the radio type; else each image is read as the type it fits
+    bool logged = true;      // a line in the operations log per operation
+    std::string batch;       // the batch (batchId) the operation belongs to, empty for none
+    // Takes the progress instead of standard error: the bytes moved ("798 bytes programmed of
+    // 2048"), or the phase where none are counted ("BLANK Test In Progress").
+    std::function<void(const std::string&)> progressSink;
 };
+
+// The port tarvo.opt holds: "COM1" or "COM2".
+std::string configuredPortName();
 
 // What an operation left behind, for its exit code.
 struct OperationOutcome {
