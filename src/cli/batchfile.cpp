@@ -86,8 +86,9 @@ BatchFile readBatchFile(const std::string& text, const std::string& path) {
         if (file.problems.empty()) file.problems.push_back(path + ": no header line");
         return file;
     }
+    const std::size_t before = file.problems.size();
     const std::map<std::string, std::size_t> columns = columnsOf(table.header, path + ": ", file.problems);
-    if (!file.problems.empty()) return file;
+    if (file.problems.size() != before) return file;
     std::map<std::string, int> lineOfSerial;
     for (const CsvTableRow& row : table.rows) {
         const std::string where = path + ":" + std::to_string(row.line) + ": ";
