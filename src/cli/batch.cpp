@@ -28,6 +28,7 @@
 namespace {
 
 constexpr int kPollMs = 100;  // a stop signal between two checks waits no longer than this
+constexpr long long kProgressMs = 100;
 
 void message(const std::string& text) { std::fprintf(stderr, "tarvo-cli: %s\n", text.c_str()); }
 
@@ -211,7 +212,17 @@ RadioRun runRadio(const PreparedRadio& radio, const std::string& port, const std
     settings.typeGiven = true;
     settings.batch = batch;
     settings.progress = true;
-    settings.progressSink = [toParent](const std::string& text) { sendLine(toParent, kProgressLine, text); };
+    // A line per byte would cost more than the radio's link: a new phase at once, counts at
+    // most every kProgressMs.
+    settings.progressSink = [toParent, sent = std::string(), at = 0LL](const std::string& text) mutable {
+        const long long now = steadyMilliseconds();
+        // "798 bytes programmed of 2048": the words after the count name the phase.
+        const bool samePhase = sent.substr(sent.find(' ') + 1) == text.substr(text.find(' ') + 1);
+        if (samePhase && now - at < kProgressMs) return;
+        sent = text;
+        at = now;
+        sendLine(toParent, kProgressLine, text);
+    };
     BatchHost host(settings, radio.image);
     const long long began = steadyMilliseconds();
     runEpromProgramOnBlankChip(host, true);

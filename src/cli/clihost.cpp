@@ -210,14 +210,14 @@ void CliHost::showProgress() {
     if (!phaseLine(phase, line)) return;
     const std::string bytes = progressText(phase, linkProgress);
     shownProgress = linkProgress;
+    progressDrawn = true;
     if (settings.progressSink) return settings.progressSink(bytes.empty() ? line.text : bytes);
     std::fprintf(stderr, "\r%s%s%s\033[K", line.text, bytes.empty() ? "" : ": ", bytes.c_str());
     std::fflush(stderr);
-    progressDrawn = true;
 }
 
 void CliHost::clearProgress() {
     if (!progressDrawn) return;
-    std::fputs("\r\033[K", stderr);
     progressDrawn = false;
+    if (!settings.progressSink) std::fputs("\r\033[K", stderr);
 }
