@@ -46,6 +46,11 @@ LinkPort linkPortOf(const std::string& value) {
     return port;
 }
 
+std::string configuredPortName() {
+    FL_ReadConfigFile();
+    return "COM" + std::to_string(currentPort);
+}
+
 int operationExitCode(const OperationOutcome& outcome) {
     if (outcome.stopSignal) return stopExitCode(outcome.stopSignal);
     if (outcome.fileProblem) return exitcode::kTrouble;
@@ -203,6 +208,8 @@ void CliHost::logOperation(ProgrammerOperation operation, const std::string& fil
     // A log that cannot be written is news also after a stop.
     const std::string port = portLogText(settings.port.com, settings.port.com ? serialDevicePath(settings.port.com)
                                                                                 : settings.port.device);
+    if (!settings.logged) return;
+    operationsLog.setBatch(settings.batch);
     if (operationsLog.record(operation, file, withImage, done.result, port))
         shown.push_back({false, operationsLog.problem()});
 }
@@ -230,14 +237,15 @@ void CliHost::showProgress() {
     PhaseLine line{};
     if (!phaseLine(phase, line)) return;
     const std::string bytes = progressText(phase, linkProgress);
-    std::fprintf(stderr, "\r%s%s%s\033[K", line.text, bytes.empty() ? "" : ": ", bytes.c_str());
-    std::fflush(stderr);
     shownProgress = linkProgress;
     progressDrawn = true;
+    if (settings.progressSink) return settings.progressSink(bytes.empty() ? line.text : bytes);
+    std::fprintf(stderr, "\r%s%s%s\033[K", line.text, bytes.empty() ? "" : ": ", bytes.c_str());
+    std::fflush(stderr);
 }
 
 void CliHost::clearProgress() {
     if (!progressDrawn) return;
-    std::fputs("\r\033[K", stderr);
     progressDrawn = false;
+    if (!settings.progressSink) std::fputs("\r\033[K", stderr);
 }

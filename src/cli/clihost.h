@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,15 @@ struct CliSettings {
     bool typeGiven = false;    // --type named the radio type; else each image is read as the type it fits
     HeadingStamp stamp;        // put onto the source image before it is sent; the file stays as it is
     bool checkSource = false;  // refuse a source image that the check finds problems in
+    bool logged = true;        // a line in the operations log per operation
+    std::string batch;         // the batch (batchId) the operation belongs to, empty for none
+    // Takes the progress instead of standard error: the bytes moved ("798 bytes programmed of
+    // 2048"), or the phase where none are counted ("BLANK Test In Progress").
+    std::function<void(const std::string&)> progressSink;
 };
+
+// The port tarvo.opt holds: "COM1" or "COM2".
+std::string configuredPortName();
 
 // What an operation left behind, for its exit code.
 struct OperationOutcome {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/batch.h"
 #include "cli/cliargs.h"
 #include "cli/commands.h"
 #include "cli/records.h"
@@ -165,6 +166,23 @@ const Command kCommands[] = {
      runLog,
      "  --serial S   only the operations on the radio with heading serial S\n"
      "  --since D    only those on or after D: YYYY-MM-DD, YYYY-MM-DD HH:MM or ... HH:MM:SS\n"},
+    {"batch",
+     "RADIOS.csv",
+     "programs a fleet: per row of RADIOS.csv the heading stamped, blank check, program, verify",
+     1,
+     {{"--no-prompt", "--resume", "--dry-run", "--json", "--force"}, {"--ports"}},
+     runBatch,
+     "  RADIOS.csv   one row per radio: Serial and Image (relative to RADIOS.csv) required;\n"
+     "               Model, Customer1, Customer2, Date (D-M-Y) and Port may be given\n"
+     "  --ports P,P  run one radio per port at the same time; rows without a Port go to the\n"
+     "               first free one (default: the port in tarvo.opt)\n"
+     "  --no-prompt  do not ask for each chip (a fixture or an autoloader)\n"
+     "  --resume     skip the radios the log says were done with the same stamped image\n"
+     "  --dry-run    check every row, the images and the ports; program nothing\n"
+     "  --force      program an image that check refuses\n"
+     "  --json       the summary as one JSON document\n"
+     "               Exit 0 when every radio is done, else the code of the first radio that\n"
+     "               is not (1 for one skipped or not started)\n"},
 };
 
 // Every command with data for scripts takes it.

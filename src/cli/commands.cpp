@@ -192,8 +192,7 @@ void messageLines(const std::string& text) {
 LinkPort portOf(const Arguments& args) {
     const std::string named = args.value("--port", "");
     if (!named.empty()) return linkPortOf(named);
-    FL_ReadConfigFile();
-    return linkPortOf("COM" + std::to_string(currentPort));
+    return linkPortOf(configuredPortName());
 }
 
 CliSettings operationSettings(const Arguments& args, const std::string& file) {

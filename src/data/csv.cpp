@@ -291,6 +291,14 @@ bool isSkipped(const std::string& line) {
     return first == std::string::npos || line[first] == '#';
 }
 
+// The lines that hold a header or a row.
+std::vector<Line> tableLines(const std::string& text) {
+    std::vector<Line> lines = linesOf(text);
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const Line& l) { return isSkipped(l.text); }),
+                lines.end());
+    return lines;
+}
+
 struct Cells {
     std::vector<std::string> cells;
     std::string problem;  // why the line gives no cells
@@ -608,10 +616,12 @@ std::map<std::string, std::size_t> columnsOf(const std::vector<std::string>& hea
     return columns;
 }
 
-// A tab anywhere in the header makes the plan a tab-separated one.
+// A tab anywhere in the header makes the table a tab-separated one.
+char separatorOf(const Line& header) { return header.text.find('\t') != std::string::npos ? '\t' : ','; }
+
 std::optional<Header> readHeader(const Line& line, const std::string& fileName, bool renumber,
                                  Problems& problems, std::vector<std::string>& warnings) {
-    const char separator = line.text.find('\t') != std::string::npos ? '\t' : ',';
+    const char separator = separatorOf(line);
     problems.at(line.number);
     const Cells header = cellsOf(line.text, separator);
     if (!header.problem.empty()) {
@@ -737,9 +747,7 @@ Pass importPass(const std::string& text, const std::string& fileName, const CsvI
     // The plan answers only for what it changes: faults the base already had do not stop it.
     const std::vector<std::string> baseFaults = checkModel();
 
-    std::vector<Line> lines = linesOf(text);
-    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const Line& l) { return isSkipped(l.text); }),
-                lines.end());
+    const std::vector<Line> lines = tableLines(text);
     const std::optional<Header> header =
         lines.empty() ? std::nullopt
                       : readHeader(lines.front(), fileName, options.renumber, problems, pass.warnings);
@@ -838,4 +846,21 @@ CsvImportResult DT_ImportCsv(const std::string& text, const std::string& fileNam
 std::string DT_TakenRowsText(const CsvImportResult& result) {
     return std::to_string(result.channels) + " of " + std::to_string(result.rows) + " rows taken, " +
            std::to_string(result.rows - result.channels) + " skipped";
+}
+
+CsvTable DT_ReadCsvTable(const std::string& text, const std::string& fileName) {
+    CsvTable table;
+    const std::vector<Line> lines = tableLines(text);
+    if (lines.empty()) return table;
+    const char separator = separatorOf(lines.front());
+    for (const Line& line : lines) {
+        Cells cells = cellsOf(line.text, separator);
+        if (!cells.problem.empty())
+            table.problems.push_back(fileName + ":" + std::to_string(line.number) + ": " + cells.problem);
+        else if (&line == &lines.front())
+            table.header = std::move(cells.cells);
+        else
+            table.rows.push_back({line.number, std::move(cells.cells)});
+    }
+    return table;
 }

@@ -43,3 +43,16 @@ CsvImportResult DT_ImportCsv(const std::string& text, const std::string& fileNam
 
 // "12 of 80 rows taken, 68 skipped".
 std::string DT_TakenRowsText(const CsvImportResult& result);
+
+// Any table in the same CSV dialect as a plan: comma- or (a tab in the header) tab-separated,
+// quoted cells, blank lines and lines starting with # skipped. Each row with its line number.
+struct CsvTableRow {
+    int line;
+    std::vector<std::string> cells;
+};
+struct CsvTable {
+    std::vector<std::string> header;  // the first line that is not skipped
+    std::vector<CsvTableRow> rows;
+    std::vector<std::string> problems;  // "FILE:3: unterminated quote"; those lines give no row
+};
+CsvTable DT_ReadCsvTable(const std::string& text, const std::string& fileName);

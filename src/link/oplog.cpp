@@ -89,6 +89,10 @@ std::string portLogText(uint8_t com, const std::string& device) {
     return "COM" + std::to_string(com) + ":" + device;
 }
 
+std::string batchId(const std::string& batchFile, std::time_t started) {
+    return loggedFilePath(batchFile) + " " + dateTimeText(started);
+}
+
 std::string loggedFilePath(const std::string& file) {
     if (file.empty()) return file;
     std::error_code error;
@@ -109,6 +113,7 @@ std::string logLine(const LogEntry& entry) {
     addField(line, "customer1", entry.customer1);
     addField(line, "customer2", entry.customer2);
     addField(line, "port", entry.port);
+    addField(line, "batch", entry.batch);
     addField(line, "result", entry.result);
     return line;
 }
@@ -181,6 +186,7 @@ bool OperationsLog::record(ProgrammerOperation operation, const std::string& fil
     entry.file = loggedFilePath(file);
     entry.radioType = currentEprom;
     entry.port = port;
+    entry.batch = batch;
     entry.result = result;
     if (withImage) describeImage(entry, FileBuffer, storeHeading);
     return append(operationsLogPath(std::getenv("TARVO_LOG")), logLine(entry));

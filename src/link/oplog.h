@@ -31,8 +31,13 @@ struct LogEntry {
     std::string customer1;
     std::string customer2;
     std::string port;    // the port and its device, as portLogText gives it; empty for none
+    std::string batch;   // the batch of a batch's radio: its file and start time (batchId)
     std::string result;  // "ok", "verify ok", "timeout", "cancelled" or the message shown
 };
+
+// The batch field: the batch file's absolute path and the time the batch started,
+// "/bench/radios.csv 2024-05-01 14:05:12", so that two runs of one file stay apart.
+std::string batchId(const std::string& batchFile, std::time_t started);
 
 // What the log calls the port: "COM1:/dev/ttyUSB0" for COM port 1 or 2, else the device.
 std::string portLogText(uint8_t com, const std::string& device);
@@ -92,10 +97,13 @@ public:
     // and the model. True as append gives it.
     bool record(ProgrammerOperation operation, const std::string& file, bool withImage,
                 const std::string& result, const std::string& port);
+    // Every line recorded from now on names the batch (batchId); empty for none.
+    void setBatch(const std::string& id) { batch = id; }
     // What the operator is told: "Problem writing log: 1 line lost".
     std::string problem() const { return linesLostText(kLogProblem, linesLost); }
 
 private:
+    std::string batch;
     bool failedBefore = false;
     unsigned long linesLost = 0;  // in this run
 };

@@ -47,6 +47,8 @@ void printHelp() {
                  "  --load FILE          start with the chip holding FILE (2048 bytes); default blank\n"
                  "  --save FILE          write the chip to FILE after every programming run and on exit\n"
                  "  --no-pacing          answer at once instead of at 9600 baud (10 bits a byte)\n"
+                 "  --autoload           a blank chip at the first set-type request after each\n"
+                 "                       programming run, as an autoloader changes chips\n"
                  "  --unit-version M.N   version the unit reports (default 1.2)\n"
                  "  --block N            bytes asked for per programming block, 1 to 14 (default 14)\n"
                  "  --trace FILE         append every frame on the line to FILE, one line each\n"
@@ -86,6 +88,10 @@ int parseOptions(int argc, char** argv, Options& options) {
         }
         if (arg == "--no-pacing") {
             options.pacing = false;
+            continue;
+        }
+        if (arg == "--autoload") {
+            options.unit.autoload = true;
             continue;
         }
         if (i + 1 >= argc) {

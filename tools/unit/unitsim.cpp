@@ -115,7 +115,10 @@ std::vector<uint8_t> ProgrammerUnit::answer(const uint8_t* p, unsigned length) {
         return send(mainFails ? addressed(failCode, 0)
                               : Bytes{kRepVersion, config.versionMajor, config.versionMinor});
     case kReqBlank: return send(mainFails ? addressed(failCode, 0) : blankResult());
-    case kReqSetType: return send({kRepSetType, uint8_t(config.fault == Fault::RefuseType ? 0 : 1)});
+    case kReqSetType:
+        if (config.autoload && programmedSinceLoad) memory.fill(0xFF);
+        programmedSinceLoad = false;
+        return send({kRepSetType, uint8_t(config.fault == Fault::RefuseType ? 0 : 1)});
     case kReqRead: return length >= kBlockHeader ? startRead(payloadWord(p, 1), payloadWord(p, 3)) : Bytes{};
     case kReqProgram:
         return length >= kBlockHeader ? startProgram(payloadWord(p, 1), payloadWord(p, 3)) : Bytes{};
@@ -199,6 +202,7 @@ uint8_t ProgrammerUnit::burnt(uint8_t wanted, uint8_t cell) {
 std::vector<uint8_t> ProgrammerUnit::endProgramRun(std::vector<uint8_t> reply) {
     programming = false;
     programRunEnded = true;
+    programmedSinceLoad = true;
     return send(reply);
 }
 

@@ -38,6 +38,9 @@ struct UnitConfig {
     uint8_t versionMajor = 1;
     uint8_t versionMinor = 2;
     unsigned programBlock = kReadBlock;  // bytes asked for by each block request, 1..14
+    // As an autoloader changes chips: a blank chip goes in at the first set-type request after
+    // a programming run, so that a batch finds a fresh chip for each radio.
+    bool autoload = false;
 };
 
 // Parses a fault name as given on the command line ("bad-checksum", "stop-after=40",
@@ -80,6 +83,7 @@ private:
     unsigned weakLeft = 0;           // bytes of this run the weak-bits fault still spoils
     uint8_t pendingRequest[5] = {};  // the block request the next data block must answer
     bool programRunEnded = false;
+    bool programmedSinceLoad = false;  // with autoload: a programming run ran on this chip
     unsigned long bytesSent = 0;
     uint32_t noiseSeed = 12345;
 };

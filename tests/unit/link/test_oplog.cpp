@@ -2,6 +2,7 @@
 #include "link/oplog.h"
 
 #include "data/crc32.h"
+#include "platform/clock.h"
 #include "stalled_fifo.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,20 @@ struct ParseCase {
     const char* result;
     const char* port;
 };
+
+TEST(OperationsLog, ABatchsRadioNamesItsBatch) {
+    LogEntry entry;
+    entry.operation = ProgrammerOperation::Program;
+    entry.port = "COM1:/dev/ttyUSB0";
+    entry.batch = batchId("/bench/radios.csv", 0);
+    entry.result = "ok";
+    const std::string line = logLine(entry);
+    EXPECT_NE(line.find("\tport=COM1:/dev/ttyUSB0\tbatch=/bench/radios.csv " + dateTimeText(0) + "\tresult=ok"),
+              std::string::npos)
+        << line;
+    entry.batch.clear();
+    EXPECT_EQ(logLine(entry).find("batch="), std::string::npos);
+}
 
 TEST(OperationsLog, ReadsOldAndNewLinesBack) {
     const ParseCase cases[] = {

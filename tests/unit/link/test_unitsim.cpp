@@ -118,6 +118,29 @@ TEST(UnitSimulator, ProgrammingWritesTheImageBlockByBlock) {
     }
 }
 
+TEST(UnitSimulator, AutoloadPutsInABlankChipForTheNextRadioOnly) {
+    for (bool autoload : {false, true}) {
+        SCOPED_TRACE(autoload);
+        UnitConfig config;
+        config.autoload = autoload;
+        ProgrammerUnit unit(config);
+        uint8_t image[kChipSize];
+        pattern(image, 7);
+        // The chip that came loaded stays until a programming run has been on it.
+        unit.chip()[5] = 0x00;
+        ask(unit, {0x06, 0x01});
+        EXPECT_EQ(unit.chip()[5], 0x00);
+        unit.chip()[5] = 0xFF;
+        unsigned blocks;
+        programRun(unit, image, blocks);
+        // The read-back of the same radio sees the programmed chip.
+        ask(unit, kReadAll);
+        EXPECT_EQ(0, std::memcmp(image, unit.chip().data(), kChipSize));
+        ask(unit, {0x06, 0x01});
+        EXPECT_EQ(ask(unit, {0x02}) == std::vector<Bytes>{(Bytes{0x82, 0xFF, 0xFF})}, autoload);
+    }
+}
+
 TEST(UnitSimulator, BitsOnlyGoFromOneToZero) {
     ProgrammerUnit unit{UnitConfig{}};
     uint8_t image[kChipSize];
