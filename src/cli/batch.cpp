@@ -71,6 +71,9 @@ PreparedRadio prepare(const BatchRadio& row, const Arguments& args) {
     if (!note.empty()) radio.details.push_back(note);
     const StampedImage stamped = stampHeading(FileBuffer, radio.radioType, row.stamp);
     if (!stamped.problems.empty()) return refuse(radio, exitcode::kTrouble, joined(stamped.problems, "; ")), radio;
+    // A heading that is never read back leaves the radio without its serial: the record could
+    // not tell it from the others.
+    if (!stamped.warnings.empty()) return refuse(radio, exitcode::kTrouble, joined(stamped.warnings, "; ")), radio;
     std::memcpy(FileBuffer, stamped.image.data(), kImageSize);
     currentEprom = radio.radioType;
     const std::string problem = decodeLoadedImage();

@@ -169,7 +169,10 @@ class Batch(BatchFixture):
     def test_dry_run_checks_everything_and_writes_nothing(self):
         self.radios([("1001", "plans/base.dat", "", ""), ("1002", "plans/missing.dat", "", ""),
                      ("1003", "plans/fixture.dat", "", ""), ("1004", "plans/base.dat", "", ""),
-                     ("100G", "plans/base.dat", "", "")])
+                     ("100G", "plans/base.dat", "", ""), ("1005", "plans/nomodel.dat", "", "")])
+        # A base without a model number: its stamped heading would never be read back.
+        made = self.cli({}, "new", "-o", "plans/nomodel.dat", "--band", "2", "--modifier", "2")
+        self.assertEqual(made[0], 0, made[2])
         with Unit("--no-pacing") as unit:
             code, out, err = self.cli(self.env([unit]), "batch", "--dry-run", "--json", "radios.csv")
             chip = unit.chip()
@@ -188,6 +191,8 @@ class Batch(BatchFixture):
         self.assertRegex(results["1003"]["result"], r"^check: \d+ problems$")
         self.assertEqual(results["1003"]["exit_code"], 1)
         self.assertIn("is not a hexadecimal digit", results["100G"]["result"])
+        self.assertIn("no model number", results["1005"]["result"])
+        self.assertEqual(results["1005"]["exit_code"], 2)
         self.assertIn("radio 1003: scan A slot", err)
 
         # A port with no unit behind it fails the dry run, and every radio that would use it.
