@@ -97,9 +97,9 @@ TEST_F(UndoTest, AHeadingEditOfOneTextAloneIsAStep) {
         char* text;
         const char* typed;
     } cases[] = {
-        {"serial", storeHeading.serialNo, "1234"}, {"customer 1", storeHeading.cust1No, "12"},
+        {"serial", storeHeading.serialNo, "1234"},    {"customer 1", storeHeading.cust1No, "12"},
         {"customer 2", storeHeading.cust2No, "4711"}, {"day", storeHeading.day, "32"},
-        {"month", storeHeading.month, "13"},         {"year", storeHeading.year, "99"},
+        {"month", storeHeading.month, "13"},          {"year", storeHeading.year, "99"},
         {"model", storeHeading.modelNo, "120"},
     };
     for (const auto& c : cases) {
