@@ -34,7 +34,7 @@ TEST(OperationExitCode, FollowsTheOutcomeOfTheFlow) {
         {"lost block", ended("Problem Reading EPROM", ReplyEnd::ReadComplete), exitcode::kLinkFailure},
         {"read-back lost", ended("verify not done: timeout", ReplyEnd::None), exitcode::kLinkFailure},
         {"missing source file: nothing logged", ended("", ReplyEnd::None, true), exitcode::kTrouble},
-        {"read target not writable", ended("Problem opening file", ReplyEnd::ReadComplete, true),
+        {"read whole, its file not created", ended("Problem opening file", ReplyEnd::ReadComplete, true),
          exitcode::kTrouble},
         {"nothing logged, no file problem", ended("", ReplyEnd::None), exitcode::kLinkFailure},
     };

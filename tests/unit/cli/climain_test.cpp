@@ -97,12 +97,14 @@ TEST_F(CliOperation, AStopSignalEndsEveryOperationAsInterrupted) {
     const struct {
         std::vector<std::string> args;
         int signal;
+        int exitCode;  // as a shell reports a program the signal ended
         const char* logged;
     } cases[] = {
-        {{"read", "-o", path("read.dat")}, SIGINT, "\tREAD\t"},
-        {{"program", "--force", path("image.dat")}, SIGTERM, "\tPROGRAM\t"},
-        {{"verify", path("image.dat")}, SIGHUP, "\tVERIFY\t"},
-        {{"blank"}, SIGINT, "\tBLANK\t"},
+        {{"read", "-o", path("read.dat")}, SIGINT, 130, "\tREAD\t"},
+        {{"program", "--force", path("image.dat")}, SIGTERM, 143, "\tPROGRAM\t"},
+        {{"verify", path("image.dat")}, SIGHUP, 129, "\tVERIFY\t"},
+        {{"blank"}, SIGQUIT, 131, "\tBLANK\t"},
+        {{"version"}, SIGINT, 130, "\tVERSION\t"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -112,7 +114,7 @@ TEST_F(CliOperation, AStopSignalEndsEveryOperationAsInterrupted) {
                 std::raise(c.signal);
                 std::exit(run(c.args));
             },
-            testing::ExitedWithCode(128 + c.signal), "^tarvo-cli: interrupted\n$");
+            testing::ExitedWithCode(c.exitCode), "^tarvo-cli: interrupted\n$");
         const std::string line = lastLogLine();
         EXPECT_NE(line.find(c.logged), std::string::npos) << line;
         EXPECT_TRUE(endsWith(line, "\tresult=interrupted")) << line;

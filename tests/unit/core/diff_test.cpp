@@ -20,6 +20,7 @@ protected:
         setChannel(12, 146.52, 67.0, 146.52, -23);
         scanArrayA[4] = 12;
         std::snprintf(storeHeading.serialNo, sizeof storeHeading.serialNo, "1234");
+        DT_SetHeadingDate(2024, 11, 5);
     }
 };
 
@@ -43,14 +44,34 @@ INSTANTIATE_TEST_SUITE_P(
                  "heading serial: 1234 -> 1240"},
         DiffCase{"Model", [] { std::snprintf(storeHeading.modelNo, 5, "120"); },
                  "heading model: empty -> 120"},
+        DiffCase{"Customer1", [] { std::snprintf(storeHeading.cust1No, 4, "12"); },
+                 "heading customer 1: empty -> 12"},
+        DiffCase{"Customer2", [] { std::snprintf(storeHeading.cust2No, 8, "4711"); },
+                 "heading customer 2: empty -> 4711"},
+        DiffCase{"Day", [] { DT_SetHeadingDate(2024, 11, 6); }, "heading day: 5 -> 6"},
+        DiffCase{"Month", [] { DT_SetHeadingDate(2024, 12, 5); }, "heading month: 11 -> 12"},
+        DiffCase{"Year", [] { DT_SetHeadingDate(2025, 11, 5); }, "heading year: 24 -> 25"},
         DiffCase{"Band", [] { freqStorage[0] = 3; }, "band: 2 -> 3"},
         DiffCase{"Modifier", [] { freqStorage[1] = 1; }, "modifier: 0 -> 1"},
         DiffCase{"Type", [] { currentEprom = RT85; }, "type: Z 273 -> RT 85"},
         DiffCase{"Option", [] { storeFunc1[bclo] = 2; }, "option BCLO: No Function -> With Alert"},
+        DiffCase{"TxTot", [] { storeFunc1[txTimeOut] = 2; }, "option TX TOT: No Function -> 60 Seconds"},
+        DiffCase{"IntA", [] { storeFunc1[intA] = 4; }, "option INT A: 25 m/secs -> 12.5 m/secs"},
+        DiffCase{"IntB", [] { storeFunc1[intB] = 0; }, "option INT B: 300 m/secs -> 100 m/secs"},
+        DiffCase{"ScanHoldRx", [] { storeFunc1[scanHoldRx] = 3; },
+                 "option SCAN HOLD TIME RX: 2.5 Seconds -> Infinite"},
+        DiffCase{"ScanHoldTx", [] { storeFunc1[scanHoldTx] = 0; },
+                 "option SCAN HOLD TIME TX: 5.0 Seconds -> 0.3 Seconds"},
+        DiffCase{"PriMon", [] { storeFunc2.priorityMonitor = 2; },
+                 "option PRI MON: No Function -> 8 chans/1 sec"},
         DiffCase{"ScanMode", [] { storeFunc2.scanMode = 3; },
                  "option SCAN MODE: NORM Noise Sq/Busy -> NORM CTCSS/Open"},
         DiffCase{"CentreBand", [] { centerVal.centerBand = 1; }, "centre band: 0 -> 1"},
-        DiffCase{"Rt85Byte", [] { RTdata[1] = 0x78; }, "RT 85 TX carrier: 0x00 -> 0x78"}),
+        DiffCase{"CentreRx", [] { centerVal.rxCenter = 151.5; }, "centre RX: none -> 151.5000"},
+        DiffCase{"CentreTx", [] { centerVal.txCenter = 156.025; }, "centre TX: none -> 156.0250"},
+        DiffCase{"Rt85Options", [] { RTdata[0] = 0x81; }, "RT 85 options: 0x00 -> 0x81"},
+        DiffCase{"Rt85Byte", [] { RTdata[1] = 0x78; }, "RT 85 TX carrier: 0x00 -> 0x78"},
+        DiffCase{"Rt85ScanInterval", [] { RTdata[2] = 0x0A; }, "RT 85 scan interval: 0x00 -> 0x0A"}),
     [](const ::testing::TestParamInfo<DiffCase>& info) { return std::string(info.param.name); });
 
 TEST(RawDiff, CountsBytesAndNamesTheFirst) {

@@ -128,25 +128,40 @@ TEST_F(ModelCopies, RestoringPutsBackEveryPart) {
 }
 
 TEST_F(ModelCopies, EveryPartCountsAsAChange) {
+    DT_SetHeadingDate(2024, 11, 5);
     const ModelSnapshot base = DT_CaptureModel();
-    const std::vector<void (*)(ModelSnapshot&)> changes{
-        [](ModelSnapshot& s) { s.channels[79].txAux = 67; },
-        [](ModelSnapshot& s) { s.scanA[0] = 4; },
-        [](ModelSnapshot& s) { s.scanB[63] = 4; },
-        [](ModelSnapshot& s) { s.func1[txTimeOut] = 3; },
-        [](ModelSnapshot& s) { s.func2.priorityMonitor = 2; },
-        [](ModelSnapshot& s) { s.func2.scanMode = 5; },
-        [](ModelSnapshot& s) { s.heading.modelNo[0] = '9'; },
-        [](ModelSnapshot& s) { s.rtData[1] = 1; },
-        [](ModelSnapshot& s) { s.freq[1] = 2; },
-        [](ModelSnapshot& s) { s.center.rxCenter = 150; },
-        [](ModelSnapshot& s) { s.center.centerBand = 2; },
-        [](ModelSnapshot& s) { s.radioType = RT85; },
+    const struct {
+        const char* part;
+        void (*change)(ModelSnapshot&);
+    } changes[] = {
+        {"channel TX aux", [](ModelSnapshot& s) { s.channels[79].txAux = 67; }},
+        {"scan A", [](ModelSnapshot& s) { s.scanA[0] = 4; }},
+        {"scan B", [](ModelSnapshot& s) { s.scanB[63] = 4; }},
+        {"TX TOT", [](ModelSnapshot& s) { s.func1[txTimeOut] = 3; }},
+        {"BCLO", [](ModelSnapshot& s) { s.func1[bclo] = 1; }},
+        {"PRI MON", [](ModelSnapshot& s) { s.func2.priorityMonitor = 2; }},
+        {"SCAN MODE", [](ModelSnapshot& s) { s.func2.scanMode = 5; }},
+        {"heading serial", [](ModelSnapshot& s) { std::strcpy(s.heading.serialNo, "1234"); }},
+        {"heading customer 1", [](ModelSnapshot& s) { std::strcpy(s.heading.cust1No, "12"); }},
+        {"heading customer 2", [](ModelSnapshot& s) { std::strcpy(s.heading.cust2No, "4711"); }},
+        {"heading day", [](ModelSnapshot& s) { std::strcpy(s.heading.day, "6"); }},
+        {"heading month", [](ModelSnapshot& s) { std::strcpy(s.heading.month, "12"); }},
+        {"heading year", [](ModelSnapshot& s) { std::strcpy(s.heading.year, "25"); }},
+        {"heading model", [](ModelSnapshot& s) { s.heading.modelNo[0] = '9'; }},
+        {"RT 85 byte", [](ModelSnapshot& s) { s.rtData[1] = 1; }},
+        {"band", [](ModelSnapshot& s) { s.freq[0] = 3; }},
+        {"modifier", [](ModelSnapshot& s) { s.freq[1] = 2; }},
+        {"centre RX", [](ModelSnapshot& s) { s.center.rxCenter = 150; }},
+        {"centre TX", [](ModelSnapshot& s) { s.center.txCenter = 156.025; }},
+        {"centre band", [](ModelSnapshot& s) { s.center.centerBand = 2; }},
+        {"radio type", [](ModelSnapshot& s) { s.radioType = RT85; }},
     };
-    for (std::size_t i = 0; i < changes.size(); ++i) {
+    for (const auto& c : changes) {
         ModelSnapshot changed = base;
-        changes[i](changed);
-        EXPECT_FALSE(DT_SameModel(base, changed)) << "change " << i;
+        c.change(changed);
+        EXPECT_FALSE(DT_SameModel(base, changed)) << c.part;
+        const UndoStep edit{"Edit", base, changed, "a.dat", "a.dat"};
+        EXPECT_TRUE(edit.changesAnything()) << c.part;
     }
 }
 

@@ -287,38 +287,6 @@ TEST(EpromResultTexts, ProgressLine) {
         EXPECT_EQ(progressText(c.phase, c.bytes), c.text) << c.phase << " " << c.bytes;
 }
 
-TEST(EpromResultTexts, PhaseLines) {
-    struct Case {
-        int phase;
-        bool shown;
-        int left;
-        const char* text;
-    };
-    const Case cases[] = {
-        {kPhaseBlank, true, 13, "BLANK Test In Progress"},
-        {kPhaseRead, true, 15, "READ In Progress"},
-        {kPhaseProgram, true, 13, "PROGRAMMING In Progress"},
-        {kPhaseVersion, true, 12, "VERSION Read In Progress"},
-        {kPhaseVerify, true, 19, "Verifying"},
-        {0, false, 0, ""},
-        {6, false, 0, ""},
-    };
-    for (const Case& c : cases) {
-        PhaseLine line{-1, nullptr};
-        ASSERT_EQ(phaseLine(c.phase, line), c.shown) << c.phase;
-        if (c.shown) {
-            EXPECT_EQ(line.left, c.left);
-            EXPECT_STREQ(line.text, c.text);
-        }
-    }
-}
-
-TEST(EpromResultTexts, PrinterMessages) {
-    EXPECT_STREQ(printerMessage(PrinterStatus::NotResponding), "Printer Not Responding");
-    EXPECT_STREQ(printerMessage(PrinterStatus::IoError), "Printer I/O Error");
-    EXPECT_STREQ(printerMessage(PrinterStatus::OutOfPaper), "Printer out of Paper");
-}
-
 // ---------- the dialog's pass ----------
 
 TEST(CommsPass, TimeOutAfterMoreThanTheLimit) {

@@ -182,6 +182,36 @@ TEST_F(Exchange, CoverageCountsGoodBlocksAndLostFrames) {
     EXPECT_EQ(readCoverage.droppedFrames, 0u) << "a new exchange starts its own record";
 }
 
+// Frames the receiver lost before an exchange on the same open link (an earlier read, a Verify
+// after Program) are not this exchange's: only those lost since its request count.
+TEST_F(Exchange, CoverageCountsOnlyTheFramesLostSinceItsRequest) {
+    Bytes bad = frameOf(withData({0x84, 0x00, 0x0E, 0x00, 0x0E}, 14, 0x40));
+    bad[8] ^= 0x01;
+    const auto sendBad = [&] {
+        send(bad);
+        sentToProgram += bad.size();
+        ASSERT_TRUE(waitForReceived(sentToProgram));
+    };
+    beginExchange(2);
+    sendBad();
+    sendBad();
+    EXPECT_FALSE(checkWaitingMessages(1));
+    EXPECT_EQ(readCoverage.droppedFrames, 2u);
+
+    beginExchange(2);
+    reply({withData({0x84, 0x00, 0x00, 0x00, 0x0E}, 14, 0x00), {0x84, 0x00, 0x0E, 0x00, 0x00}});
+    EXPECT_TRUE(checkWaitingMessages(2));
+    EXPECT_EQ(replyEnd, ReplyEnd::ReadComplete);
+    EXPECT_EQ(readCoverage.bytes(), 14u);
+    EXPECT_EQ(readCoverage.droppedFrames, 0u);
+
+    beginExchange(2);
+    sendBad();
+    reply({withData({0x84, 0x00, 0x00, 0x00, 0x0E}, 14, 0x00), {0x84, 0x00, 0x0E, 0x00, 0x00}});
+    EXPECT_TRUE(checkWaitingMessages(3));
+    EXPECT_EQ(readCoverage.droppedFrames, 1u);
+}
+
 TEST_F(Exchange, ReadFillsTheImageAndEndsOnTheEmptyBlock) {
     beginExchange(2);
     reply({withData({0x84, 0x00, 0x00, 0x00, 0x0E}, 14, 0x00),

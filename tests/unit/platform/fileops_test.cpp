@@ -346,15 +346,18 @@ TEST_F(FileOps, SafeSaveWorksWithAPlainFileName) {
     EXPECT_EQ(readAll(path("plain.dat")), image);
 }
 
+// Under umask 022 a new file gets 0644; a replaced one keeps its own mode, also the bits the
+// umask would clear.
 TEST_F(FileOps, SafeSaveKeepsThePermissionsOfTheFileItReplaces) {
-    writeAll(path("kept.dat"), pattern(10, 0));
-    fs::permissions(path("kept.dat"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    const Bytes image = pattern(kImageSize, 4);
-    ASSERT_EQ(FL_SaveImageFile(path("kept.dat").string(), image.data()), SaveResult::Saved);
-    EXPECT_EQ(fs::status(path("kept.dat")).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-
     const mode_t mask = umask(022);
+    const Bytes image = pattern(kImageSize, 4);
+    for (const mode_t kept : {0640, 0664, 0666, 0600}) {
+        SCOPED_TRACE(kept);
+        writeAll(path("kept.dat"), pattern(10, 0));
+        fs::permissions(path("kept.dat"), static_cast<fs::perms>(kept));
+        ASSERT_EQ(FL_SaveImageFile(path("kept.dat").string(), image.data()), SaveResult::Saved);
+        EXPECT_EQ(fs::status(path("kept.dat")).permissions(), static_cast<fs::perms>(kept));
+    }
     ASSERT_EQ(FL_SaveImageFile(path("fresh.dat").string(), image.data()), SaveResult::Saved);
     umask(mask);
     EXPECT_EQ(fs::status(path("fresh.dat")).permissions(), static_cast<fs::perms>(0644));
@@ -431,6 +434,44 @@ TEST_F(FileOps, SafeSaveThroughALinkWritesTheFileItNames) {
     ASSERT_EQ(FL_SaveImageFile(path("link.dat").string(), image.data()), SaveResult::Saved);
     EXPECT_TRUE(fs::is_symlink(path("link.dat")));
     EXPECT_EQ(readAll(path("store") / "real.dat"), image);
+}
+
+// Changes the working folder for the life of the object.
+class InFolder {
+public:
+    explicit InFolder(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
+    ~InFolder() { fs::current_path(previous_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    fs::path previous_;
+};
+
+// A relative link names a file from the link's own folder, whatever the working folder is:
+// link.dat -> sub/b.dat -> c.dat is sub/c.dat. The working folder holds a sub/b.dat of its own
+// that a save must not touch.
+TEST_F(FileOps, SafeSaveThroughRelativeLinksFollowsThemFromTheirOwnFolder) {
+    fs::create_directories(path("store") / "sub");
+    writeAll(path("store") / "sub" / "c.dat", pattern(kImageSize, 1));
+    fs::create_symlink("c.dat", path("store") / "sub" / "b.dat");
+    fs::create_symlink("sub/b.dat", path("store") / "link.dat");
+    fs::create_directories(path("work") / "sub");
+    const Bytes decoy = pattern(kImageSize, 2);
+    writeAll(path("work") / "sub" / "b.dat", decoy);
+    writeAll(path("work") / "c.dat", decoy);
+
+    const Bytes image = pattern(kImageSize, 6);
+    {
+        InFolder working(path("work"));
+        EXPECT_TRUE(FL_MaySaveTo((path("store") / "link.dat").string()));
+        ASSERT_EQ(FL_SaveImageFile((path("store") / "link.dat").string(), image.data()), SaveResult::Saved);
+    }
+    EXPECT_EQ(readAll(path("store") / "sub" / "c.dat"), image);
+    EXPECT_TRUE(fs::is_symlink(path("store") / "link.dat"));
+    EXPECT_TRUE(fs::is_symlink(path("store") / "sub" / "b.dat"));
+    EXPECT_EQ(readAll(path("work") / "sub" / "b.dat"), decoy);
+    EXPECT_EQ(readAll(path("work") / "c.dat"), decoy);
 }
 
 TEST_F(FileOps, SafeSaveRefusesAFileTheUserMayNotWrite) {

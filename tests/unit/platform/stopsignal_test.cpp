@@ -28,13 +28,6 @@ TEST(StopSignal, RecoveryFileNames) {
         EXPECT_EQ(recoveryFileNames(c.currentFile), c.names) << '"' << c.currentFile << '"';
 }
 
-TEST(StopSignal, ExitCodesAsShellsReportThem) {
-    EXPECT_EQ(stopExitCode(SIGHUP), 129);
-    EXPECT_EQ(stopExitCode(SIGINT), 130);
-    EXPECT_EQ(stopExitCode(SIGQUIT), 131);
-    EXPECT_EQ(stopExitCode(SIGTERM), 143);
-}
-
 TEST(StopSignal, NoticeNamesTheFile) {
     EXPECT_EQ(recoveryNotice("tarvo.save", true), "tarvo: unsaved changes saved to tarvo.save");
     const std::string failed = recoveryNotice("/ro/plan.dat.save", false);

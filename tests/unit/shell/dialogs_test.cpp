@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tarvomain.h"
@@ -234,6 +235,35 @@ TEST_F(EveryDialog, HexEditorCommsAndMessageBoxesGiveEachHotLetterToOneControl) 
     showDifferences("radio.dat", {"band: 2 -> 3"});
     expectSeen({"Manual Edit", "EDIT", kCommsTitle, "Information", "Warning", "Error", "Differences"});
     expectNoSharedLetters();
+}
+
+// What the Communications dialog shows the operator on its first row, phase by phase: the
+// line of the operation under way, or nothing for a phase that has none.
+TEST_F(EveryDialog, CommsDialogShowsThePhaseOfTheOperationUnderWay) {
+    const struct {
+        int phase;
+        const char* text;
+        int column;
+    } cases[] = {
+        {kPhaseBlank, "BLANK Test In Progress", 13},
+        {kPhaseRead, "READ In Progress", 15},
+        {kPhaseProgram, "PROGRAMMING In Progress", 13},
+        {kPhaseVersion, "VERSION Read In Progress", 12},
+        {kPhaseVerify, "Verifying", 19},
+        {0, nullptr, 0},
+        {6, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phase);
+        TComms comms{kCommsBounds, c.phase, kCommsTitle};
+        using Shown = std::vector<std::pair<std::string, int>>;
+        Shown firstRow;
+        for (auto* child : comms.getChildren())
+            if (auto* label = dynamic_cast<finalcut::FLabel*>(child); label && label->getY() == 1)
+                firstRow.emplace_back(label->getText().toString(), label->getX());
+        const Shown expected = c.text ? Shown{{c.text, c.column}} : Shown{};
+        EXPECT_EQ(firstRow, expected);
+    }
 }
 
 }  // namespace

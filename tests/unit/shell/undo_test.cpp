@@ -89,6 +89,30 @@ TEST_F(UndoTest, ACommandThatChangesNothingIsNoStep) {
     EXPECT_EQ(undoEntrySuffix(cmUndo), " New");
 }
 
+// The heading dialog may change one text only: each is a step of its own that Undo puts back.
+// The date texts are none that today's date gives, so each edit differs from the model.
+TEST_F(UndoTest, AHeadingEditOfOneTextAloneIsAStep) {
+    const struct {
+        const char* field;
+        char* text;
+        const char* typed;
+    } cases[] = {
+        {"serial", storeHeading.serialNo, "1234"},    {"customer 1", storeHeading.cust1No, "12"},
+        {"customer 2", storeHeading.cust2No, "4711"}, {"day", storeHeading.day, "32"},
+        {"month", storeHeading.month, "13"},          {"year", storeHeading.year, "99"},
+        {"model", storeHeading.modelNo, "120"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const std::string before = c.text;
+        runAsUndoStep(cmHeadingInput, [&c] { std::strcpy(c.text, c.typed); });
+        EXPECT_EQ(undoEntrySuffix(cmUndo), " Heading");
+        undoCommand();
+        EXPECT_EQ(std::string(c.text), before);
+        EXPECT_EQ(undoEntrySuffix(cmUndo), " New");
+    }
+}
+
 TEST_F(UndoTest, UndoAndRedoPutTheModelBackAndMarkItUnsaved) {
     editChannel(5, 146.98);
     editChannel(6, 147.0);
