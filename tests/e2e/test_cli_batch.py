@@ -5,21 +5,19 @@ import json
 import os
 import pty
 import select
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
-from harness import BUILD, REPO
+from harness import REPO
+from clikit import CLI, FolderCase
 from programmer import CHIP_SIZE, READ_BLOCK, Unit, block_header, frame, read_back_line_bytes
 
 sys.path.insert(0, str(REPO / "tests" / "unit" / "fixtures"))
 import make_fixtures  # noqa: E402
 
-CLI = BUILD / "tarvo-cli"
 FIXTURE = bytes(make_fixtures.z273_image())
 WAIT = 60.0
 
@@ -57,10 +55,11 @@ def log_lines(path):
     return lines
 
 
-class BatchFixture(unittest.TestCase):
+class BatchFixture(FolderCase):
+    prefix = "tarvo-cli-batch-"
+
     def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="tarvo-cli-batch-")
-        self.addCleanup(shutil.rmtree, self.dir)
+        super().setUp()
         os.mkdir(self.path("plans"))
         self.write("plans/fixture.dat", FIXTURE)
         self.write("plans/fixture.csv", self.cli({}, "export-csv", "plans/fixture.dat")[1].encode())
@@ -70,17 +69,6 @@ class BatchFixture(unittest.TestCase):
         self.assertEqual(done[0], 0, done[2])
         self.base = self.read("plans/base.dat")
         self.log = self.path("tarvo.log")
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
-    def write(self, name, data):
-        with open(self.path(name), "wb") as f:
-            f.write(data)
-
-    def read(self, name):
-        with open(self.path(name), "rb") as f:
-            return f.read()
 
     def env(self, units, **more):
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TARVO_TEST_SECOND_MS": "300",

@@ -2,14 +2,13 @@
 the checks program makes before it writes a chip; against tarvo-unit where a chip is involved."""
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 import zlib
 
 from harness import REPO
+from clikit import FolderCase
 from programmer import Unit
 from test_cli_programmer import CLI
 from test_options import Session, wait_for_new_file
@@ -35,21 +34,8 @@ def heading_bytes(offset, nibbles, text):
     return offset, bytes.fromhex(digits)
 
 
-class FleetCase(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="tarvo-cli-fleet-")
-        self.addCleanup(shutil.rmtree, self.dir)
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
-    def write(self, name, data):
-        with open(self.path(name), "wb" if isinstance(data, bytes) else "w") as f:
-            f.write(data)
-
-    def read(self, name):
-        with open(self.path(name), "rb") as f:
-            return f.read()
+class FleetCase(FolderCase):
+    prefix = "tarvo-cli-fleet-"
 
     def cli(self, *args, env=None):
         full = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TARVO_TEST_SECOND_MS": "300"}

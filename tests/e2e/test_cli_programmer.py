@@ -2,42 +2,30 @@
 standard output and standard error per case, the chip, the files and the log afterwards."""
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 import zlib
 
-from harness import BUILD, REPO, Tarvo
+from harness import REPO, Tarvo
+from clikit import CLI, FolderCase
 from programmer import Unit
 
 sys.path.insert(0, str(REPO / "tests" / "unit" / "fixtures"))
 import make_fixtures  # noqa: E402
 
-CLI = BUILD / "tarvo-cli"
 BLANK = bytes([0xFF]) * 2048
 IMAGE = bytes(make_fixtures.z273_image())
 OTHER = bytes(make_fixtures.rt85_image())
 
 
-class CliProgrammer(unittest.TestCase):
+class CliProgrammer(FolderCase):
+    prefix = "tarvo-cli-ops-"
+
     def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="tarvo-cli-ops-")
-        self.addCleanup(shutil.rmtree, self.dir)
+        super().setUp()
         for name, data in {"image.dat": IMAGE, "other.dat": OTHER, "short.dat": IMAGE[:2047]}.items():
             self.write(name, data)
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
-    def write(self, name, data):
-        with open(self.path(name), "wb") as f:
-            f.write(data)
-
-    def read(self, name):
-        with open(self.path(name), "rb") as f:
-            return f.read()
 
     def run_cli(self, env, *args):
         full = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TARVO_TEST_SECOND_MS": "300"}

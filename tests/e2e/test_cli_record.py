@@ -5,36 +5,25 @@ documents of info, check, diff, ports and log parsed as a script parses them."""
 import fcntl
 import json
 import os
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import unittest
 import zlib
 
-from harness import BUILD, REPO, Tarvo
+from harness import REPO, Tarvo
+from clikit import CLI, FolderCase
 from programmer import Unit, eprom_menu, past_about_box
 
 sys.path.insert(0, str(REPO / "tests" / "unit" / "fixtures"))
 import make_fixtures  # noqa: E402
 
-CLI = BUILD / "tarvo-cli"
 IMAGE = bytes(make_fixtures.z273_image())  # heading serial 123456
 BY_ID = "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"
 
 
-class CliCase(unittest.TestCase):
-    def setUp(self):
-        self.dir = os.path.realpath(tempfile.mkdtemp(prefix="tarvo-cli-record-"))
-        self.addCleanup(shutil.rmtree, self.dir)
-
-    def path(self, *names):
-        return os.path.join(self.dir, *names)
-
-    def write(self, name, data):
-        with open(self.path(name), "wb") as f:
-            f.write(data)
+class CliCase(FolderCase):
+    prefix = "tarvo-cli-record-"
 
     def run_cli(self, env, *args):
         full = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TARVO_TEST_SECOND_MS": "300",

@@ -3,37 +3,26 @@ cells that are no plain numbers, rows wider than their header. tarvo-cli import-
 for a refused plan; the screen's Import CSV changes nothing."""
 
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 
-from harness import BUILD, REPO
+from harness import REPO
+from clikit import FolderCase
 from listkit import marker, start, wait_channel_row, z273_image
 from test_plans import ORIGINAL_ROW, dismiss, import_plan
 
 sys.path.insert(0, str(REPO / "tests" / "unit" / "fixtures"))
 import make_fixtures  # noqa: E402
 
-CLI = BUILD / "tarvo-cli"
 WIDE_ROW = "3 cells, the header has 2 (a decimal comma? quote the value or use a point)"
 
 
-class ImportCsvFiles(unittest.TestCase):
+class ImportCsvFiles(FolderCase):
+    prefix = "tarvo-csv-"
+
     def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="tarvo-csv-")
-        self.addCleanup(shutil.rmtree, self.dir)
+        super().setUp()
         self.write("base.dat", make_fixtures.z273_image())
-
-    def write(self, name, data):
-        with open(os.path.join(self.dir, name), "wb") as f:
-            f.write(data)
-
-    def run_cli(self, *args):
-        done = subprocess.run([str(CLI), *args], cwd=self.dir, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              timeout=30)
-        return done.returncode, done.stdout.decode(), done.stderr.decode()
 
     def planned_rows(self, image):
         """The channel and receive frequency of each row that export-csv gives for the image."""

@@ -4,15 +4,13 @@ the screen's Import CSV with its list of the rows that do not fit."""
 
 import os
 import shutil
-import subprocess
-import tempfile
 import unittest
 
-from harness import BUILD, REPO
+from harness import REPO
+from clikit import FolderCase
 from listkit import marker, rt85_image, start, wait_channel_row, z273_image
 from test_plans import dismiss, import_plan
 
-CLI = BUILD / "tarvo-cli"
 PLANS = REPO / "tests" / "e2e" / "plans"
 # Band 2 on its 5 kHz raster, channels 5 and 7 programmed.
 BASE = z273_image(rx={5: 146.98, 7: 150.0})
@@ -31,25 +29,14 @@ CLUB_NOT_STORED = ("club_repeaters.csv: not stored by the radio: Name (6 rows), 
                    "Skip (1 row), Power (6 rows), Comment (1 row)")
 
 
-class PartialCli(unittest.TestCase):
+class PartialCli(FolderCase):
+    prefix = "tarvo-partial-"
+
     def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="tarvo-partial-")
-        self.addCleanup(shutil.rmtree, self.dir)
+        super().setUp()
         self.write("base.dat", BASE)
         for plan in PLANS.glob("*.csv"):
             shutil.copy(plan, self.dir)
-
-    def write(self, name, data):
-        with open(os.path.join(self.dir, name), "wb") as f:
-            f.write(data)
-
-    def exists(self, name):
-        return os.path.exists(os.path.join(self.dir, name))
-
-    def run_cli(self, *args):
-        done = subprocess.run([str(CLI), *args], cwd=self.dir, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              timeout=30)
-        return done.returncode, done.stdout.decode(), done.stderr.decode()
 
     def channels(self, image):
         """Channel and receive frequency of each row export-csv gives for the image."""
