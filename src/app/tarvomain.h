@@ -70,6 +70,7 @@ private:
     void statusCommand(int cmd);
     void runPostedCommand();
     void updateGadgets();
+    void showChanges();
     bool anyModalRunning() const;
     bool deferredWorkWaits() const;
     bool commandDue() const;

@@ -2,8 +2,9 @@
 // they show come from overview, the RT 85 bits from rt85bits.
 #pragma once
 
-// Redraws every overview window when the shared stale flag `updated` is set, then clears it,
-// so that both windows show each change, not only the first one to notice it.
+// Once a pass: redraws every overview window when the shared stale flag `updated` is set (the
+// places that change what they show set it), then clears it, so that both windows show each
+// change, once; the heading words follow the focus.
 void refreshOverviews();
 
 // The two overview windows on the desktop.
