@@ -38,8 +38,11 @@ Keys and mouse (the screen's columns and rows count from 0, as screen() lists th
         tmux key names; a one-character string is sent as that character
     t.type("146.98")               each character on its own
     t.burst("Enter", "M-x", "a")   all keys in one send-keys call: they arrive at once
-    t.raw(b"\x1b[")                these bytes as they are, and no pause after them
+    t.raw(b"\x1b[")                these bytes as they are, and no waiting after them
+    Every other input call returns once the program has read it and sleeps again (its answer
+    is then on its way to the screen), or after KEY_PAUSE at most.
     t.click(col, row), t.double_click(col, row), t.right_click(col, row)
+        a double click's presses are DOUBLE_CLICK_GAP apart, as a hand makes them
     t.mouse(button, col, row, press=True)   raw xterm SGR report (button 0 left, 2 right)
 
 Screen:
@@ -80,14 +83,17 @@ rt85_image() (band code 0x61) and z273_image() (band code 0x12) decode as those 
 The program is TARVO_BUILD_DIR/tarvo (CTest sets TARVO_BUILD_DIR; default <repo>/build).
 """
 
+import fcntl
 import itertools
 import os
 import pathlib
 import re
 import shlex
 import shutil
+import struct
 import subprocess
 import tempfile
+import termios
 import time
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
@@ -95,8 +101,16 @@ BUILD = pathlib.Path(os.environ.get("TARVO_BUILD_DIR", REPO / "build")).resolve(
 PROGRAM = BUILD / "tarvo"
 
 DEFAULT_TIMEOUT = float(os.environ.get("TARVO_E2E_TIMEOUT", "10"))
-KEY_PAUSE = 0.05
-POLL_INTERVAL = 0.05
+# Longest wait for the program to take a key and go back to sleep; a program that is busy for
+# longer is left to the screen waits that follow.
+KEY_PAUSE = 1.0
+# Screen polls start at the first and back off to the second.
+FIRST_POLL = 0.002
+POLL_INTERVAL = 0.02
+# From the first click of a double click to the second.
+DOUBLE_CLICK_GAP = 0.1
+# How often the program's state is looked at while a key is on its way.
+SETTLE_POLL = 0.0005
 
 _counter = itertools.count()
 
@@ -218,6 +232,9 @@ class Tarvo:
         return self
 
     def close(self):
+        if getattr(self, "_pane_tty", None) is not None:
+            os.close(self._pane_tty)
+            self._pane_tty = None
         if getattr(self, "_socket", None) is None:
             return
         if getattr(self, "_running", False):
@@ -232,29 +249,93 @@ class Tarvo:
 
     def press(self, *keys):
         for key in keys:
+            before = self._reads()
             if len(key) == 1:
                 # A lone ";" would end the tmux command.
                 self._tmux("send-keys", "-t", "tarvo", "-l", "\\;" if key == ";" else key)
             else:
                 self._tmux("send-keys", "-t", "tarvo", key)
-            time.sleep(KEY_PAUSE)
+            self._settle(before)
 
     def type(self, text):
         for ch in text:
             self.press(ch)
 
     def burst(self, *keys):
+        before = self._reads()
         # A lone ";" would end the tmux command.
         self._tmux("send-keys", "-t", "tarvo", *("\\;" if key == ";" else key for key in keys))
-        time.sleep(KEY_PAUSE)
+        self._settle(before)
 
     def raw(self, data):
         self._tmux("send-keys", "-t", "tarvo", "-H", *("%02x" % b for b in data))
 
     def mouse(self, button, col, row, press=True):
         report = "\x1b[<%d;%d;%d%s" % (button, col + 1, row + 1, "M" if press else "m")
+        before = self._reads()
         self.raw(report.encode())
-        time.sleep(KEY_PAUSE)
+        self._settle(before)
+
+    # ---- the program taking its input ----
+
+    def _program_pid(self):
+        """The running program's process id, looked up once and checked on every use."""
+        pid = getattr(self, "_known_pid", None)
+        if pid is None or not _is_program(pid, self.program):
+            pid = self._known_pid = self.pid()
+        return pid
+
+    def _reads(self):
+        """Bytes the program's main thread has read so far, or None without a program (the
+        pane runs something else, or the program is not in the foreground of its terminal)."""
+        pid = self._program_pid()
+        if pid is None:
+            return None
+        try:
+            stat = _stat_fields(pid)
+            # A child (the command interpreter) takes the keys.
+            if stat[2] != stat[5] or _children(pid):
+                return None
+            return _main_thread_reads(pid)
+        except (OSError, IndexError, ValueError):
+            return None
+
+    def _settle(self, before):
+        """Waits until the program has read what was just sent and sleeps again, waiting for
+        more: everything it did with the input is then on its way to the screen. Without a
+        program reading, until the terminal's input is taken."""
+        deadline = time.monotonic() + KEY_PAUSE
+        while time.monotonic() < deadline:
+            if before is None:
+                if self._input_taken():
+                    return
+            else:
+                pid = self._program_pid()
+                if pid is None:
+                    return
+                try:
+                    if (_main_thread_reads(pid) > before and _stat_fields(pid)[0] == "S"
+                            and self._input_taken()):
+                        return
+                except (OSError, IndexError, ValueError):
+                    return
+            time.sleep(SETTLE_POLL)
+
+    def _input_taken(self):
+        """Whether no byte waits unread in the pane's terminal."""
+        fd = getattr(self, "_pane_tty", None)
+        if fd is None:
+            name = self._tmux("display-message", "-p", "-t", "tarvo", "#{pane_tty}",
+                              check=False).stdout.strip()
+            try:
+                fd = self._pane_tty = os.open(name, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+            except OSError:
+                return True
+        try:
+            waiting = fcntl.ioctl(fd, termios.FIONREAD, b"\0\0\0\0")
+        except OSError:
+            return True
+        return struct.unpack("i", waiting)[0] == 0
 
     def click(self, col, row, button=0):
         self.mouse(button, col, row, True)
@@ -265,6 +346,8 @@ class Tarvo:
 
     def double_click(self, col, row, button=0):
         self.click(col, row, button)
+        # Timed on purpose: a hand's double click, slower than the fastest double-click setting.
+        time.sleep(DOUBLE_CLICK_GAP)
         self.click(col, row, button)
 
     # ---- screen ----
@@ -294,13 +377,13 @@ class Tarvo:
 
     def wait_until(self, predicate, what, timeout=None):
         deadline = time.monotonic() + (timeout or DEFAULT_TIMEOUT)
-        while True:
+        for pause in _poll_pauses():
             screen = self.text()
             if predicate(screen):
                 return screen
             if time.monotonic() > deadline:
                 raise AssertionError("timed out waiting for %s; screen:\n%s" % (what, screen))
-            time.sleep(POLL_INTERVAL)
+            time.sleep(pause)
 
     def wait_for(self, text, timeout=None):
         return self.wait_until(lambda s: text in s, repr(text), timeout)
@@ -371,13 +454,13 @@ class Tarvo:
 
     def wait_exit(self, timeout=None):
         deadline = time.monotonic() + (timeout or DEFAULT_TIMEOUT)
-        while True:
+        for pause in _poll_pauses():
             code = self.exit_code()
             if code is not None:
                 return code
             if time.monotonic() > deadline:
                 raise AssertionError("program did not end; screen:\n%s" % self.text())
-            time.sleep(POLL_INTERVAL)
+            time.sleep(pause)
 
     def stderr(self):
         return (self._control / "stderr").read_text()
@@ -397,10 +480,11 @@ class Tarvo:
 
     def wait_process_gone(self, pid, timeout=None):
         deadline = time.monotonic() + (timeout or DEFAULT_TIMEOUT)
+        pauses = _poll_pauses()
         while _is_program(pid, self.program):
             if time.monotonic() > deadline:
                 raise AssertionError("process %d did not end" % pid)
-            time.sleep(POLL_INTERVAL)
+            time.sleep(next(pauses))
 
     def pid(self):
         """Process id of the running program, or None."""
@@ -412,6 +496,30 @@ class Tarvo:
                 return pid
             pending.extend(_children(pid))
         return None
+
+
+def _poll_pauses():
+    """Pauses between the looks of a bounded poll: short at first, when the answer is near."""
+    pause = FIRST_POLL
+    while True:
+        yield pause
+        pause = min(2 * pause, POLL_INTERVAL)
+
+
+def _stat_fields(pid, tid=None):
+    """The fields of a process's (or one of its threads') stat line from the state on."""
+    path = "/proc/%d/stat" % pid if tid is None else "/proc/%d/task/%d/stat" % (pid, tid)
+    with open(path) as stat:
+        return stat.read().rsplit(")", 1)[1].split()
+
+
+def _main_thread_reads(pid):
+    """Bytes read by the program's main thread (the one that reads the terminal)."""
+    with open("/proc/%d/task/%d/io" % (pid, pid)) as io:
+        for line in io:
+            if line.startswith("rchar:"):
+                return int(line.split()[1])
+    raise ValueError("no rchar")
 
 
 def _is_program(pid, program):
