@@ -110,7 +110,7 @@ POLL_INTERVAL = 0.02
 # From the first click of a double click to the second.
 DOUBLE_CLICK_GAP = 0.1
 # How often the program's state is looked at while a key is on its way.
-SETTLE_POLL = 0.0005
+SETTLE_POLL = 0.001
 
 _counter = itertools.count()
 
