@@ -1,7 +1,8 @@
 """What a key changes is on the terminal with the pass that made the change, also when nothing
-else on the screen moved: the program at rest does not wake again before the next clock
-minute, so a change held back waits for it."""
+else on the screen moved; at rest the program sleeps until the next clock minute, so a change
+held back would wait for it."""
 
+import time
 import unittest
 
 from harness import Tarvo
@@ -11,6 +12,8 @@ ABOUT = "Version 1.3.1"
 CLOCK = (0, slice(75, 80))
 # Well below the clock's minute, far above any pass.
 BOUND = 5.0
+# A stretch of rest watched on purpose: many times a polling window's period.
+REST = 1.5
 
 
 ORIGINAL_ROW = "5     146.9800     0          0             0"
@@ -66,9 +69,30 @@ class ChangesShown(unittest.TestCase):
             ("C-y", lambda s: self.channel_row(s, 5) == EDITED_ROW),
         ])
 
+    def test_at_rest_the_program_does_not_wake(self):
+        pid = self.t.pid()
+        for _ in range(2):
+            before = self.clock(), wake_ups(pid)
+            time.sleep(REST)
+            after = self.clock(), wake_ups(pid)
+            if after[0] == before[0]:
+                self.assertEqual(after[1], before[1],
+                                 "woke %d times in %.1f s" % (after[1] - before[1], REST))
+                return
+        self.fail("the clock turned on every look")
+
     @staticmethod
     def channel_row(screen, channel):
         return screen.split("\n")[CHANNEL_ROW0 + channel][2:59].rstrip()
+
+
+def wake_ups(pid):
+    """How often the program's main thread has gone to sleep and woken again."""
+    with open("/proc/%d/task/%d/status" % (pid, pid)) as status:
+        for line in status:
+            if line.startswith("voluntary_ctxt_switches:"):
+                return int(line.split()[1])
+    raise AssertionError("no context switches in the status of %d" % pid)
 
 
 if __name__ == "__main__":
