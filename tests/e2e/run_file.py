@@ -50,7 +50,8 @@ def main():
         print("---- %s\n%s" % (name, out), end="" if out.endswith("\n") else "\n")
         if code != 0:
             failed.append(name)
-    print("%d tests, %d failed%s" % (len(names), len(failed), ": " + ", ".join(failed) if failed else ""))
+    print("%d tests, %d failed%s"
+          % (len(names), len(failed), ": " + ", ".join(failed) if failed else ""))
     return 1 if failed else 0
 
 
