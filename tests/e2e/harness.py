@@ -49,7 +49,8 @@ Screen:
     t.screen() -> list of rows        t.text() -> the screen as one string
     t.row(n)                          t.find(text) -> (col, row) or None
     t.styles(row) -> one style tuple per column (SGR state: fg, bg, bold, reverse, ...)
-    t.wait_for(text, timeout=None) -> screen text; AssertionError with the screen on timeout
+    t.wait_for(text, timeout=None) -> screen text; AssertionError with the screen on timeout;
+        the screen returned is one the terminal had finished painting (two looks alike)
     t.wait_gone(text), t.wait_until(predicate, what)   predicate gets the screen text
     t.assert_on_screen(text), t.assert_not_on_screen(text)
 
@@ -88,6 +89,7 @@ import itertools
 import os
 import pathlib
 import re
+import select
 import shlex
 import shutil
 import struct
@@ -186,12 +188,36 @@ class Tarvo:
                 env[name] = str(value).replace("{workdir}", str(self.workdir))
         return env
 
+    def _tmux_argv(self):
+        return ["tmux", "-u", "-L", self._socket, "-f", "/dev/null"]
+
+    def _tmux_env(self):
+        return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C.UTF-8",
+                "TMUX_TMPDIR": str(self._control)}
+
     def _tmux(self, *args, check=True):
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C.UTF-8",
-               "TMUX_TMPDIR": str(self._control)}
-        return subprocess.run(["tmux", "-u", "-L", self._socket, "-f", "/dev/null"] + list(args),
-                              env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+        return subprocess.run(self._tmux_argv() + list(args), env=self._tmux_env(),
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, check=check, text=True)
+
+    def _command(self, *args):
+        """Output of a tmux command, through the control client while the session runs."""
+        usable = not getattr(self, "_client_failed", False)
+        if usable and getattr(self, "_running", False) and all(_plain_word(a) for a in args):
+            try:
+                if getattr(self, "_client", None) is None:
+                    self._client = _ControlClient(self._tmux_argv(), self._tmux_env())
+                return self._client.run(" ".join("'%s'" % a for a in args))
+            except OSError:
+                # Once in trouble, tmux runs as a process for the rest of the run.
+                self._drop_client()
+                self._client_failed = True
+        return self._tmux(*args).stdout
+
+    def _drop_client(self):
+        if getattr(self, "_client", None) is not None:
+            self._client.close()
+            self._client = None
 
     def _wrapper(self):
         # The pane runs this script: the program in the chosen environment, then its exit
@@ -232,6 +258,7 @@ class Tarvo:
         return self
 
     def close(self):
+        self._drop_client()
         if getattr(self, "_pane_tty", None) is not None:
             os.close(self._pane_tty)
             self._pane_tty = None
@@ -251,10 +278,9 @@ class Tarvo:
         for key in keys:
             before = self._reads()
             if len(key) == 1:
-                # A lone ";" would end the tmux command.
-                self._tmux("send-keys", "-t", "tarvo", "-l", "\\;" if key == ";" else key)
+                self._command("send-keys", "-t", "tarvo", "-H", *("%02x" % b for b in key.encode()))
             else:
-                self._tmux("send-keys", "-t", "tarvo", key)
+                self._command("send-keys", "-t", "tarvo", key)
             self._settle(before)
 
     def type(self, text):
@@ -268,7 +294,7 @@ class Tarvo:
         self._settle(before)
 
     def raw(self, data):
-        self._tmux("send-keys", "-t", "tarvo", "-H", *("%02x" % b for b in data))
+        self._command("send-keys", "-t", "tarvo", "-H", *("%02x" % b for b in data))
 
     def mouse(self, button, col, row, press=True):
         report = "\x1b[<%d;%d;%d%s" % (button, col + 1, row + 1, "M" if press else "m")
@@ -353,7 +379,7 @@ class Tarvo:
     # ---- screen ----
 
     def screen(self):
-        out = self._tmux("capture-pane", "-p", "-t", "tarvo").stdout
+        out = self._command("capture-pane", "-p", "-t", "tarvo")
         rows = out.split("\n")[:self.height]
         return [r.ljust(self.width) for r in rows] + [" " * self.width] * (self.height - len(rows))
 
@@ -371,7 +397,7 @@ class Tarvo:
         return None
 
     def styles(self, row):
-        out = self._tmux("capture-pane", "-p", "-e", "-t", "tarvo").stdout
+        out = self._command("capture-pane", "-p", "-e", "-t", "tarvo")
         lines = out.split("\n")
         return _parse_styles(lines[row] if row < len(lines) else "", self.width)
 
@@ -379,7 +405,8 @@ class Tarvo:
         deadline = time.monotonic() + (timeout or DEFAULT_TIMEOUT)
         for pause in _poll_pauses():
             screen = self.text()
-            if predicate(screen):
+            # A screen the terminal is still painting differs from the next look at it.
+            if predicate(screen) and self.text() == screen:
                 return screen
             if time.monotonic() > deadline:
                 raise AssertionError("timed out waiting for %s; screen:\n%s" % (what, screen))
@@ -475,6 +502,7 @@ class Tarvo:
         return dict(zip(names, out))
 
     def hang_up(self):
+        self._drop_client()
         self._tmux("kill-server", check=False)
         self._running = False
 
@@ -498,12 +526,86 @@ class Tarvo:
         return None
 
 
+class _ControlClient:
+    """A tmux control-mode client on the session: each command is a line to the running client
+    instead of a new tmux process (a look at the screen in well under a millisecond). It does
+    not change the window's size. Any trouble (no answer in time, the client gone) is an
+    OSError, after which the caller runs tmux as a process again."""
+
+    ANSWER_WAIT = 2.0
+
+    def __init__(self, argv, env):
+        self.process = subprocess.Popen(argv + ["-C", "attach-session", "-t", "tarvo"], env=env,
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL)
+        self.pending = b""
+        try:
+            self._answer()  # to the attach itself
+            # Only the answers to commands, not the pane's output as it comes.
+            self.run("refresh-client -f no-output")
+        except OSError:
+            self.close()
+            raise
+
+    def run(self, line):
+        """The command's output; OSError when it failed or the client is in trouble."""
+        try:
+            self.process.stdin.write((line + "\n").encode())
+            self.process.stdin.flush()
+        except (OSError, ValueError) as error:
+            raise OSError("tmux control client gone") from error
+        return self._answer()
+
+    def _line(self, deadline):
+        fd = self.process.stdout.fileno()
+        while b"\n" not in self.pending:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([fd], [], [], left)[0]:
+                raise OSError("no answer from the tmux control client")
+            chunk = os.read(fd, 65536)
+            if not chunk:
+                raise OSError("tmux control client gone")
+            self.pending += chunk
+        line, _, self.pending = self.pending.partition(b"\n")
+        return line.decode("utf-8", "replace")
+
+    def _answer(self):
+        deadline = time.monotonic() + self.ANSWER_WAIT
+        lines, guard = [], None
+        while True:
+            line = self._line(deadline)
+            fields = line.split()
+            if guard is None:
+                if fields and fields[0] == "%begin":
+                    guard = fields[1:3]
+            elif fields and fields[0] in ("%end", "%error") and fields[1:3] == guard:
+                if fields[0] == "%error":
+                    raise OSError("tmux: %s" % "\n".join(lines).strip())
+                return "".join(l + "\n" for l in lines)
+            else:
+                lines.append(line)
+
+    def close(self):
+        self.process.kill()
+        self.process.wait()
+        for pipe in (self.process.stdin, self.process.stdout):
+            try:
+                pipe.close()
+            except OSError:
+                pass
+
+
 def _poll_pauses():
     """Pauses between the looks of a bounded poll: short at first, when the answer is near."""
     pause = FIRST_POLL
     while True:
         yield pause
         pause = min(2 * pause, POLL_INTERVAL)
+
+
+def _plain_word(arg):
+    """Whether a tmux argument goes through a control client's command line as it is."""
+    return arg and not any(c in arg for c in "'\\;\n")
 
 
 def _stat_fields(pid, tid=None):
