@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include "link/eprom.h"
 #include "platform/fileops.h"
 #include "platform/numberlocale.h"
+#include "platform/stopsignal.h"
 #include "shell/cmdline.h"
 #include "shell/cmdtable.h"
 #include "shell/colordlg.h"
@@ -84,8 +87,6 @@ using std::chrono::milliseconds;
 // The loop waits in its own pass, on the keyboard and until the next timer: the framework's read
 // only looks whether a key is there.
 constexpr uint64_t kIdleReadBlockingUs = 0;
-// Longest wait with nothing due.
-constexpr milliseconds kLongestIdleWait{1000};
 // The bytes of an unfinished key (a lone ESC) are looked at again this soon.
 constexpr milliseconds kUnfinishedKeyWait{5};
 constexpr milliseconds kClockTick{60'000};
@@ -96,10 +97,31 @@ milliseconds untilNextClockTick() {
     return kClockTick - now % kClockTick;
 }
 
-// Sleeps until a key may be waiting or the time is up.
+// The signals that must end a wait: a stop and a terminal resize.
+sigset_t wakingSignals() {
+    sigset_t signals = stopSignals();
+    sigaddset(&signals, SIGWINCH);
+    return signals;
+}
+
+bool wakingSignalCame() {
+    return caughtStopSignal() != 0 || finalcut::FVTerm::getFOutput()->hasTerminalResized();
+}
+
+// Sleeps until a key may be waiting, a stop or resize signal came or the time is up. The signals
+// are held from the look at them until the sleep, so one that comes in between ends the sleep
+// instead of waiting for the next minute.
 void waitForKeyboard(milliseconds longest) {
-    pollfd keyboard{STDIN_FILENO, POLLIN, 0};
-    poll(&keyboard, 1, static_cast<int>(std::max(longest, milliseconds{0}).count()));
+    const sigset_t waking = wakingSignals();
+    sigset_t open;
+    pthread_sigmask(SIG_BLOCK, &waking, &open);
+    if (!wakingSignalCame()) {
+        pollfd keyboard{STDIN_FILENO, POLLIN, 0};
+        const auto ms = std::max(longest, milliseconds{0}).count();
+        const timespec timeout{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000};
+        ppoll(&keyboard, 1, &timeout, &open);
+    }
+    pthread_sigmask(SIG_SETMASK, &open, nullptr);
 }
 
 }  // namespace
@@ -198,12 +220,14 @@ void TVDemo::buildDesktopWindows(const DeskLayout& layout) {
 // file named on the command line is read as Open reads it.
 void TVDemo::firstPass() {
     firstPassDone = true;
-    setTerminalUpdates(TerminalUpdate::Continue);
     for (finalcut::FWindow* w : std::initializer_list<finalcut::FWindow*>{statusLine, clockView, dateView,
                                                                           eTypeView, changeView, fileView})
         finalcut::FWindow::raiseWindow(w);
     // A terminal too small from the start shows the notice only.
     layOut();
+    // The gadgets are complete before anything reaches the terminal.
+    updateGadgets();
+    setTerminalUpdates(TerminalUpdate::Continue);
     loadStartupFile();
 }
 
@@ -271,8 +295,16 @@ void TVDemo::processExternalUserEvent() {
         runPostedCommand();
     }
     deliverWaitingKey(commandDue());
-    if (started) updateGadgets();
+    if (started) showChanges();
     waitForNextEvent();
+}
+
+// What this pass changed goes to the terminal now, in one flush: the windows drawn in the pass
+// are copied out too, not only what the framework's own pass already holds.
+void TVDemo::showChanges() {
+    refreshOverviews();
+    updateGadgets();
+    forceTerminalUpdate();
 }
 
 // Posted commands and the first pass wait for every modal run and an open menu to end, and for
@@ -283,16 +315,15 @@ bool TVDemo::deferredWorkWaits() const {
 
 bool TVDemo::commandDue() const { return hasPostedCommands() && !deferredWorkWaits(); }
 
-// With nothing to do at once, the screen is brought up to date and the pass sleeps until a key
-// comes or the next timer or clock minute is due. The link's passes wait on their own.
+// With nothing to do at once the pass sleeps until a key comes or the next timer or clock minute
+// is due. The link's passes wait on their own; a quit ends the loop at once.
 void TVDemo::waitForNextEvent() {
-    if (passHook() || commandDue() || inputPending(commandDue())) return;
-    if (hasPendingTerminalUpdates()) forceTerminalUpdate();
+    if (isQuit() || passHook() || commandDue() || inputPending(commandDue())) return;
     waitForKeyboard(keyBytesWaiting() ? kUnfinishedKeyWait : untilNextTimer());
 }
 
 milliseconds TVDemo::untilNextTimer() const {
-    milliseconds wait = std::min(kLongestIdleWait, untilNextClockTick());
+    milliseconds wait = untilNextClockTick();
     const auto now = getCurrentTime();
     if (const FTimerList* timers = getTimerList()) {
         for (const FTimerData& timer : *timers)

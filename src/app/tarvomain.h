@@ -78,6 +78,7 @@ private:
     void statusCommand(int cmd);
     void runPostedCommand();
     void updateGadgets();
+    void showChanges();
     bool anyModalRunning() const;
     bool deferredWorkWaits() const;
     bool commandDue() const;

@@ -20,9 +20,6 @@ using finalcut::FString;
 
 namespace {
 
-// How often the overview windows look at the stale flag.
-constexpr int kStaleCheckMs = 100;
-
 // A heading word: its hot key focuses the invisible button, a double click goes to its window.
 class THeadingLabel : public finalcut::FLabel {
 public:
@@ -137,11 +134,9 @@ public:
                 addStaticText(this, t.text, textBounds(t.column, t.row, t.text));
         }
         drawIt();
-        addTimer(kStaleCheckMs);
     }
 
     ~TOverviewWindow() override {
-        delAllTimers();
         auto& windows = overviewWindows();
         windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
     }
@@ -157,14 +152,12 @@ public:
         redraw();
     }
 
-    void refreshData() override {
-        updated = 1;
-        refreshOverviews();
-    }
+    // Redrawn at the end of the pass, once for all the changes it made.
+    void refreshData() override { updated = 1; }
 
-    void onTimer(finalcut::FTimerEvent*) override {
-        refreshOverviews();
-        showFocusedHeading();
+    // Focus changes do not always come with focus events, so the labels follow the focus here.
+    void showFocusedHeading() {
+        for (const Heading& h : headings) h.label->highlight(h.button->hasFocus());
     }
 
     // A heading's hot letter, alone or with Alt, focuses its button. Taken here, where the keys
@@ -209,11 +202,6 @@ private:
         TInvisibleButton* button;
     };
 
-    // Focus changes do not always come with focus events, so the labels follow the focus here.
-    void showFocusedHeading() {
-        for (const Heading& h : headings) h.label->highlight(h.button->hasFocus());
-    }
-
     TInvisibleButton* headingButtonFor(FKey key) const {
         const char letter = typedLetter(key);
         for (const Heading& h : headings)
@@ -257,9 +245,12 @@ const std::vector<std::string> kIntervalTexts{"0.2 sec/ch", "0.4 sec/ch"};
 }  // namespace
 
 void refreshOverviews() {
-    if (!updated) return;
-    for (TOverviewWindow* window : overviewWindows()) window->drawIt();
+    const bool stale = updated != 0;
     updated = 0;
+    for (TOverviewWindow* window : overviewWindows()) {
+        if (stale) window->drawIt();
+        window->showFocusedHeading();
+    }
 }
 
 TFixedWindow* buildOptionsOverview(const Bounds& onDesktop) {

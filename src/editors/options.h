@@ -6,8 +6,9 @@
 
 class TFixedWindow;
 
-// Redraws every overview window when the shared stale flag `updated` is set, then clears it,
-// so that both windows show each change, not only the first one to notice it.
+// Once a pass: redraws every overview window when the shared stale flag `updated` is set (the
+// places that change what they show set it), then clears it, so that both windows show each
+// change, once; the heading words follow the focus.
 void refreshOverviews();
 
 // The two overview windows on the desktop.

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -248,7 +249,14 @@ void Initialize() {
     if (stopFd < 0 || dataFd < 0)
         return;  // a receiver that could not be stopped is not started; the exchange times out
     drainFd(stopFd);
+    // Signals go to the thread that runs the program's loop, whose waits they must end; the
+    // receiver starts with all of them held.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
     receiver = std::thread(receive, deviceFd, stopFd, dataFd);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 int getccb() {

@@ -26,12 +26,18 @@ void catchStopSignals() {
     action.sa_handler = recordStopSignal;
     // File writes in progress go on; the event loop's waits end on the signal anyway.
     action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    for (int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
+    action.sa_mask = stopSignals();
     for (int signal : kStopSignals) sigaction(signal, &action, nullptr);
 }
 
 int caughtStopSignal() { return caught.load(); }
+
+sigset_t stopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int signal : kStopSignals) sigaddset(&signals, signal);
+    return signals;
+}
 
 int stopExitCode(int signal) { return 128 + signal; }
 

@@ -2,6 +2,7 @@
 // records which one came; the event loop does the stopping.
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 void catchStopSignals();
 // The first stop signal caught, 0 while none came.
 int caughtStopSignal();
+// The four stop signals as a set.
+sigset_t stopSignals();
 
 // The exit code of a program that stopped on signal: 128 + its number, as shells report it.
 int stopExitCode(int signal);

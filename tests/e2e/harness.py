@@ -38,15 +38,19 @@ Keys and mouse (the screen's columns and rows count from 0, as screen() lists th
         tmux key names; a one-character string is sent as that character
     t.type("146.98")               each character on its own
     t.burst("Enter", "M-x", "a")   all keys in one send-keys call: they arrive at once
-    t.raw(b"\x1b[")                these bytes as they are, and no pause after them
+    t.raw(b"\x1b[")                these bytes as they are, and no waiting after them
+    Every other input call returns once the program has read it and sleeps again (its answer
+    is then on its way to the screen), or after KEY_PAUSE at most.
     t.click(col, row), t.double_click(col, row), t.right_click(col, row)
+        a double click's presses are DOUBLE_CLICK_GAP apart, as a hand makes them
     t.mouse(button, col, row, press=True)   raw xterm SGR report (button 0 left, 2 right)
 
 Screen:
     t.screen() -> list of rows        t.text() -> the screen as one string
     t.row(n)                          t.find(text) -> (col, row) or None
     t.styles(row) -> one style tuple per column (SGR state: fg, bg, bold, reverse, ...)
-    t.wait_for(text, timeout=None) -> screen text; AssertionError with the screen on timeout
+    t.wait_for(text, timeout=None) -> screen text; AssertionError with the screen on timeout;
+        the screen returned is one the terminal had finished painting (two looks alike)
     t.wait_gone(text), t.wait_until(predicate, what)   predicate gets the screen text
     t.assert_on_screen(text), t.assert_not_on_screen(text)
 
@@ -80,14 +84,18 @@ rt85_image() (band code 0x61) and z273_image() (band code 0x12) decode as those 
 The program is TARVO_BUILD_DIR/tarvo (CTest sets TARVO_BUILD_DIR; default <repo>/build).
 """
 
+import fcntl
 import itertools
 import os
 import pathlib
 import re
+import select
 import shlex
 import shutil
+import struct
 import subprocess
 import tempfile
+import termios
 import time
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
@@ -95,8 +103,16 @@ BUILD = pathlib.Path(os.environ.get("TARVO_BUILD_DIR", REPO / "build")).resolve(
 PROGRAM = BUILD / "tarvo"
 
 DEFAULT_TIMEOUT = float(os.environ.get("TARVO_E2E_TIMEOUT", "10"))
-KEY_PAUSE = 0.05
-POLL_INTERVAL = 0.05
+# Longest wait for the program to take a key and go back to sleep; a program that is busy for
+# longer is left to the screen waits that follow.
+KEY_PAUSE = 1.0
+# Screen polls start at the first and back off to the second.
+FIRST_POLL = 0.002
+POLL_INTERVAL = 0.02
+# From the first click of a double click to the second.
+DOUBLE_CLICK_GAP = 0.1
+# How often the program's state is looked at while a key is on its way.
+SETTLE_POLL = 0.001
 
 _counter = itertools.count()
 
@@ -172,12 +188,36 @@ class Tarvo:
                 env[name] = str(value).replace("{workdir}", str(self.workdir))
         return env
 
+    def _tmux_argv(self):
+        return ["tmux", "-u", "-L", self._socket, "-f", "/dev/null"]
+
+    def _tmux_env(self):
+        return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C.UTF-8",
+                "TMUX_TMPDIR": str(self._control)}
+
     def _tmux(self, *args, check=True):
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C.UTF-8",
-               "TMUX_TMPDIR": str(self._control)}
-        return subprocess.run(["tmux", "-u", "-L", self._socket, "-f", "/dev/null"] + list(args),
-                              env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+        return subprocess.run(self._tmux_argv() + list(args), env=self._tmux_env(),
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, check=check, text=True)
+
+    def _command(self, *args):
+        """Output of a tmux command, through the control client while the session runs."""
+        usable = not getattr(self, "_client_failed", False)
+        if usable and getattr(self, "_running", False) and all(_plain_word(a) for a in args):
+            try:
+                if getattr(self, "_client", None) is None:
+                    self._client = _ControlClient(self._tmux_argv(), self._tmux_env())
+                return self._client.run(" ".join("'%s'" % a for a in args))
+            except OSError:
+                # Once in trouble, tmux runs as a process for the rest of the run.
+                self._drop_client()
+                self._client_failed = True
+        return self._tmux(*args).stdout
+
+    def _drop_client(self):
+        if getattr(self, "_client", None) is not None:
+            self._client.close()
+            self._client = None
 
     def _wrapper(self):
         # The pane runs this script: the program in the chosen environment, then its exit
@@ -218,6 +258,10 @@ class Tarvo:
         return self
 
     def close(self):
+        self._drop_client()
+        if getattr(self, "_pane_tty", None) is not None:
+            os.close(self._pane_tty)
+            self._pane_tty = None
         if getattr(self, "_socket", None) is None:
             return
         if getattr(self, "_running", False):
@@ -232,29 +276,92 @@ class Tarvo:
 
     def press(self, *keys):
         for key in keys:
+            before = self._reads()
             if len(key) == 1:
-                # A lone ";" would end the tmux command.
-                self._tmux("send-keys", "-t", "tarvo", "-l", "\\;" if key == ";" else key)
+                self._command("send-keys", "-t", "tarvo", "-H", *("%02x" % b for b in key.encode()))
             else:
-                self._tmux("send-keys", "-t", "tarvo", key)
-            time.sleep(KEY_PAUSE)
+                self._command("send-keys", "-t", "tarvo", key)
+            self._settle(before)
 
     def type(self, text):
         for ch in text:
             self.press(ch)
 
     def burst(self, *keys):
+        before = self._reads()
         # A lone ";" would end the tmux command.
         self._tmux("send-keys", "-t", "tarvo", *("\\;" if key == ";" else key for key in keys))
-        time.sleep(KEY_PAUSE)
+        self._settle(before)
 
     def raw(self, data):
-        self._tmux("send-keys", "-t", "tarvo", "-H", *("%02x" % b for b in data))
+        self._command("send-keys", "-t", "tarvo", "-H", *("%02x" % b for b in data))
 
     def mouse(self, button, col, row, press=True):
         report = "\x1b[<%d;%d;%d%s" % (button, col + 1, row + 1, "M" if press else "m")
+        before = self._reads()
         self.raw(report.encode())
-        time.sleep(KEY_PAUSE)
+        self._settle(before)
+
+    # ---- the program taking its input ----
+
+    def _program_pid(self):
+        """The running program's process id, looked up once and checked on every use."""
+        pid = getattr(self, "_known_pid", None)
+        if pid is None or not _is_program(pid, self.program):
+            pid = self._known_pid = self.pid()
+        return pid
+
+    def _reads(self):
+        """Bytes the program's main thread has read so far, or None without a program (the
+        pane runs something else, or the program is not in the foreground of its terminal)."""
+        pid = self._program_pid()
+        if pid is None:
+            return None
+        try:
+            stat = _stat_fields(pid)
+            # A child (the command interpreter) takes the keys.
+            if stat[2] != stat[5] or _children(pid):
+                return None
+            return _main_thread_reads(pid)
+        except (OSError, IndexError, ValueError):
+            return None
+
+    def _settle(self, before):
+        """Waits until the program has read what was just sent and sleeps again, waiting for
+        more: everything it did with the input is then on its way to the screen. Without a
+        program reading, until the terminal's input is taken."""
+        deadline = time.monotonic() + KEY_PAUSE
+        while time.monotonic() < deadline:
+            if before is None:
+                if self._input_taken():
+                    return
+            else:
+                pid = self._program_pid()
+                if pid is None:
+                    return
+                try:
+                    if (_main_thread_reads(pid) > before and _stat_fields(pid)[0] == "S"
+                            and self._input_taken()):
+                        return
+                except (OSError, IndexError, ValueError):
+                    return
+            time.sleep(SETTLE_POLL)
+
+    def _input_taken(self):
+        """Whether no byte waits unread in the pane's terminal."""
+        fd = getattr(self, "_pane_tty", None)
+        if fd is None:
+            name = self._tmux("display-message", "-p", "-t", "tarvo", "#{pane_tty}",
+                              check=False).stdout.strip()
+            try:
+                fd = self._pane_tty = os.open(name, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+            except OSError:
+                return True
+        try:
+            waiting = fcntl.ioctl(fd, termios.FIONREAD, b"\0\0\0\0")
+        except OSError:
+            return True
+        return struct.unpack("i", waiting)[0] == 0
 
     def click(self, col, row, button=0):
         self.mouse(button, col, row, True)
@@ -265,12 +372,14 @@ class Tarvo:
 
     def double_click(self, col, row, button=0):
         self.click(col, row, button)
+        # Timed on purpose: a hand's double click, slower than the fastest double-click setting.
+        time.sleep(DOUBLE_CLICK_GAP)
         self.click(col, row, button)
 
     # ---- screen ----
 
     def screen(self):
-        out = self._tmux("capture-pane", "-p", "-t", "tarvo").stdout
+        out = self._command("capture-pane", "-p", "-t", "tarvo")
         rows = out.split("\n")[:self.height]
         return [r.ljust(self.width) for r in rows] + [" " * self.width] * (self.height - len(rows))
 
@@ -288,19 +397,20 @@ class Tarvo:
         return None
 
     def styles(self, row):
-        out = self._tmux("capture-pane", "-p", "-e", "-t", "tarvo").stdout
+        out = self._command("capture-pane", "-p", "-e", "-t", "tarvo")
         lines = out.split("\n")
         return _parse_styles(lines[row] if row < len(lines) else "", self.width)
 
     def wait_until(self, predicate, what, timeout=None):
         deadline = time.monotonic() + (timeout or DEFAULT_TIMEOUT)
-        while True:
+        for pause in _poll_pauses():
             screen = self.text()
-            if predicate(screen):
+            # A screen the terminal is still painting differs from the next look at it.
+            if predicate(screen) and self.text() == screen:
                 return screen
             if time.monotonic() > deadline:
                 raise AssertionError("timed out waiting for %s; screen:\n%s" % (what, screen))
-            time.sleep(POLL_INTERVAL)
+            time.sleep(pause)
 
     def wait_for(self, text, timeout=None):
         return self.wait_until(lambda s: text in s, repr(text), timeout)
@@ -371,13 +481,13 @@ class Tarvo:
 
     def wait_exit(self, timeout=None):
         deadline = time.monotonic() + (timeout or DEFAULT_TIMEOUT)
-        while True:
+        for pause in _poll_pauses():
             code = self.exit_code()
             if code is not None:
                 return code
             if time.monotonic() > deadline:
                 raise AssertionError("program did not end; screen:\n%s" % self.text())
-            time.sleep(POLL_INTERVAL)
+            time.sleep(pause)
 
     def stderr(self):
         return (self._control / "stderr").read_text()
@@ -392,15 +502,17 @@ class Tarvo:
         return dict(zip(names, out))
 
     def hang_up(self):
+        self._drop_client()
         self._tmux("kill-server", check=False)
         self._running = False
 
     def wait_process_gone(self, pid, timeout=None):
         deadline = time.monotonic() + (timeout or DEFAULT_TIMEOUT)
+        pauses = _poll_pauses()
         while _is_program(pid, self.program):
             if time.monotonic() > deadline:
                 raise AssertionError("process %d did not end" % pid)
-            time.sleep(POLL_INTERVAL)
+            time.sleep(next(pauses))
 
     def pid(self):
         """Process id of the running program, or None."""
@@ -412,6 +524,104 @@ class Tarvo:
                 return pid
             pending.extend(_children(pid))
         return None
+
+
+class _ControlClient:
+    """A tmux control-mode client on the session: each command is a line to the running client
+    instead of a new tmux process (a look at the screen in well under a millisecond). It does
+    not change the window's size. Any trouble (no answer in time, the client gone) is an
+    OSError, after which the caller runs tmux as a process again."""
+
+    ANSWER_WAIT = 2.0
+
+    def __init__(self, argv, env):
+        self.process = subprocess.Popen(argv + ["-C", "attach-session", "-t", "tarvo"], env=env,
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL)
+        self.pending = b""
+        try:
+            self._answer()  # to the attach itself
+            # Only the answers to commands, not the pane's output as it comes.
+            self.run("refresh-client -f no-output")
+        except OSError:
+            self.close()
+            raise
+
+    def run(self, line):
+        """The command's output; OSError when it failed or the client is in trouble."""
+        try:
+            self.process.stdin.write((line + "\n").encode())
+            self.process.stdin.flush()
+        except (OSError, ValueError) as error:
+            raise OSError("tmux control client gone") from error
+        return self._answer()
+
+    def _line(self, deadline):
+        fd = self.process.stdout.fileno()
+        while b"\n" not in self.pending:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([fd], [], [], left)[0]:
+                raise OSError("no answer from the tmux control client")
+            chunk = os.read(fd, 65536)
+            if not chunk:
+                raise OSError("tmux control client gone")
+            self.pending += chunk
+        line, _, self.pending = self.pending.partition(b"\n")
+        return line.decode("utf-8", "replace")
+
+    def _answer(self):
+        deadline = time.monotonic() + self.ANSWER_WAIT
+        lines, guard = [], None
+        while True:
+            line = self._line(deadline)
+            fields = line.split()
+            if guard is None:
+                if fields and fields[0] == "%begin":
+                    guard = fields[1:3]
+            elif fields and fields[0] in ("%end", "%error") and fields[1:3] == guard:
+                if fields[0] == "%error":
+                    raise OSError("tmux: %s" % "\n".join(lines).strip())
+                return "".join(l + "\n" for l in lines)
+            else:
+                lines.append(line)
+
+    def close(self):
+        self.process.kill()
+        self.process.wait()
+        for pipe in (self.process.stdin, self.process.stdout):
+            try:
+                pipe.close()
+            except OSError:
+                pass
+
+
+def _poll_pauses():
+    """Pauses between the looks of a bounded poll: short at first, when the answer is near."""
+    pause = FIRST_POLL
+    while True:
+        yield pause
+        pause = min(2 * pause, POLL_INTERVAL)
+
+
+def _plain_word(arg):
+    """Whether a tmux argument goes through a control client's command line as it is."""
+    return arg and not any(c in arg for c in "'\\;\n")
+
+
+def _stat_fields(pid, tid=None):
+    """The fields of a process's (or one of its threads') stat line from the state on."""
+    path = "/proc/%d/stat" % pid if tid is None else "/proc/%d/task/%d/stat" % (pid, tid)
+    with open(path) as stat:
+        return stat.read().rsplit(")", 1)[1].split()
+
+
+def _main_thread_reads(pid):
+    """Bytes read by the program's main thread (the one that reads the terminal)."""
+    with open("/proc/%d/task/%d/io" % (pid, pid)) as io:
+        for line in io:
+            if line.startswith("rchar:"):
+                return int(line.split()[1])
+    raise ValueError("no rchar")
 
 
 def _is_program(pid, program):
