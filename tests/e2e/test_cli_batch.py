@@ -257,13 +257,21 @@ class Terminal:
         os.write(self.master, text.encode())
 
     def finish(self):
+        # Until the terminal is drained: the last lines may still wait there once the program ended.
         deadline = time.monotonic() + WAIT
-        while self.proc.poll() is None and time.monotonic() < deadline:
-            if select.select([self.master], [], [], 0.1)[0]:
-                try:
-                    self.seen += os.read(self.master, 4096).decode(errors="replace")
-                except OSError:
+        while time.monotonic() < deadline:
+            ended = self.proc.poll() is not None
+            if not select.select([self.master], [], [], 0 if ended else 0.1)[0]:
+                if ended:
                     break
+                continue
+            try:
+                data = os.read(self.master, 4096)
+            except OSError:  # every end of the terminal closed
+                break
+            if not data:
+                break
+            self.seen += data.decode(errors="replace")
         code = self.proc.wait(timeout=WAIT)
         os.close(self.master)
         return code
