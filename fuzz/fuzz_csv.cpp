@@ -10,7 +10,7 @@
 
 #include "data/csv.h"
 #include "data/data.h"
-#include "editors/imagecheck.h"
+#include "rules/imagecheck.h"
 
 namespace {
 

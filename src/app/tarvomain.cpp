@@ -11,6 +11,7 @@
 #include <new>
 
 #include "app/menus.h"
+#include "comms/eprom.h"
 #include "data/data.h"
 #include "editors/channels.h"
 #include "editors/compare.h"
@@ -20,7 +21,6 @@
 #include "editors/scrollv2.h"
 #include "editors/scrollvi.h"
 #include "hexedit/manual.h"
-#include "link/eprom.h"
 #include "platform/fileops.h"
 #include "platform/numberlocale.h"
 #include "platform/stopsignal.h"

@@ -19,11 +19,11 @@
 #include "cli/commands.h"
 #include "cli/inputfile.h"
 #include "data/crc32.h"
-#include "editors/imagecheck.h"
 #include "link/pcserial.h"
 #include "link/verify.h"
 #include "platform/clock.h"
 #include "platform/stopsignal.h"
+#include "rules/imagecheck.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "editors/stamp.h"
 #include "link/oplog.h"
+#include "rules/stamp.h"
 
 // One radio: the row of the batch file that names it.
 struct BatchRadio {

@@ -8,7 +8,6 @@
 #include "cli/commands.h"
 #include "cli/inputfile.h"
 #include "data/data.h"
-#include "editors/imagecheck.h"
 #include "link/exchange.h"
 #include "link/pcserial.h"
 #include "link/serprtcl.h"
@@ -17,6 +16,7 @@
 #include "link/verify.h"
 #include "platform/clock.h"
 #include "platform/stopsignal.h"
+#include "rules/imagecheck.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ bool CliHost::offerToSaveFirst(const std::string&) { return true; }
 
 // The file a read is to write is checked before the link opens, not after the chip was read.
 std::string CliHost::chooseFile(const FileDialogRequest& request) {
-    const bool writes = request.button == FileButton::OK;
+    const bool writes = request.operation == FileOperation::ReadTarget;
     if (!writes || FL_MaySaveTo(settings.file)) return settings.file;
     done.fileProblem = true;
     say(false, std::string(kOpenProblem) + ": " + settings.file);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "editors/stamp.h"
 #include "link/epromflow.h"
+#include "rules/stamp.h"
 
 // Where the unit hangs: COM1 or COM2 as the driver maps them, or a terminal device.
 struct LinkPort {

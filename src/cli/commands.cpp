@@ -18,12 +18,12 @@
 #include "data/diff.h"
 #include "data/imageformat.h"
 #include "data/imagemap.h"
-#include "editors/imagecheck.h"
-#include "editors/imagediff.h"
-#include "editors/modrules.h"
-#include "editors/stamp.h"
 #include "platform/fileops.h"
 #include "platform/stopsignal.h"
+#include "rules/imagecheck.h"
+#include "rules/imagediff.h"
+#include "rules/modrules.h"
+#include "rules/stamp.h"
 
 namespace {
 

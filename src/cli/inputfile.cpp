@@ -7,8 +7,8 @@
 #include "data/csv.h"
 #include "data/data.h"
 #include "data/typefit.h"
-#include "editors/imagecheck.h"
 #include "platform/fileops.h"
+#include "rules/imagecheck.h"
 
 namespace {
 

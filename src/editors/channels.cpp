@@ -1,9 +1,9 @@
 #include "editors/channels.h"
 
 #include "editors/listflow.h"
-#include "editors/listrows.h"
-#include "link/helpctxs.h"
+#include "rules/listrows.h"
 #include "shell/commands.h"
+#include "shell/helpctxs.h"
 #include "shell/msgbox.h"
 #include "shell/numinp.h"
 

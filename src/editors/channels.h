@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "editors/chanrules.h"
 #include "editors/datalist.h"
+#include "rules/chanrules.h"
 
 class DoubleInputLine;
 

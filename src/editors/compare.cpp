@@ -2,13 +2,13 @@
 
 #include "data/data.h"
 #include "data/diff.h"
-#include "editors/imagediff.h"
-#include "link/helpctxs.h"
 #include "platform/fileops.h"
+#include "rules/imagediff.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"
 #include "shell/filedlg.h"
 #include "shell/fileflows.h"
+#include "shell/helpctxs.h"
 #include "shell/msgbox.h"
 #include "shell/radiofit.h"
 

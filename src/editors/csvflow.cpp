@@ -2,13 +2,13 @@
 
 #include "data/csv.h"
 #include "data/data.h"
-#include "editors/imagecheck.h"
-#include "link/helpctxs.h"
 #include "platform/fileops.h"
+#include "rules/imagecheck.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"
 #include "shell/filedlg.h"
 #include "shell/fileflows.h"
+#include "shell/helpctxs.h"
 #include "shell/msgbox.h"
 #include "shell/screentext.h"
 
@@ -18,7 +18,7 @@ constexpr const char* kPlanPattern = "*.csv";
 // Plans keep a name history of their own, apart from the images'.
 constexpr int kPlanHistory = 101;
 
-FileDialogRequest planDialog(const std::string& title, FileButton button, const std::string& proposed = {}) {
+FileDialogSpec planDialog(const std::string& title, FileButton button, const std::string& proposed = {}) {
     return {kPlanPattern, title, button, hcPlanFileDialog, kPlanHistory, proposed};
 }
 

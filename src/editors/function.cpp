@@ -8,12 +8,12 @@
 
 #include "data/data.h"
 #include "editors/dlgparts.h"
-#include "editors/funcrules.h"
-#include "editors/headrules.h"
-#include "editors/modrules.h"
-#include "link/helpctxs.h"
+#include "rules/funcrules.h"
+#include "rules/headrules.h"
+#include "rules/modrules.h"
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
+#include "shell/helpctxs.h"
 #include "shell/msgbox.h"
 #include "shell/numinp.h"
 

@@ -9,9 +9,9 @@
 #include "data/data.h"
 #include "editors/dlgparts.h"
 #include "editors/overview.h"
-#include "editors/rt85bits.h"
-#include "link/helpctxs.h"
+#include "rules/rt85bits.h"
 #include "shell/commands.h"
+#include "shell/helpctxs.h"
 
 using finalcut::FKey;
 using finalcut::FPoint;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "data/data.h"
-#include "editors/modrules.h"
+#include "rules/modrules.h"
 #include "shell/commands.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editors/datalist.h"
-#include "editors/scanrules.h"
+#include "rules/scanrules.h"
 
 class IntInputLine;
 

@@ -1,9 +1,9 @@
 #include "hexedit/manual.h"
 
-#include "link/helpctxs.h"
 #include "platform/fileops.h"
 #include "shell/commands.h"
 #include "shell/fileflows.h"
+#include "shell/helpctxs.h"
 #include "shell/msgbox.h"
 #include "shell/numinp.h"
 #include "shell/undo.h"

@@ -1,7 +1,6 @@
 #include "link/epromflow.h"
 
 #include "data/data.h"
-#include "link/helpctxs.h"
 #include "link/verify.h"
 
 #include <cstring>
@@ -9,13 +8,14 @@
 uint8_t timeoutSecs = kExchangeTimeoutSecs;
 uint8_t timedOut = 0;
 
-const FileDialogRequest kReadTargetDialog{"*.dat", "Save Eprom Data To File", FileButton::OK, hcSaveAsDialog,
-                                          100};
+const FileDialogRequest kReadTargetDialog{"*.dat", "Save Eprom Data To File", FileButton::OK,
+                                          FileOperation::ReadTarget};
 const FileDialogRequest kProgramSourceDialog{"*.dat", "Select File for Programming", FileButton::Open,
-                                             hcOpenDialog, 100};
-const FileDialogRequest kVerifySourceDialog{"*.dat", "Select File to Verify", FileButton::Open, hcOpenDialog,
-                                            100};
-const FileDialogRequest kPrintSourceDialog{"*.dat", "Print a File", FileButton::Open, hcOpenDialog, 100};
+                                             FileOperation::ProgramSource};
+const FileDialogRequest kVerifySourceDialog{"*.dat", "Select File to Verify", FileButton::Open,
+                                            FileOperation::VerifySource};
+const FileDialogRequest kPrintSourceDialog{"*.dat", "Print a File", FileButton::Open,
+                                           FileOperation::PrintSource};
 
 namespace {
 

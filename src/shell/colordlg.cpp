@@ -1,8 +1,8 @@
 #include "shell/colordlg.h"
 
-#include "link/helpctxs.h"
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
+#include "shell/helpctxs.h"
 
 using finalcut::FKey;
 using finalcut::FPoint;

@@ -130,7 +130,7 @@ std::string fitted(const std::string& path, std::size_t width) {
 
 class TFileDialog final : public TModalDialog {
 public:
-    explicit TFileDialog(const FileDialogRequest& request);
+    explicit TFileDialog(const FileDialogSpec& request);
     bool run(std::string& path);
     void handleCommand(int cmd) override;
 
@@ -153,7 +153,7 @@ constexpr int kDialogWidth = 52;
 constexpr int kDialogHeight = 18;
 constexpr std::size_t kFolderTextWidth = 46;
 
-TFileDialog::TFileDialog(const FileDialogRequest& request)
+TFileDialog::TFileDialog(const FileDialogSpec& request)
     : TModalDialog{request.title, kDialogWidth, kDialogHeight},
       folder{filedlg::startFolder(request.proposed.empty() ? currentFileName : request.proposed,
                                   filedlg::workingFolder())},
@@ -239,7 +239,7 @@ void TFileDialog::acceptTyped(const std::string& typed) {
 
 }  // namespace
 
-bool runFileDialog(const FileDialogRequest& request, std::string& path) {
+bool runFileDialog(const FileDialogSpec& request, std::string& path) {
     TFileDialog dialog{request};
     return dialog.run(path);
 }

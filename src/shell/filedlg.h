@@ -8,8 +8,27 @@
 
 #include "link/hostui.h"
 
+// A file dialog as the screen opens it: what it shows, its help topic and its history list.
+struct FileDialogSpec {
+    FileDialogSpec(std::string pattern, std::string title, FileButton button, unsigned helpCtx, int historyId,
+                   std::string proposed = {})
+        : pattern{std::move(pattern)},
+          title{std::move(title)},
+          button{button},
+          helpCtx{helpCtx},
+          historyId{historyId},
+          proposed{std::move(proposed)} {}
+
+    std::string pattern;
+    std::string title;
+    FileButton button;
+    unsigned helpCtx;
+    int historyId;
+    std::string proposed;  // as in FileDialogRequest
+};
+
 // Runs the dialog modally. True with the chosen file's full path; false after Cancel.
-bool runFileDialog(const FileDialogRequest& request, std::string& path);
+bool runFileDialog(const FileDialogSpec& request, std::string& path);
 
 // ---- The dialog's rules, without a screen ----
 namespace filedlg {

@@ -4,11 +4,11 @@
 #include <map>
 
 #include "data/data.h"
-#include "link/helpctxs.h"
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"
 #include "shell/filedlg.h"
+#include "shell/helpctxs.h"
 #include "shell/msgbox.h"
 #include "shell/radiofit.h"
 #include "shell/undo.h"
@@ -141,7 +141,7 @@ void saveImageCommand() {
     if (mayOverwriteCurrentFile()) saveModelAs(currentFileName);
 }
 
-bool chooseFileToWrite(const FileDialogRequest& request, std::string& path) {
+bool chooseFileToWrite(const FileDialogSpec& request, std::string& path) {
     if (!runFileDialog(request, path)) return false;
     return !fileExists(path) ||
            askYesNoCancel(MsgKind::Warning, "WARNING: Overwrite Existing File ?") == Answer::Yes;

@@ -7,6 +7,7 @@
 
 #include "link/hostui.h"
 #include "platform/fileops.h"
+#include "shell/filedlg.h"
 
 // The name history that every file dialog for images shares, and the names it lists.
 constexpr int kImageFileHistory = 100;
@@ -28,7 +29,7 @@ bool chooseSaveAsPath(std::string& path, const std::string& proposed = {});
 
 // A file dialog for a file to write and, when the chosen file exists, the overwrite question.
 // True with the path when the caller may write it.
-bool chooseFileToWrite(const FileDialogRequest& request, std::string& path);
+bool chooseFileToWrite(const FileDialogSpec& request, std::string& path);
 
 // "Problem Opening File" or "Problem saving file", as the failed save gives it.
 void showSaveFailure(SaveResult result);

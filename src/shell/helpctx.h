@@ -1,7 +1,7 @@
 // Help contexts: the topic number that the help key looks up for the view in use.
 #pragma once
 
-#include "link/helpctxs.h"
+#include "shell/helpctxs.h"
 
 namespace finalcut {
 class FWidget;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
-#include "link/helpctxs.h"
 #include "shell/cluster.h"
 #include "shell/commands.h"
 #include "shell/helpctx.h"
+#include "shell/helpctxs.h"
 #include "shell/palette.h"
 
 using finalcut::FKey;

@@ -7,7 +7,7 @@
 #include "data/codec.h"
 #include "data/data.h"
 #include "editors/compare.h"
-#include "freshmodel.h"
+#include "rules/freshmodel.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "data/data.h"
-#include "editors/freshmodel.h"
 #include "editors/overview.h"
+#include "rules/freshmodel.h"
 #include "shell/commands.h"
 
 namespace {

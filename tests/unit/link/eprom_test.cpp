@@ -17,6 +17,16 @@ using Log = std::vector<std::string>;
 
 const std::string kSuffix = "\n\nPress OK to continue";
 
+std::string fileUseName(FileOperation operation) {
+    switch (operation) {
+    case FileOperation::ReadTarget: return "for read-target";
+    case FileOperation::ProgramSource: return "for program-source";
+    case FileOperation::VerifySource: return "for verify-source";
+    case FileOperation::PrintSource: return "for print-source";
+    }
+    return "for ?";
+}
+
 ExchangeResult reply(ReplyEnd end, const std::string& text) {
     ExchangeResult r;
     r.text = text;
@@ -97,7 +107,7 @@ public:
     std::string chooseFile(const FileDialogRequest& request) override {
         log.push_back("choose " + request.pattern + " " + request.title +
                       (request.button == FileButton::Open ? " [Open] " : " [OK] ") +
-                      std::to_string(request.helpCtx) + " h" + std::to_string(request.historyId) +
+                      fileUseName(request.operation) +
                       (request.proposed.empty() ? "" : " proposing " + request.proposed));
         return chosen;
     }
@@ -369,9 +379,9 @@ TEST_F(EpromFlowTest, BlankCheckOutcomes) {
 const std::string kReadOffer = "offer WARNING: Data Has Changed. Save?";
 const std::string kProgramOffer = "offer WARNING: EPROM can only be programmed from a saved file. Save?";
 const std::string kPrintOffer = "offer WARNING: Data Has Changed. Save First?";
-const std::string kReadDialog = "choose *.dat Save Eprom Data To File [OK] 16 h100";
-const std::string kProgramDialog = "choose *.dat Select File for Programming [Open] 19 h100";
-const std::string kPrintDialog = "choose *.dat Print a File [Open] 19 h100";
+const std::string kReadDialog = "choose *.dat Save Eprom Data To File [OK] for read-target";
+const std::string kProgramDialog = "choose *.dat Select File for Programming [Open] for program-source";
+const std::string kPrintDialog = "choose *.dat Print a File [Open] for print-source";
 
 // The destination is the one the environment names.
 const std::string kPrinted = "info Printed to /tmp/printer.out";
@@ -685,7 +695,7 @@ TEST_F(EpromFlowTest, ProgramOnABlankChipChecksBeforeAnyBlockIsSent) {
 const std::string kNotProgrammed =
     "not programmed: the chip may be weak; program it again or use another chip";
 const std::string kVerifyOffer = "offer WARNING: EPROM can only be verified against a saved file. Save?";
-const std::string kVerifyDialog = "choose *.dat Select File to Verify [Open] 19 h100";
+const std::string kVerifyDialog = "choose *.dat Select File to Verify [Open] for verify-source";
 
 // The chip as the read-back brings it: the programmed image with one weak byte.
 Bytes weakChip(const Bytes& programmed) {

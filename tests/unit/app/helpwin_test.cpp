@@ -120,7 +120,7 @@ std::set<unsigned> menuContexts() {
 
 // Every context the program names, read from its header of help contexts.
 std::map<std::string, unsigned> namedContexts() {
-    std::ifstream in(std::string(TARVO_SOURCE_DIR) + "/src/link/helpctxs.h");
+    std::ifstream in(std::string(TARVO_SOURCE_DIR) + "/src/shell/helpctxs.h");
     const std::regex named{R"(^constexpr unsigned (hc\w+) = (\d+);$)"};
     std::map<std::string, unsigned> contexts;
     std::smatch found;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/data.h"
-#include "editors/headrules.h"
+#include "rules/headrules.h"
 
 namespace {
 

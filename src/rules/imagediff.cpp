@@ -1,7 +1,7 @@
-#include "editors/imagediff.h"
+#include "rules/imagediff.h"
 
 #include "data/codec.h"
-#include "editors/imagecheck.h"
+#include "rules/imagecheck.h"
 
 ImageComparison compareImages(const ComparedImage& a, const ComparedImage& b, uint8_t radioType) {
     ImageComparison result;

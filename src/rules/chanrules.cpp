@@ -1,4 +1,4 @@
-#include "editors/chanrules.h"
+#include "rules/chanrules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "app/tarvomain.h"
+#include "comms/eprom.h"
 #include "data/data.h"
 #include "editors/compare.h"
 #include "editors/datalist.h"
-#include "editors/modrules.h"
 #include "hexedit/manual.h"
-#include "link/eprom.h"
+#include "rules/modrules.h"
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"

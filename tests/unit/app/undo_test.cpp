@@ -13,7 +13,7 @@
 #include "app/tarvomain.h"
 #include "data/csv.h"
 #include "data/data.h"
-#include "editors/imagecheck.h"
+#include "rules/imagecheck.h"
 #include "shell/cmdtable.h"
 #include "shell/commands.h"
 #include "shell/fileflows.h"

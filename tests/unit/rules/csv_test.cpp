@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/support.h"
 #include "data/csv.h"
 #include "data/diff.h"
-#include "editors/imagecheck.h"
+#include "rules/imagecheck.h"
+#include "rules/support.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "core/support.h"
-#include "editors/imagecheck.h"
+#include "rules/imagecheck.h"
+#include "rules/support.h"
 
 namespace {
 

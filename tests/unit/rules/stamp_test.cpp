@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "core/support.h"
-#include "editors/stamp.h"
+#include "rules/stamp.h"
+#include "rules/support.h"
 
 namespace {
 

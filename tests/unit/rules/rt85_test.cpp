@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "data/data.h"
-#include "editors/rt85bits.h"
+#include "rules/rt85bits.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editors/headrules.h"
+#include "rules/headrules.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "editors/funcrules.h"
+#include "rules/funcrules.h"
 
 #include <cstring>
 

@@ -7,6 +7,11 @@
 
 #include "link/epromflow.h"
 #include "shell/dialogs.h"
+#include "shell/filedlg.h"
+
+// The screen's file dialog for the file an operation asks for: a file to write has the Save As
+// topic, a file to read the Open topic; both remember image names.
+FileDialogSpec fileDialogFor(const FileDialogRequest& request);
 
 // Every operation places its dialog here.
 constexpr Bounds kCommsBounds{12, 4, 60, 11};

@@ -1,4 +1,4 @@
-#include "editors/rt85bits.h"
+#include "rules/rt85bits.h"
 
 #include "data/data.h"
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "data/data.h"
-#include "editors/freshmodel.h"
-#include "editors/funcrules.h"
+#include "rules/freshmodel.h"
+#include "rules/funcrules.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editors/listrows.h"
+#include "rules/listrows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "editors/scanrules.h"
+#include "rules/scanrules.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "editors/freshmodel.h"
+#include "rules/freshmodel.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/data.h"
-#include "editors/modrules.h"
+#include "rules/modrules.h"
 
 namespace {
 

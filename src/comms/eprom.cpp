@@ -1,4 +1,4 @@
-#include "link/eprom.h"
+#include "comms/eprom.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,6 @@
 
 #include "data/data.h"
 #include "link/exchange.h"
-#include "link/helpctxs.h"
 #include "link/oplog.h"
 #include "link/pcserial.h"
 #include "link/serprtcl.h"
@@ -23,6 +22,7 @@
 #include "shell/escapekey.h"
 #include "shell/filedlg.h"
 #include "shell/fileflows.h"
+#include "shell/helpctxs.h"
 #include "shell/msgbox.h"
 #include "shell/passhook.h"
 #include "shell/radiofit.h"
@@ -196,7 +196,7 @@ public:
     bool offerToSaveFirst(const std::string& question) override { return ::offerToSaveFirst(question); }
     std::string chooseFile(const FileDialogRequest& request) override {
         std::string path;
-        return runFileDialog(request, path) ? path : std::string{};
+        return runFileDialog(fileDialogFor(request), path) ? path : std::string{};
     }
     bool openImageFile(const std::string& path) override { return loadImageFile(path); }
     bool openWholeImageFile(const std::string& path) override { return loadWholeImageFile(path); }
@@ -273,6 +273,11 @@ private:
 };
 
 }  // namespace
+
+FileDialogSpec fileDialogFor(const FileDialogRequest& request) {
+    const unsigned helpCtx = request.operation == FileOperation::ReadTarget ? hcSaveAsDialog : hcOpenDialog;
+    return {request.pattern, request.title, request.button, helpCtx, kImageFileHistory, request.proposed};
+}
 
 // ---- The commands ----
 

@@ -1,4 +1,4 @@
-#include "editors/modrules.h"
+#include "rules/modrules.h"
 
 #include <algorithm>
 #include <cstdio>

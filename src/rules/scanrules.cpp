@@ -1,4 +1,4 @@
-#include "editors/scanrules.h"
+#include "rules/scanrules.h"
 
 #include <cstdio>
 #include <cstdlib>

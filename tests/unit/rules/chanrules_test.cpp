@@ -1,4 +1,4 @@
-#include "editors/chanrules.h"
+#include "rules/chanrules.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/codec.h"
-#include "editors/freshmodel.h"
+#include "rules/freshmodel.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "editors/stamp.h"
+#include "rules/stamp.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "data/codec.h"
 #include "data/data.h"
-#include "editors/headrules.h"
-#include "editors/imagecheck.h"
+#include "rules/headrules.h"
+#include "rules/imagecheck.h"
 
 namespace {
 

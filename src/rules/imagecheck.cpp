@@ -1,11 +1,11 @@
-#include "editors/imagecheck.h"
+#include "rules/imagecheck.h"
 
 #include <cstdio>
 
-#include "editors/chanrules.h"
-#include "editors/headrules.h"
-#include "editors/modrules.h"
-#include "editors/scanrules.h"
+#include "rules/chanrules.h"
+#include "rules/headrules.h"
+#include "rules/modrules.h"
+#include "rules/scanrules.h"
 
 namespace {
 

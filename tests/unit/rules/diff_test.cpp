@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "core/support.h"
 #include "data/diff.h"
+#include "rules/support.h"
 
 namespace {
 
