@@ -11,6 +11,7 @@
 
 #include "editors/stamp.h"
 #include "link/epromflow.h"
+#include "link/linkstate.h"
 
 // Where the unit hangs: COM1 or COM2 as the driver maps them, or a terminal device.
 struct LinkPort {
@@ -111,6 +112,7 @@ private:
     CliSettings settings;
     OperationOutcome done;
     std::vector<CliMessage> shown;
+    Link link;  // the link of this run's operation
     ExchangeResult last;
     int phase = 0;
     bool progressDrawn = false;

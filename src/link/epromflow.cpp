@@ -6,9 +6,6 @@
 
 #include <cstring>
 
-uint8_t timeoutSecs = kExchangeTimeoutSecs;
-uint8_t timedOut = 0;
-
 const FileDialogRequest kReadTargetDialog{"*.dat", "Save Eprom Data To File", FileButton::OK, hcSaveAsDialog,
                                           100};
 const FileDialogRequest kProgramSourceDialog{"*.dat", "Select File for Programming", FileButton::Open,
