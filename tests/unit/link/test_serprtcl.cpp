@@ -41,6 +41,16 @@ TEST_F(MessageLink, SendWithoutAPortFails) {
     EXPECT_EQ(SE_GetMsg(testLink), nullptr);
 }
 
+// A stop signal comes from outside the flow that owns the link: the link open now goes quiet.
+TEST_F(MessageLink, AStopClosesTheLinkOpenNow) {
+    const uint8_t version = 0x01;
+    ASSERT_EQ(SE_SendMsg(testLink, &version, 1), 0);
+    ASSERT_EQ(receive(frameOf({version}).size()), frameOf({version}));
+    closeOpenLinkOnStop();
+    EXPECT_EQ(SE_SendMsg(testLink, &version, 1), -1);
+    EXPECT_EQ(serialEventFd(testLink), -1);
+}
+
 TEST_F(MessageLink, ReceivedFramesComeOutOneByteAtATime) {
     const Bytes reply = {0x84, 0x00, 0x10, 0x00, 0x02, 0x10, 0x16};
     const Bytes line = frameOf(reply);
