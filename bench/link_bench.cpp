@@ -28,17 +28,19 @@ constexpr unsigned kTimeoutSecs = 5;
 constexpr int kPassWaitUs = 500;
 constexpr unsigned char kSetType = 5, READ = 2, PROGRAM = 3;
 
+Link benchLink;
+
 // One exchange as the dialog runs it: a pass waits about half a millisecond for the link,
 // then takes every waiting byte up to the reply that ends the exchange.
 bool exchange(unsigned char option, uint8_t* image = FileBuffer) {
-    beginExchange(option, image);
-    pollfd wake{serialEventFd(), POLLIN, 0};
+    beginExchange(benchLink, option, image);
+    pollfd wake{serialEventFd(benchLink), POLLIN, 0};
     const timespec passWait{0, kPassWaitUs * 1000};
     for (;;) {
         ppoll(&wake, 1, &passWait, nullptr);
         const uint32_t now = linkClock();
-        if (now - Start > kTimeoutSecs) return false;
-        if (checkWaitingMessages(now)) return true;
+        if (now - benchLink.Start > kTimeoutSecs) return false;
+        if (checkWaitingMessages(benchLink, now)) return true;
     }
 }
 
@@ -52,14 +54,14 @@ struct Run {
 template <typename Exchanges>
 Run timed(Exchanges exchanges) {
     Run run;
-    SE_Init(1);
+    SE_Init(benchLink, 1);
     const auto begin = Clock::now();
-    Start = linkClock();
-    run.good = exchange(kSetType) && replyEnd == ReplyEnd::TypeSet && exchanges();
+    benchLink.Start = linkClock();
+    run.good = exchange(kSetType) && benchLink.replyEnd == ReplyEnd::TypeSet && exchanges();
     run.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-    const SerialCounts counts = serialCounts();
+    const SerialCounts counts = serialCounts(benchLink);
     run.wireBytes = counts.sent + counts.received;
-    SE_Close();
+    SE_Close(benchLink);
     return run;
 }
 
@@ -72,8 +74,8 @@ Run programWithVerify() {
     return timed([] {
         uint8_t back[kImageSize];
         std::memset(back, 0xFF, sizeof back);
-        return exchange(PROGRAM) && replyEnd == ReplyEnd::ProgramComplete && exchange(READ, back) &&
-               replyEnd == ReplyEnd::ReadComplete && readCoverage.whole() &&
+        return exchange(PROGRAM) && benchLink.replyEnd == ReplyEnd::ProgramComplete && exchange(READ, back) &&
+               benchLink.replyEnd == ReplyEnd::ReadComplete && benchLink.readCoverage.whole() &&
                std::memcmp(back, FileBuffer, kImageSize) == 0;
     });
 }
@@ -125,8 +127,8 @@ int main() {
     setenv("TARVO_COM1", link.c_str(), 1);
     std::memset(FileBuffer, 0xFF, kImageSize);
     const Run read = operation(READ);
-    const bool readVerified =
-        read.good && replyEnd == ReplyEnd::ReadComplete && std::memcmp(FileBuffer, image, kImageSize) == 0;
+    const bool readVerified = read.good && benchLink.replyEnd == ReplyEnd::ReadComplete &&
+                              std::memcmp(FileBuffer, image, kImageSize) == 0;
     report("full-chip read", read, readVerified);
     unit.stop();
     allGood = allGood && readVerified;
@@ -139,7 +141,7 @@ int main() {
     const Run program = operation(PROGRAM);
     unit.stop();  // the unit writes its chip on the way out
     const bool programVerified =
-        program.good && replyEnd == ReplyEnd::ProgramComplete && fileEquals(chip, FileBuffer);
+        program.good && benchLink.replyEnd == ReplyEnd::ProgramComplete && fileEquals(chip, FileBuffer);
     report("full-chip program", program, programVerified);
     allGood = allGood && programVerified;
 

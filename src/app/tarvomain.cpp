@@ -285,6 +285,28 @@ void TVDemo::loadStartupFile() {
 }
 
 // ---- The event loop's passes ----
+//
+// Every pass of every event loop, modal runs included, comes here. Its guards, in the order
+// they run, and why each is there:
+//  1. stopOnSignal: a stop signal ends every loop; from then on a pass does nothing else (the
+//     open link is closed and changed data saved for recovery once, in the stop flow).
+//  2. settleWaitingKeys: on a loaded machine the framework can throw a lone ESC away when its
+//     key timeout runs out between its own two checks; while key bytes wait, the timeout is
+//     taken here, in one step, so ESC always reaches the dialog it is meant to close.
+//  3. passHook: the Communications dialog serves the link from here while an exchange runs,
+//     inside its own modal run, where nothing below would run for it (it also shortens the ESC
+//     timeout, so ESC cancels an exchange at once).
+//  4. deferredWorkWaits: posted commands and the first pass wait for every modal run and an
+//     open menu to end and for the bytes of a key on its way, because a dialog that opens
+//     empties the framework's key buffer.
+//  5. deliverWaitingKey: typed-ahead keys go out one a pass, to the view that has the focus when
+//     their turn comes, and wait while a window is closing or a command is due: the framework
+//     would give them to the view that is going away.
+//  6. waitForNextEvent: the only sleep, and only when none of the above has work now; while a
+//     hook is set the link waits on its own (see waitForLink).
+// 4 and 5 wait for each other on purpose: a command waits for a half-read key, a key for a due
+// command, so keys and commands run in the order they were typed. 2 is what makes ESC safe;
+// the key queue (5) then hands that ESC out like any other key.
 
 void TVDemo::processExternalUserEvent() {
     if (stopOnSignal()) return;
@@ -307,16 +329,13 @@ void TVDemo::showChanges() {
     forceTerminalUpdate();
 }
 
-// Posted commands and the first pass wait for every modal run and an open menu to end, and for
-// the bytes of a key on its way (a dialog that opens would throw them away).
 bool TVDemo::deferredWorkWaits() const {
     return anyModalRunning() || getOpenMenu() != nullptr || keyBytesWaiting();
 }
 
 bool TVDemo::commandDue() const { return hasPostedCommands() && !deferredWorkWaits(); }
 
-// With nothing to do at once the pass sleeps until a key comes or the next timer or clock minute
-// is due. The link's passes wait on their own; a quit ends the loop at once.
+// Sleeps until a key comes or the next timer or clock minute is due; a quit ends the loop at once.
 void TVDemo::waitForNextEvent() {
     if (isQuit() || passHook() || commandDue() || inputPending(commandDue())) return;
     waitForKeyboard(keyBytesWaiting() ? kUnfinishedKeyWait : untilNextTimer());

@@ -76,7 +76,7 @@ void CliHost::say(bool isInformation, const std::string& text) {
 
 // The bare "OK" note of a time-out says nothing on a line of its own: the trace's words do.
 void CliHost::information(const std::string& text) {
-    say(true, text == kTimedOutNote ? timeoutNote(timeoutSecs) : text);
+    say(true, text == kTimedOutNote ? timeoutNote(link.timeoutSecs) : text);
 }
 void CliHost::warning(const std::string& text) { say(false, text); }
 void CliHost::error(const std::string& text) { say(false, text); }
@@ -183,19 +183,19 @@ PrinterStatus CliHost::printerState() { return PrinterStatus::NotResponding; }
 bool CliHost::print(PrintKind) { return false; }
 
 LinkOpening CliHost::openLink() {
-    if (settings.port.com) return SE_Init(settings.port.com);
-    return SE_InitDevice(kDevicePortName, settings.port.device);
+    if (settings.port.com) return SE_Init(link, settings.port.com);
+    return SE_InitDevice(link, kDevicePortName, settings.port.device);
 }
 
 void CliHost::closeLink() {
-    SE_Close();
-    const std::string traceProblem = SE_TraceProblem();
+    SE_Close(link);
+    const std::string traceProblem = SE_TraceProblem(link);
     if (!traceProblem.empty()) say(false, traceProblem);
 }
 
 void CliHost::newDialog(int newPhase) {
     phase = newPhase;
-    openExchangeClock();
+    openExchangeClock(link);
 }
 
 ExchangeResult CliHost::exchange(uint8_t option) { return exchangeInto(option, FileBuffer); }
@@ -217,27 +217,27 @@ void CliHost::logOperation(ProgrammerOperation operation, const std::string& fil
 ExchangeResult CliHost::exchangeInto(uint8_t option, uint8_t* image) {
     // After a stop signal nothing more is sent: the flow only winds down.
     if (caughtStopSignal()) return ExchangeResult{};
-    startExchange(option, image);
+    startExchange(link, option, image);
     PassOutcome outcome = PassOutcome::Running;
     // A signal ends the wait for the link at once; the pass after it ends the exchange.
     while (outcome == PassOutcome::Running && !caughtStopSignal()) {
-        waitForLink(-1, kPassWaitNs);
-        outcome = exchangePass();
+        waitForLink(link, -1, kPassWaitNs);
+        outcome = exchangePass(link);
         showProgress();
     }
-    if (outcome == PassOutcome::TimedOut) endExchangeByTimeOut();
+    if (outcome == PassOutcome::TimedOut) endExchangeByTimeOut(link);
     clearProgress();
-    last = finishExchange();
+    last = finishExchange(link);
     done.lastEnd = last.end;
     return last;
 }
 
 void CliHost::showProgress() {
-    if (!settings.progress || (progressDrawn && linkProgress == shownProgress)) return;
+    if (!settings.progress || (progressDrawn && link.linkProgress == shownProgress)) return;
     PhaseLine line{};
     if (!phaseLine(phase, line)) return;
-    const std::string bytes = progressText(phase, linkProgress);
-    shownProgress = linkProgress;
+    const std::string bytes = progressText(phase, link.linkProgress);
+    shownProgress = link.linkProgress;
     progressDrawn = true;
     if (settings.progressSink) return settings.progressSink(bytes.empty() ? line.text : bytes);
     std::fprintf(stderr, "\r%s%s%s\033[K", line.text, bytes.empty() ? "" : ": ", bytes.c_str());

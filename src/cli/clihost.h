@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/epromflow.h"
+#include "link/linkstate.h"
 #include "rules/stamp.h"
 
 // Where the unit hangs: COM1 or COM2 as the driver maps them, or a terminal device.
@@ -111,6 +112,7 @@ private:
     CliSettings settings;
     OperationOutcome done;
     std::vector<CliMessage> shown;
+    Link link;  // the link of this run's operation
     ExchangeResult last;
     int phase = 0;
     bool progressDrawn = false;

@@ -69,14 +69,14 @@ constexpr Bounds kProgressBounds{3, 2, 45, 3};
 
 // ---- The Communications dialog ----
 
-TComms::TComms(const Bounds& bounds, int phase, const std::string& title)
-    : TModalDialog{title, bounds}, phase{phase} {
+TComms::TComms(Link& link, const Bounds& bounds, int phase, const std::string& title)
+    : TModalDialog{title, bounds}, link{link}, phase{phase} {
     PhaseLine line{};
     if (phaseLine(phase, line)) addStaticText(this, line.text, Bounds{line.left, 1, 45, 2});
     addStaticText(this, "Press ESC or CANCEL to Exit Communications", Bounds{3, 3, 45, 4});
     addButton("~C~ancel", cmCancel, Bounds{18, 4, 28, 6});
     progressLine = addStaticText(this, "", kProgressBounds);
-    openExchangeClock();
+    openExchangeClock(link);
 }
 
 TComms::~TComms() = default;
@@ -100,10 +100,10 @@ void TComms::onShow(finalcut::FShowEvent* ev) {
 void TComms::pass() {
     if (finished) return;
     // Until a key or a received byte may be waiting, at most half a millisecond.
-    waitForLink(STDIN_FILENO, kPassWaitNs);
+    waitForLink(link, STDIN_FILENO, kPassWaitNs);
     // A window opened over the dialog (help) must not end under it; the link is still served.
     if (outcome == PassOutcome::Running) {
-        outcome = exchangePass();
+        outcome = exchangePass(link);
         showProgress();
     }
     if (outcome != PassOutcome::Running && topDialog() == this) finish();
@@ -112,7 +112,7 @@ void TComms::pass() {
 void TComms::finish() {
     finished = true;
     if (outcome == PassOutcome::TimedOut) {
-        endExchangeByTimeOut();
+        endExchangeByTimeOut(link);
         endModal(cmCancel);
         return;
     }
@@ -120,10 +120,10 @@ void TComms::finish() {
 }
 
 void TComms::showProgress() {
-    if (progressDrawn && linkProgress == shownProgress) return;
-    const std::string text = progressText(phase, linkProgress);
+    if (progressDrawn && link.linkProgress == shownProgress) return;
+    const std::string text = progressText(phase, link.linkProgress);
     if (text.empty()) return;
-    shownProgress = linkProgress;
+    shownProgress = link.linkProgress;
     progressDrawn = true;
     progressLine->setText(centred(text, kProgressBounds.width()));
     progressLine->redraw();
@@ -222,15 +222,15 @@ public:
         if (!FL_WriteConfigFile()) showWarning("Problem saving configuration");
     }
 
-    LinkOpening openLink() override { return SE_Init(currentPort); }
+    LinkOpening openLink() override { return SE_Init(link, currentPort); }
     void closeLink() override {
-        SE_Close();
-        const std::string traceProblem = SE_TraceProblem();
+        SE_Close(link);
+        const std::string traceProblem = SE_TraceProblem(link);
         if (!traceProblem.empty()) showWarning(traceProblem);
     }
     void newDialog(int phase) override {
         comms.reset();
-        comms = std::make_unique<TComms>(kCommsBounds, phase, kCommsTitle);
+        comms = std::make_unique<TComms>(link, kCommsBounds, phase, kCommsTitle);
     }
     ExchangeResult exchange(uint8_t option) override { return exchangeInto(option, FileBuffer); }
     ExchangeResult readChip(uint8_t* image) override { return exchangeInto(kOptionRead, image); }
@@ -264,11 +264,12 @@ public:
 
 private:
     ExchangeResult exchangeInto(uint8_t option, uint8_t* image) {
-        startExchange(option, image);
+        startExchange(link, option, image);
         comms->runExchange();
-        return finishExchange();
+        return finishExchange(link);
     }
 
+    Link link;  // the link of this operation
     std::unique_ptr<TComms> comms;
 };
 

@@ -19,8 +19,8 @@ constexpr const char* kCommsTitle = "Communications";
 
 class TComms : public TModalDialog {
 public:
-    // Starts the time-out clock and clears the time-out flag.
-    TComms(const Bounds& bounds, int phase, const std::string& title);
+    // Starts the time-out clock of link and clears its time-out flag.
+    TComms(Link& link, const Bounds& bounds, int phase, const std::string& title);
     ~TComms() override;
 
     // Runs the dialog for one exchange whose request has gone out: every pass of its loop
@@ -35,6 +35,7 @@ private:
     void finish();
     void showProgress();
 
+    Link& link;
     int phase;
     finalcut::FLabel* progressLine = nullptr;
     unsigned shownProgress = 0;

@@ -5,9 +5,6 @@
 
 #include <cstring>
 
-uint8_t timeoutSecs = kExchangeTimeoutSecs;
-uint8_t timedOut = 0;
-
 const FileDialogRequest kReadTargetDialog{"*.dat", "Save Eprom Data To File", FileButton::OK,
                                           FileOperation::ReadTarget};
 const FileDialogRequest kProgramSourceDialog{"*.dat", "Select File for Programming", FileButton::Open,

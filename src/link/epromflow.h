@@ -28,13 +28,7 @@ constexpr int kPhaseProgram = 3;
 constexpr int kPhaseVersion = 4;
 constexpr int kPhaseVerify = 5;
 
-constexpr uint8_t kExchangeTimeoutSecs = 5;
 constexpr int kAutoPauseMs = 200;
-
-// Time-out of the exchange in progress, in seconds; set before every request.
-extern uint8_t timeoutSecs;
-// Set when the Communications dialog ended an exchange by time-out; cleared by a new dialog.
-extern uint8_t timedOut;
 
 // How an exchange ended, as the operations judge it.
 struct ExchangeResult {

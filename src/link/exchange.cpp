@@ -10,8 +10,6 @@
 
 namespace {
 
-bool requestWaiting = false;  // the line is settling before the request goes out
-
 // An exchange that no reply of its own ended may have left the unit still sending.
 bool endedClean(ReplyEnd end) {
     switch (end) {
@@ -25,53 +23,54 @@ bool endedClean(ReplyEnd end) {
 
 }  // namespace
 
-void openExchangeClock() {
-    Start = linkClock();
-    timedOut = 0;
+void openExchangeClock(Link& link) {
+    link.Start = linkClock();
+    link.timedOut = 0;
 }
 
-void startExchange(uint8_t option, uint8_t* image) {
-    timeoutSecs = kExchangeTimeoutSecs;
-    prepareExchange(option, image);
-    requestWaiting = SE_LeftoversExpected();
-    if (!requestWaiting) sendPreparedRequest();
+void startExchange(Link& link, uint8_t option, uint8_t* image) {
+    link.timeoutSecs = kExchangeTimeoutSecs;
+    prepareExchange(link, option, image);
+    link.requestWaiting = SE_LeftoversExpected(link);
+    if (!link.requestWaiting) sendPreparedRequest(link);
 }
 
-void waitForLink(int alsoFd, long waitNs) {
+void waitForLink(const Link& link, int alsoFd, long waitNs) {
     pollfd fds[2];
     nfds_t count = 0;
     if (alsoFd >= 0) fds[count++] = {alsoFd, POLLIN, 0};
-    if (serialEventFd() >= 0) fds[count++] = {serialEventFd(), POLLIN, 0};
+    if (serialEventFd(link) >= 0) fds[count++] = {serialEventFd(link), POLLIN, 0};
     const timespec wait{0, waitNs};
     ppoll(fds, count, &wait, nullptr);
 }
 
-PassOutcome exchangePass() {
-    if (requestWaiting) {
-        if (!SE_Settle(steadyMilliseconds())) return PassOutcome::Running;
-        requestWaiting = false;
-        Start = linkClock();  // the time-out counts from the request, not from the wait before it
-        sendPreparedRequest();
+PassOutcome exchangePass(Link& link) {
+    if (link.requestWaiting) {
+        if (!SE_Settle(link, steadyMilliseconds())) return PassOutcome::Running;
+        link.requestWaiting = false;
+        link.Start = linkClock();  // the time-out counts from the request, not from the wait before it
+        sendPreparedRequest(link);
     }
-    return commsPass(linkClock(), Start, timeoutSecs, [] { return checkWaitingMessages(linkClock()); });
+    return commsPass(linkClock(), link.Start, link.timeoutSecs,
+                     [&link] { return checkWaitingMessages(link, linkClock()); });
 }
 
-void endExchangeByTimeOut() {
-    stringbuffer.clear();
-    timedOut = 1;
+void endExchangeByTimeOut(Link& link) {
+    link.stringbuffer.clear();
+    link.timedOut = 1;
 }
 
-ExchangeResult finishExchange() {
-    requestWaiting = false;
-    if (!endedClean(replyEnd)) SE_ExpectLeftovers();
-    if (timedOut)
-        SE_TraceNote(timeoutNote(timeoutSecs));
-    else if (replyEnd == ReplyEnd::None)
-        SE_TraceNote("cancelled");
+ExchangeResult finishExchange(Link& link) {
+    link.requestWaiting = false;
+    if (!endedClean(link.replyEnd)) SE_ExpectLeftovers(link);
+    if (link.timedOut)
+        SE_TraceNote(link, timeoutNote(link.timeoutSecs));
+    else if (link.replyEnd == ReplyEnd::None)
+        SE_TraceNote(link, "cancelled");
     ExchangeResult result;
-    result.text = stringbuffer;
-    result.timedOut = timedOut != 0;
-    result.end = replyEnd;
-    result.coverage = readCoverage;
+    result.text = link.stringbuffer;
+    result.timedOut = link.timedOut != 0;
+    result.end = link.replyEnd;
+    result.coverage = link.readCoverage;
     return result;
 }

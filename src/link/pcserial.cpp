@@ -14,21 +14,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 namespace {
 
 constexpr int kSendWaitMs = 1000;
 constexpr int kCtsRecheckMs = 1;
-
-int deviceFd = -1;
-termios lineAtOpen{};  // the device's own settings, put back before it is closed
-int stopFd = -1;       // wakes the receiver to end
-int dataFd = -1;       // signalled by the receiver after it stored bytes
-std::thread receiver;
-ByteRing serialbuf;
-std::atomic<unsigned long> receivedCount{0};
-unsigned long sentCount = 0;
 
 bool speedFor(int baud, speed_t& speed) {
     static const struct {
@@ -84,14 +76,15 @@ void drainFd(int fd) {
     (void)got;  // EAGAIN only says it was not signalled
 }
 
-void storeReceived(const uint8_t* bytes, ssize_t n) {
+void storeReceived(Link& link, const uint8_t* bytes, ssize_t n) {
     for (ssize_t i = 0; i < n; ++i) {
-        if (serialbuf.push(bytes[i])) receivedCount.fetch_add(1, std::memory_order_relaxed);
+        if (link.serialbuf.push(bytes[i])) link.receivedCount.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
 // Stands for the receive interrupt: blocks on the device and moves every byte into the ring.
-void receive(int fd, int stop, int data) {
+// Of the link it touches the ring and the received count only.
+void receive(Link& link, int fd, int stop, int data) {
     pollfd fds[2] = {{fd, POLLIN, 0}, {stop, POLLIN, 0}};
     for (;;) {
         if (poll(fds, 2, -1) < 0) {
@@ -103,7 +96,7 @@ void receive(int fd, int stop, int data) {
             uint8_t chunk[512];
             const ssize_t n = read(fd, chunk, sizeof chunk);
             if (n > 0) {
-                storeReceived(chunk, n);
+                storeReceived(link, chunk, n);
                 signalFd(data);
                 continue;
             }
@@ -114,17 +107,18 @@ void receive(int fd, int stop, int data) {
     }
 }
 
-void stopReceiver() {
-    if (!receiver.joinable()) return;
-    signalFd(stopFd);
-    receiver.join();
+void stopReceiver(Link& link) {
+    if (!link.receiver.joinable()) return;
+    signalFd(link.stopFd);
+    link.receiver.join();
 }
 
 // The port may be a console or another program's line: it is left as it was found. The lock
 // goes with the descriptor; the exclusive mode stays with the device and is lifted by hand.
-void closeDevice(int& fd) {
+void closeDevice(Link& link) {
+    int& fd = link.deviceFd;
     if (fd >= 0) {
-        tcsetattr(fd, TCSANOW, &lineAtOpen);
+        tcsetattr(fd, TCSANOW, &link.lineAtOpen);
         ioctl(fd, TIOCNXCL);
     }
     closeFd(fd);
@@ -143,18 +137,12 @@ int openExclusive(const std::string& path) {
     return fd;
 }
 
-void shutDown() {
-    stopReceiver();
-    closeDevice(deviceFd);
-    closeFd(stopFd);
-    closeFd(dataFd);
+void shutDown(Link& link) {
+    stopReceiver(link);
+    closeDevice(link);
+    closeFd(link.stopFd);
+    closeFd(link.dataFd);
 }
-
-// A program that ends with the port open must not meet a still-running receiver thread, which
-// std::thread answers with terminate.
-struct CloseAtExit {
-    ~CloseAtExit() { shutDown(); }
-} closeAtExit;
 
 bool ctsAsserted(int fd) {
     int lines = 0;
@@ -208,39 +196,42 @@ std::string serialDevicePath(int port) {
     return port == 1 ? "/dev/ttyS0" : "/dev/ttyS1";
 }
 
-int setSerial(int port, int baud, int parity, int dataBits, int stopBits) {
-    return setSerialDevice(serialDevicePath(port), baud, parity, dataBits, stopBits);
+int setSerial(Link& link, int port, int baud, int parity, int dataBits, int stopBits) {
+    return setSerialDevice(link, serialDevicePath(port), baud, parity, dataBits, stopBits);
 }
 
-int setSerialDevice(const std::string& path, int baud, int parity, int dataBits, int stopBits) {
-    shutDown();
+int setSerialDevice(Link& link, const std::string& path, int baud, int parity, int dataBits, int stopBits) {
+    shutDown(link);
     speed_t speed;
     if (path.empty() || !speedFor(baud, speed) || !formatValid(parity, dataBits, stopBits)) return -1;
     const int fd = openExclusive(path);
     if (fd < 0) return fd;
-    if (!isatty(fd) || tcgetattr(fd, &lineAtOpen) != 0) {
+    if (!isatty(fd) || tcgetattr(fd, &link.lineAtOpen) != 0) {
         close(fd);
         return -1;
     }
     ioctl(fd, TIOCEXCL);
-    deviceFd = fd;
+    link.deviceFd = fd;
     if (!programLine(fd, speed, parity, dataBits, stopBits)) {
-        closeDevice(deviceFd);
+        closeDevice(link);
         return -1;
     }
     return 0;
 }
 
-void initSerial() {
-    stopReceiver();
-    serialbuf.clear();
-    receivedCount.store(0, std::memory_order_relaxed);
-    sentCount = 0;
-    Initialize();
+void initSerial(Link& link) {
+    stopReceiver(link);
+    link.serialbuf.clear();
+    link.receivedCount.store(0, std::memory_order_relaxed);
+    link.sentCount = 0;
+    Initialize(link);
 }
 
-void Initialize() {
-    if (deviceFd < 0 || receiver.joinable()) return;
+void Initialize(Link& link) {
+    const int deviceFd = link.deviceFd;
+    int& stopFd = link.stopFd;
+    int& dataFd = link.dataFd;
+    if (deviceFd < 0 || link.receiver.joinable()) return;
     const int modemLines = TIOCM_DTR | TIOCM_RTS;
     ioctl(deviceFd, TIOCMBIS, &modemLines);  // fails harmlessly where there are no modem lines
     tcflush(deviceFd, TCIFLUSH);             // nothing from before this operation is taken as a reply
@@ -255,35 +246,35 @@ void Initialize() {
     sigset_t before;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &before);
-    receiver = std::thread(receive, deviceFd, stopFd, dataFd);
+    link.receiver = std::thread(receive, std::ref(link), deviceFd, stopFd, dataFd);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
-int getccb() {
-    int byte = serialbuf.pop();
-    if (byte < 0 && dataFd >= 0) {
+int getccb(Link& link) {
+    int byte = link.serialbuf.pop();
+    if (byte < 0 && link.dataFd >= 0) {
         // Clear the wake-up before looking again, so a byte stored meanwhile signals anew.
-        drainFd(dataFd);
-        byte = serialbuf.pop();
+        drainFd(link.dataFd);
+        byte = link.serialbuf.pop();
     }
     return byte;
 }
 
-int serialOut(int byte) {
-    if (deviceFd < 0) return -1;
+int serialOut(Link& link, int byte) {
+    const int fd = link.deviceFd;
+    if (fd < 0) return -1;
     const auto deadline = Clock::now() + std::chrono::milliseconds(kSendWaitMs);
-    if (!waitForCts(deviceFd, deadline) || !writeByte(deviceFd, static_cast<uint8_t>(byte), deadline))
-        return -1;
-    ++sentCount;
+    if (!waitForCts(fd, deadline) || !writeByte(fd, static_cast<uint8_t>(byte), deadline)) return -1;
+    ++link.sentCount;
     return 0;
 }
 
-void closeSerial() { shutDown(); }
+void closeSerial(Link& link) { shutDown(link); }
 
-unsigned serialWaiting() { return serialbuf.waiting(); }
+unsigned serialWaiting(const Link& link) { return link.serialbuf.waiting(); }
 
-int serialEventFd() { return receiver.joinable() ? dataFd : -1; }
+int serialEventFd(const Link& link) { return link.receiver.joinable() ? link.dataFd : -1; }
 
-SerialCounts serialCounts() {
-    return {receivedCount.load(std::memory_order_relaxed), sentCount, serialbuf.dropped()};
+SerialCounts serialCounts(const Link& link) {
+    return {link.receivedCount.load(std::memory_order_relaxed), link.sentCount, link.serialbuf.dropped()};
 }

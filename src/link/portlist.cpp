@@ -71,20 +71,21 @@ std::vector<SerialDevice> listSerialDevices(const std::string& root) {
 
 ProbeResult probeUnit(const std::string& device) {
     const long long deadline = steadyMilliseconds() + kProbeWaitMs;
-    const LinkOpening opening = SE_InitDevice(device, device);
+    Link link;
+    const LinkOpening opening = SE_InitDevice(link, device, device);
     if (opening.inUse) return {ProbeAnswer::InUse, ""};
     uint8_t unused[kImageSize];
-    openExchangeClock();
-    startExchange(kOptionVersion, unused);
-    timeoutSecs = kProbeWaitMs / 1000;  // as the trace is to say it
+    openExchangeClock(link);
+    startExchange(link, kOptionVersion, unused);
+    link.timeoutSecs = kProbeWaitMs / 1000;  // as the trace is to say it
     PassOutcome outcome = PassOutcome::Running;
     while (outcome == PassOutcome::Running && steadyMilliseconds() < deadline && !caughtStopSignal()) {
-        waitForLink(-1, kProbePassNs);
-        outcome = exchangePass();
+        waitForLink(link, -1, kProbePassNs);
+        outcome = exchangePass(link);
     }
-    if (outcome != PassOutcome::ReplyEnded) endExchangeByTimeOut();
-    const ExchangeResult result = finishExchange();
-    SE_Close();
+    if (outcome != PassOutcome::ReplyEnded) endExchangeByTimeOut(link);
+    const ExchangeResult result = finishExchange(link);
+    SE_Close(link);
     if (result.end != ReplyEnd::Version) return {ProbeAnswer::NoAnswer, ""};
     return {ProbeAnswer::Unit, result.text};
 }

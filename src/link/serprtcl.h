@@ -2,6 +2,7 @@
 #pragma once
 
 #include "link/frame.h"
+#include "link/linkstate.h"
 
 #include <cstdint>
 #include <string>
@@ -17,13 +18,16 @@ struct LinkOpening {
 
 // Opens COM port 1 or 2 at 9600 8N1 with an empty ring and the receiver hunting for a frame.
 // With TARVO_TRACE naming a file, every byte sent and taken is traced there until SE_Close.
-LinkOpening SE_Init(unsigned char port);
+LinkOpening SE_Init(Link& link, unsigned char port);
 // As SE_Init, on the terminal device at device; portName is what the messages call it.
-LinkOpening SE_InitDevice(const std::string& portName, const std::string& device);
-void SE_Close();
+LinkOpening SE_InitDevice(Link& link, const std::string& portName, const std::string& device);
+void SE_Close(Link& link);
+// A stop signal ends the program from outside the flow that owns the link: the link open now,
+// if any, is closed, so that nothing more goes out on the line.
+void closeOpenLinkOnStop();
 // Once in a run, after the first link whose trace lost lines: "Problem writing trace: 3 lines
 // lost"; empty otherwise.
-std::string SE_TraceProblem();
+std::string SE_TraceProblem(const Link& link);
 
 // Bytes still arriving from an earlier exchange (the rest of a cancelled read) are no answer to
 // the next request. From SE_Init, and after SE_ExpectLeftovers, SE_Settle takes every waiting
@@ -35,20 +39,20 @@ constexpr long long kSettleLimitMs = 8000;
 // The line is quiet at nowMs for a settling begun at began whose last byte came at lastByte.
 bool lineSettled(long long began, long long lastByte, long long nowMs);
 // The exchange just ended may leave replies behind.
-void SE_ExpectLeftovers();
+void SE_ExpectLeftovers(Link& link);
 // Whether the next request must wait for SE_Settle.
-bool SE_LeftoversExpected();
+bool SE_LeftoversExpected(const Link& link);
 // One step of the wait: drops what is waiting; true once the line has settled.
-bool SE_Settle(long long nowMs);
+bool SE_Settle(Link& link, long long nowMs);
 // Sends the payload as one frame; the result of sending the checksum byte (0 sent, -1 not).
-int SE_SendMsg(const uint8_t* data, unsigned n);
+int SE_SendMsg(Link& link, const uint8_t* data, unsigned n);
 // Takes at most one received byte; the payload when that byte completed a frame, otherwise null.
-const uint8_t* SE_GetMsg();
+const uint8_t* SE_GetMsg(Link& link);
 // Takes waiting bytes up to the one that completes a frame; the payload, or null once none wait.
-const uint8_t* SE_NextMsg();
+const uint8_t* SE_NextMsg(Link& link);
 // Payload length of the frame returned last.
-unsigned SE_MsgLength();
+unsigned SE_MsgLength(const Link& link);
 // Frames begun and lost (broken, overlong, bad checksum) since SE_Init.
-unsigned SE_DroppedFrames();
+unsigned SE_DroppedFrames(const Link& link);
 // A line in the trace of the open link ("cancelled"); nothing without a trace.
-void SE_TraceNote(const std::string& note);
+void SE_TraceNote(Link& link, const std::string& note);

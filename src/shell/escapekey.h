@@ -6,6 +6,7 @@
 // is thrown away and the dialog the operator meant to leave stays open. So while bytes wait in
 // the buffer the framework's own timeout is held off, and the waiting bytes are settled here,
 // once a pass, in one step.
+// One of the event loop's guards; their order and why each is there: src/app/tarvomain.cpp.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 // the view that was going away and were lost. Here the framework's keys are queued instead and
 // handed out one at a time from the event loop's pass, only once the screen has settled: no
 // window on its way out, no command waiting to run.
+// One of the event loop's guards; their order and why each is there: src/app/tarvomain.cpp.
 #pragma once
 
 #include <final/final.h>

@@ -33,7 +33,7 @@ bool stopOnSignal() {
     if (stopSignal != 0) return true;
     stopSignal = caughtStopSignal();
     if (stopSignal == 0) return false;
-    SE_Close();
+    closeOpenLinkOnStop();
     if (DataChanged) notice = saveRecoveryImage();
     // Every event loop ends on this, and no dialog opens any more (FDialog::show): whatever
     // the program was waiting in ends as if cancelled, and main gets the program back.

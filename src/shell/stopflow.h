@@ -1,4 +1,5 @@
 // Stopping on SIGTERM, SIGINT, SIGQUIT or SIGHUP, done from the event loop's pass.
+// One of the event loop's guards; their order and why each is there: src/app/tarvomain.cpp.
 #pragma once
 
 // Once a stop signal was caught: closes the link, writes unsaved changes to a recovery image

@@ -227,7 +227,8 @@ TEST_F(EveryDialog, HexEditorCommsAndMessageBoxesGiveEachHotLetterToOneControl) 
     seeDialog(editor);
     TVManDial edit{0x123, 0x45};
     seeDialog(edit);
-    TComms comms{kCommsBounds, 0, kCommsTitle};
+    Link link;
+    TComms comms{link, kCommsBounds, 0, kCommsTitle};
     seeDialog(comms);
     showMessage(MsgKind::Information, "Done");
     askYesNo(MsgKind::Warning, "Sure?");
@@ -255,7 +256,8 @@ TEST_F(EveryDialog, CommsDialogShowsThePhaseOfTheOperationUnderWay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.phase);
-        TComms comms{kCommsBounds, c.phase, kCommsTitle};
+        Link link;
+        TComms comms{link, kCommsBounds, c.phase, kCommsTitle};
         using Shown = std::vector<std::pair<std::string, int>>;
         Shown firstRow;
         for (auto* child : comms.getChildren())

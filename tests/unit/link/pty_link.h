@@ -3,6 +3,7 @@
 #pragma once
 
 #include "link/pcserial.h"
+#include "link/test_link.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,15 @@ protected:
     }
 
     void TearDown() override {
-        closeSerial();
+        closeSerial(testLink);
         close(master);
         close(slave);
         unsetenv("TARVO_COM1");
     }
 
     void openLink() {
-        ASSERT_EQ(setSerial(1, 9600, kParityNone, 8, 1), 0);
-        initSerial();
+        ASSERT_EQ(setSerial(testLink, 1, 9600, kParityNone, 8, 1), 0);
+        initSerial(testLink);
     }
 
     void send(const std::vector<uint8_t>& bytes) {
@@ -69,7 +70,7 @@ protected:
     bool waitForReceived(unsigned long count) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
         while (std::chrono::steady_clock::now() < deadline) {
-            const SerialCounts c = serialCounts();
+            const SerialCounts c = serialCounts(testLink);
             if (c.received + c.dropped >= count) return true;
             poll(nullptr, 0, 1);
         }

@@ -52,12 +52,12 @@ protected:
         PtyLink::SetUp();
         std::memset(FileBuffer, 0xFF, kImageSize);
         std::memset(chip, 0xFF, kImageSize);
-        SE_Init(1);
-        openExchangeClock();
+        SE_Init(testLink, 1);
+        openExchangeClock(testLink);
     }
     void TearDown() override {
         if (peer.joinable()) peer.join();
-        SE_Close();
+        SE_Close(testLink);
         PtyLink::TearDown();
     }
 
@@ -65,14 +65,14 @@ protected:
     // has reached the unit's side. Every byte the program sent is kept in sent.
     ExchangeResult exchange(uint8_t option, uint8_t* image, size_t requestBytes, const Bytes& answer) {
         takeSent();
-        startExchange(option, image);
+        startExchange(testLink, option, image);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         const size_t before = sent.size();
         bool answered = answer.empty();
         PassOutcome outcome = PassOutcome::Running;
         while (outcome == PassOutcome::Running && std::chrono::steady_clock::now() < deadline) {
-            waitForLink(master, 1'000'000);
-            outcome = exchangePass();
+            waitForLink(testLink, master, 1'000'000);
+            outcome = exchangePass(testLink);
             takeSent();
             if (!answered && sent.size() >= before + requestBytes) {
                 send(answer);
@@ -80,8 +80,8 @@ protected:
             }
         }
         EXPECT_NE(outcome, PassOutcome::Running) << "the exchange did not end";
-        if (outcome == PassOutcome::TimedOut) endExchangeByTimeOut();
-        return finishExchange();
+        if (outcome == PassOutcome::TimedOut) endExchangeByTimeOut(testLink);
+        return finishExchange(testLink);
     }
     void takeSent() {
         uint8_t chunk[256];
@@ -104,11 +104,11 @@ protected:
 TEST_F(FreshExchange, TheRestOfACancelledReadIsNotTheAnswerToTheNextRequest) {
     const Bytes typeSet = line({kTypeSetReply});
     EXPECT_EQ(exchange(kOptionSetType, FileBuffer, kTypeRequestBytes, typeSet).end, ReplyEnd::TypeSet);
-    startExchange(kOptionRead, chip);
+    startExchange(testLink, kOptionRead, chip);
     send(line({readBlock(0, 14), readBlock(14, 14)}));
     ASSERT_TRUE(waitForReceived(typeSet.size() + line({readBlock(0, 14), readBlock(14, 14)}).size()));
-    for (int i = 0; i < 3; ++i) exchangePass();
-    const ExchangeResult cancelled = finishExchange();  // what ESC leaves
+    for (int i = 0; i < 3; ++i) exchangePass(testLink);
+    const ExchangeResult cancelled = finishExchange(testLink);  // what ESC leaves
     ASSERT_EQ(cancelled.end, ReplyEnd::None);
     peer = std::thread([this] {
         for (unsigned address = 28; address < 2048; address += 14 * 8) {
@@ -143,9 +143,9 @@ TEST_F(FreshExchange, ALinkOpensOnlyOnceTheLineIsQuiet) {
     EXPECT_EQ(sent, frameOf({kReqSetType, kEpromType}));
     EXPECT_TRUE(fileBufferUntouched());
     // After an exchange that its own reply ended the next request goes out at once.
-    startExchange(kOptionVersion, FileBuffer);
+    startExchange(testLink, kOptionVersion, FileBuffer);
     EXPECT_EQ(receive(frameOf({kReqVersion}).size()), frameOf({kReqVersion}));
-    finishExchange();
+    finishExchange(testLink);
 }
 
 // A reply of the protocol to another request, arriving in the middle of an exchange, is passed

@@ -52,7 +52,7 @@ TEST_F(SerialPort, LineIsProgrammedRawAtTheSpeed) {
     ASSERT_EQ(tcsetattr(slave, TCSANOW, &before), 0);
     for (int stopBits : {2, 1}) {
         SCOPED_TRACE(stopBits);
-        ASSERT_EQ(setSerial(1, 9600, kParityNone, 8, stopBits), 0);
+        ASSERT_EQ(setSerial(testLink, 1, 9600, kParityNone, 8, stopBits), 0);
         termios tio{};
         ASSERT_EQ(tcgetattr(slave, &tio), 0);
         EXPECT_EQ(tio.c_cflag & (CSIZE | PARENB | CSTOPB), lineFormatFlags(kParityNone, 8, stopBits));
@@ -64,7 +64,7 @@ TEST_F(SerialPort, LineIsProgrammedRawAtTheSpeed) {
         EXPECT_NE(tio.c_cflag & CLOCAL, 0u);
         EXPECT_EQ(tio.c_cflag & HUPCL, 0u) << "closing must leave DTR and RTS raised";
     }
-    ASSERT_EQ(setSerial(1, 19200, kParityNone, 8, 1), 0);
+    ASSERT_EQ(setSerial(testLink, 1, 19200, kParityNone, 8, 1), 0);
     termios tio{};
     ASSERT_EQ(tcgetattr(slave, &tio), 0);
     EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B19200));
@@ -93,9 +93,9 @@ TEST_F(SerialPort, ClosingPutsTheLineBackAsItWasFound) {
         const char* what;
         void (*use)();
     } cases[] = {
-        {"one operation", [] { ASSERT_EQ(serialOut(0x41), 0); }},
-        {"set up twice", [] { ASSERT_EQ(setSerial(1, 19200, kParityNone, 8, 2), 0); }},
-        {"set up again, then refused", [] { ASSERT_EQ(setSerial(1, 0, kParityNone, 8, 1), -1); }},
+        {"one operation", [] { ASSERT_EQ(serialOut(testLink, 0x41), 0); }},
+        {"set up twice", [] { ASSERT_EQ(setSerial(testLink, 1, 19200, kParityNone, 8, 2), 0); }},
+        {"set up again, then refused", [] { ASSERT_EQ(setSerial(testLink, 1, 0, kParityNone, 8, 1), -1); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,7 +104,7 @@ TEST_F(SerialPort, ClosingPutsTheLineBackAsItWasFound) {
         ASSERT_EQ(tcgetattr(slave, &during), 0);
         ASSERT_FALSE(sameLine(during, found)) << "the link runs raw at 9600";
         c.use();
-        closeSerial();
+        closeSerial(testLink);
         termios after{};
         ASSERT_EQ(tcgetattr(slave, &after), 0);
         EXPECT_TRUE(sameLine(after, found));
@@ -123,10 +123,10 @@ TEST_F(SerialPort, RefusedSetupLeavesTheDriverUnconfigured) {
         SCOPED_TRACE(testing::Message()
                      << r.port << " " << r.baud << " " << r.parity << " " << r.dataBits << " " << r.stopBits);
         openLink();
-        ASSERT_EQ(serialOut(0x55), 0);
-        EXPECT_EQ(setSerial(r.port, r.baud, r.parity, r.dataBits, r.stopBits), -1);
-        EXPECT_EQ(serialOut(0x55), -1);
-        EXPECT_EQ(serialEventFd(), -1);
+        ASSERT_EQ(serialOut(testLink, 0x55), 0);
+        EXPECT_EQ(setSerial(testLink, r.port, r.baud, r.parity, r.dataBits, r.stopBits), -1);
+        EXPECT_EQ(serialOut(testLink, 0x55), -1);
+        EXPECT_EQ(serialEventFd(testLink), -1);
     }
 }
 
@@ -134,34 +134,34 @@ TEST_F(SerialPort, MissingOrNonTerminalDeviceIsNoPort) {
     for (const char* path : {"/nonexistent/ttyS9", "/dev/null"}) {
         SCOPED_TRACE(path);
         setenv("TARVO_COM2", path, 1);
-        EXPECT_EQ(setSerial(2, 9600, kParityNone, 8, 1), -1);
-        initSerial();
-        EXPECT_EQ(serialOut(0x01), -1);
-        EXPECT_EQ(getccb(), -1);
+        EXPECT_EQ(setSerial(testLink, 2, 9600, kParityNone, 8, 1), -1);
+        initSerial(testLink);
+        EXPECT_EQ(serialOut(testLink, 0x01), -1);
+        EXPECT_EQ(getccb(testLink), -1);
     }
     unsetenv("TARVO_COM2");
 }
 
 TEST_F(SerialPort, ReceivedBytesArriveInOrderIncludingFF) {
     openLink();
-    EXPECT_EQ(getccb(), -1);
+    EXPECT_EQ(getccb(testLink), -1);
     send({0xFF});
     ASSERT_TRUE(waitForReceived(1));
-    EXPECT_EQ(getccb(), 0xFF);
-    EXPECT_EQ(getccb(), -1);
+    EXPECT_EQ(getccb(testLink), 0xFF);
+    EXPECT_EQ(getccb(testLink), -1);
     const Bytes all = {0x00, 0x11, 0x13, 0x0D, 0x0A, 0x03, 0x1C, 0x7F, 0x10, 0x16};
     send(all);
     ASSERT_TRUE(waitForReceived(1 + all.size()));
-    for (uint8_t b : all) EXPECT_EQ(getccb(), b);
-    EXPECT_EQ(getccb(), -1);
+    for (uint8_t b : all) EXPECT_EQ(getccb(testLink), b);
+    EXPECT_EQ(getccb(testLink), -1);
 }
 
 TEST_F(SerialPort, SentBytesReachTheLine) {
     openLink();
     const Bytes out = {0x16, 0x10, 0x02, 0x0A, 0x0D, 0xFF, 0x00};
-    for (uint8_t b : out) ASSERT_EQ(serialOut(0x300 | b), 0);  // only the low 8 bits go out
+    for (uint8_t b : out) ASSERT_EQ(serialOut(testLink, 0x300 | b), 0);  // only the low 8 bits go out
     EXPECT_EQ(receive(out.size()), out);
-    EXPECT_EQ(serialCounts().sent, out.size());
+    EXPECT_EQ(serialCounts(testLink).sent, out.size());
 }
 
 TEST_F(SerialPort, FullRingKeepsWhatItHoldsAndCountsTheRest) {
@@ -170,23 +170,23 @@ TEST_F(SerialPort, FullRingKeepsWhatItHoldsAndCountsTheRest) {
     for (size_t i = 0; i < flood.size(); ++i) flood[i] = static_cast<uint8_t>(i * 13 + i / 256);
     send(flood);
     ASSERT_TRUE(waitForReceived(flood.size()));
-    const SerialCounts counts = serialCounts();
+    const SerialCounts counts = serialCounts(testLink);
     EXPECT_EQ(counts.received, ByteRing::kCapacity);
     EXPECT_EQ(counts.dropped, flood.size() - ByteRing::kCapacity);
-    for (unsigned i = 0; i < ByteRing::kCapacity; ++i) ASSERT_EQ(getccb(), flood[i]) << i;
-    EXPECT_EQ(getccb(), -1);
+    for (unsigned i = 0; i < ByteRing::kCapacity; ++i) ASSERT_EQ(getccb(testLink), flood[i]) << i;
+    EXPECT_EQ(getccb(testLink), -1);
 }
 
 TEST_F(SerialPort, EventDescriptorWakesForWaitingBytes) {
     openLink();
-    const int fd = serialEventFd();
+    const int fd = serialEventFd(testLink);
     ASSERT_GE(fd, 0);
     send({0x42});
     pollfd ready{fd, POLLIN, 0};
     ASSERT_EQ(poll(&ready, 1, kPatienceMs), 1);
-    EXPECT_EQ(serialWaiting(), 1u);
-    EXPECT_EQ(getccb(), 0x42);
-    EXPECT_EQ(getccb(), -1);
+    EXPECT_EQ(serialWaiting(testLink), 1u);
+    EXPECT_EQ(getccb(testLink), 0x42);
+    EXPECT_EQ(getccb(testLink), -1);
     pollfd drained{fd, POLLIN, 0};
     EXPECT_EQ(poll(&drained, 1, 0), 0);
 }
@@ -205,16 +205,16 @@ TEST_F(SerialPort, NothingSurvivesFromOneOpeningToTheNext) {
     openLink();
     send({0x01, 0x02});
     ASSERT_TRUE(waitForReceived(2));
-    closeSerial();
-    EXPECT_EQ(serialOut(0x00), -1);
+    closeSerial(testLink);
+    EXPECT_EQ(serialOut(testLink, 0x00), -1);
     send({0x03, 0x04});  // arrives while the port is closed
     pollfd arrived{slave, POLLIN, 0};
     ASSERT_EQ(poll(&arrived, 1, kPatienceMs), 1);
     openLink();
     send({0x05});
     ASSERT_TRUE(waitForReceived(1));
-    EXPECT_EQ(getccb(), 0x05);
-    EXPECT_EQ(getccb(), -1);
+    EXPECT_EQ(getccb(testLink), 0x05);
+    EXPECT_EQ(getccb(testLink), -1);
 }
 
 bool exclusiveMode(int fd) {
@@ -235,7 +235,7 @@ TEST_F(SerialPort, TheOpenPortIsHeldAloneUntilItCloses) {
     openLink();
     EXPECT_FALSE(lockIsFree(slavePath));
     EXPECT_TRUE(exclusiveMode(slave));
-    closeSerial();
+    closeSerial(testLink);
     EXPECT_TRUE(lockIsFree(slavePath));
     EXPECT_FALSE(exclusiveMode(slave)) << "a later opener, not the superuser, must get in";
     openLink();
@@ -262,13 +262,13 @@ Holder driverInAChild() {
     if (child == 0) {
         close(opened[0]);
         close(done[1]);  // the parent's closing it is the signal to let go
-        const char ok = setSerial(1, 9600, kParityNone, 8, 1) == 0 ? 'y' : 'n';
-        initSerial();
+        const char ok = setSerial(testLink, 1, 9600, kParityNone, 8, 1) == 0 ? 'y' : 'n';
+        initSerial(testLink);
         ssize_t io = write(opened[1], &ok, 1);
         char wait;
         io = read(done[0], &wait, 1);
         (void)io;
-        closeSerial();
+        closeSerial(testLink);
         _exit(0);
     }
     char ok = 0;
@@ -297,15 +297,16 @@ TEST_F(SerialPort, APortAnotherProgramHoldsIsLeftAsItIs) {
         Holder holder = h.hold(slavePath);
         termios held{};
         ASSERT_EQ(tcgetattr(slave, &held), 0);
-        EXPECT_EQ(setSerial(1, 19200, kParityNone, 7, 2), kPortInUse);
-        initSerial();
-        EXPECT_EQ(serialOut(0x55), -1) << "nothing is sent";
+        EXPECT_EQ(setSerial(testLink, 1, 19200, kParityNone, 7, 2), kPortInUse);
+        initSerial(testLink);
+        EXPECT_EQ(serialOut(testLink, 0x55), -1) << "nothing is sent";
         termios after{};
         ASSERT_EQ(tcgetattr(slave, &after), 0);
         EXPECT_EQ(std::memcmp(&after, &held, sizeof after), 0) << "its settings are not touched";
         holder.release();
-        EXPECT_EQ(setSerial(1, 9600, kParityNone, 8, 1), 0) << "free again once the other closed it";
-        closeSerial();
+        EXPECT_EQ(setSerial(testLink, 1, 9600, kParityNone, 8, 1), 0)
+            << "free again once the other closed it";
+        closeSerial(testLink);
     }
     pollfd line{master, POLLIN, 0};
     EXPECT_EQ(poll(&line, 1, 0), 0) << "no byte reached the line";

@@ -11,19 +11,19 @@
 
 namespace {
 
-// The same handling over the line, through the program's globals.
+// The same handling over the line, through the program's link.
 class Exchange : public PtyLink {
 protected:
     void SetUp() override {
         PtyLink::SetUp();
-        SE_Init(1);
-        stringbuffer = "left over";
-        blankFailed = 0;
-        Start = 0;
+        SE_Init(testLink, 1);
+        testLink.stringbuffer = "left over";
+        testLink.blankFailed = 0;
+        testLink.Start = 0;
         std::memset(FileBuffer, 0xFF, kImageSize);
     }
     void TearDown() override {
-        SE_Close();
+        SE_Close(testLink);
         PtyLink::TearDown();
     }
     void reply(std::initializer_list<Bytes> payloads) {
@@ -44,29 +44,29 @@ protected:
 class ReadBack : public PtyLink {
 protected:
     void TearDown() override {
-        SE_Close();
+        SE_Close(testLink);
         PtyLink::TearDown();
     }
     ExchangeResult read(const Bytes& line, uint8_t* image) {
-        SE_Init(1);
-        beginExchange(2, image);
+        SE_Init(testLink, 1);
+        beginExchange(testLink, 2, image);
         receive(11);  // the read request
         send(line);
         ExchangeResult result;
         result.timedOut = !takeUntilEnded(line.size());
-        result.text = stringbuffer;
-        result.end = replyEnd;
-        result.coverage = readCoverage;
+        result.text = testLink.stringbuffer;
+        result.end = testLink.replyEnd;
+        result.coverage = testLink.readCoverage;
         return result;
     }
     // True when a reply ended the exchange; false once all sent bytes were taken without one,
     // where the dialog would time out.
     static bool takeUntilEnded(size_t sent) {
         for (;;) {
-            if (checkWaitingMessages(1)) return true;
-            const SerialCounts c = serialCounts();
-            if (c.received + c.dropped >= sent && serialWaiting() == 0) return false;
-            pollfd wake{serialEventFd(), POLLIN, 0};
+            if (checkWaitingMessages(testLink, 1)) return true;
+            const SerialCounts c = serialCounts(testLink);
+            if (c.received + c.dropped >= sent && serialWaiting(testLink) == 0) return false;
+            pollfd wake{serialEventFd(testLink), POLLIN, 0};
             if (poll(&wake, 1, kPatienceMs) <= 0) {
                 ADD_FAILURE() << "the line went quiet";
                 return false;
@@ -100,7 +100,7 @@ TEST_F(ReadBack, AWholeReadFillsOnlyItsOwnBuffer) {
     const ExchangeResult result = read(unitRead(UnitConfig{}, chip), image);
     EXPECT_TRUE(readCompleted(result));
     EXPECT_EQ(result.coverage.bytes(), unsigned(kImageSize));
-    EXPECT_EQ(linkProgress, unsigned(kImageSize));
+    EXPECT_EQ(testLink.linkProgress, unsigned(kImageSize));
     EXPECT_EQ(0, std::memcmp(image, chip, kImageSize));
     EXPECT_EQ(FileBuffer[0], 0x5A);
     EXPECT_EQ(FileBuffer[kImageSize - 1], 0x5A);
@@ -137,31 +137,31 @@ TEST_F(Exchange, OptionsSendTheirRequests) {
         {5, {0x16, 0x10, 0x02, 0x06, 0x01, 0x10, 0x03, 0x10}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(callOption(c.option), 1);
+        EXPECT_EQ(callOption(testLink, c.option), 1);
         EXPECT_EQ(receive(c.line.size()), c.line) << int(c.option);
     }
 }
 
 TEST_F(Exchange, OtherOptionsSendNothing) {
-    EXPECT_EQ(callOption(0), 0);
-    EXPECT_EQ(callOption(6), 0);
-    EXPECT_EQ(callOption(255), 0);
-    callOption(4);  // the first bytes on the line must be this request
+    EXPECT_EQ(callOption(testLink, 0), 0);
+    EXPECT_EQ(callOption(testLink, 6), 0);
+    EXPECT_EQ(callOption(testLink, 255), 0);
+    callOption(testLink, 4);  // the first bytes on the line must be this request
     EXPECT_EQ(receive(7), (Bytes{0x16, 0x10, 0x02, 0x01, 0x10, 0x03, 0x16}));
 }
 
 TEST_F(Exchange, BeginExchangeClearsTheLastResult) {
-    replyEnd = ReplyEnd::UnitError;
-    linkProgress = 99;
-    beginExchange(5);
-    EXPECT_EQ(stringbuffer, "");
-    EXPECT_EQ(replyEnd, ReplyEnd::None);
-    EXPECT_EQ(linkProgress, 0u);
+    testLink.replyEnd = ReplyEnd::UnitError;
+    testLink.linkProgress = 99;
+    beginExchange(testLink, 5);
+    EXPECT_EQ(testLink.stringbuffer, "");
+    EXPECT_EQ(testLink.replyEnd, ReplyEnd::None);
+    EXPECT_EQ(testLink.linkProgress, 0u);
     EXPECT_EQ(receive(8), (Bytes{0x16, 0x10, 0x02, 0x06, 0x01, 0x10, 0x03, 0x10}));
 }
 
 TEST_F(Exchange, CoverageCountsGoodBlocksAndLostFrames) {
-    beginExchange(2);
+    beginExchange(testLink, 2);
     Bytes bad = frameOf(withData({0x84, 0x00, 0x0E, 0x00, 0x0E}, 14, 0x40));
     bad[8] ^= 0x01;
     reply({withData({0x84, 0x00, 0x00, 0x00, 0x0E}, 14, 0x00),
@@ -169,17 +169,17 @@ TEST_F(Exchange, CoverageCountsGoodBlocksAndLostFrames) {
     send(bad);
     sentToProgram += bad.size();
     reply({{0x84, 0x00, 0x1C, 0x00, 0x00}});
-    EXPECT_TRUE(checkWaitingMessages(3));
-    EXPECT_EQ(replyEnd, ReplyEnd::ReadComplete);
-    EXPECT_EQ(readCoverage.bytes(), 14u) << "a block sent twice counts once";
-    EXPECT_EQ(linkProgress, 14u);
-    EXPECT_EQ(readCoverage.droppedFrames, 1u);
-    EXPECT_TRUE(readCoverage.arrived.test(13));
-    EXPECT_FALSE(readCoverage.arrived.test(14));
-    EXPECT_FALSE(readCoverage.whole());
-    beginExchange(1);
-    EXPECT_EQ(readCoverage.bytes(), 0u);
-    EXPECT_EQ(readCoverage.droppedFrames, 0u) << "a new exchange starts its own record";
+    EXPECT_TRUE(checkWaitingMessages(testLink, 3));
+    EXPECT_EQ(testLink.replyEnd, ReplyEnd::ReadComplete);
+    EXPECT_EQ(testLink.readCoverage.bytes(), 14u) << "a block sent twice counts once";
+    EXPECT_EQ(testLink.linkProgress, 14u);
+    EXPECT_EQ(testLink.readCoverage.droppedFrames, 1u);
+    EXPECT_TRUE(testLink.readCoverage.arrived.test(13));
+    EXPECT_FALSE(testLink.readCoverage.arrived.test(14));
+    EXPECT_FALSE(testLink.readCoverage.whole());
+    beginExchange(testLink, 1);
+    EXPECT_EQ(testLink.readCoverage.bytes(), 0u);
+    EXPECT_EQ(testLink.readCoverage.droppedFrames, 0u) << "a new exchange starts its own record";
 }
 
 // Frames the receiver lost before an exchange on the same open link (an earlier read, a Verify
@@ -192,51 +192,52 @@ TEST_F(Exchange, CoverageCountsOnlyTheFramesLostSinceItsRequest) {
         sentToProgram += bad.size();
         ASSERT_TRUE(waitForReceived(sentToProgram));
     };
-    beginExchange(2);
+    beginExchange(testLink, 2);
     sendBad();
     sendBad();
-    EXPECT_FALSE(checkWaitingMessages(1));
-    EXPECT_EQ(readCoverage.droppedFrames, 2u);
+    EXPECT_FALSE(checkWaitingMessages(testLink, 1));
+    EXPECT_EQ(testLink.readCoverage.droppedFrames, 2u);
 
-    beginExchange(2);
+    beginExchange(testLink, 2);
     reply({withData({0x84, 0x00, 0x00, 0x00, 0x0E}, 14, 0x00), {0x84, 0x00, 0x0E, 0x00, 0x00}});
-    EXPECT_TRUE(checkWaitingMessages(2));
-    EXPECT_EQ(replyEnd, ReplyEnd::ReadComplete);
-    EXPECT_EQ(readCoverage.bytes(), 14u);
-    EXPECT_EQ(readCoverage.droppedFrames, 0u);
+    EXPECT_TRUE(checkWaitingMessages(testLink, 2));
+    EXPECT_EQ(testLink.replyEnd, ReplyEnd::ReadComplete);
+    EXPECT_EQ(testLink.readCoverage.bytes(), 14u);
+    EXPECT_EQ(testLink.readCoverage.droppedFrames, 0u);
 
-    beginExchange(2);
+    beginExchange(testLink, 2);
     sendBad();
     reply({withData({0x84, 0x00, 0x00, 0x00, 0x0E}, 14, 0x00), {0x84, 0x00, 0x0E, 0x00, 0x00}});
-    EXPECT_TRUE(checkWaitingMessages(3));
-    EXPECT_EQ(readCoverage.droppedFrames, 1u);
+    EXPECT_TRUE(checkWaitingMessages(testLink, 3));
+    EXPECT_EQ(testLink.readCoverage.droppedFrames, 1u);
 }
 
 TEST_F(Exchange, ReadFillsTheImageAndEndsOnTheEmptyBlock) {
-    beginExchange(2);
+    beginExchange(testLink, 2);
     reply({withData({0x84, 0x00, 0x00, 0x00, 0x0E}, 14, 0x00),
            withData({0x84, 0x00, 0x0E, 0x00, 0x02}, 2, 0x0E)});
-    EXPECT_FALSE(checkWaitingMessages(40));
-    EXPECT_EQ(Start, 40u);
-    EXPECT_EQ(linkProgress, 16u);
-    EXPECT_EQ(stringbuffer, "");
-    EXPECT_EQ(replyEnd, ReplyEnd::None);
+    EXPECT_FALSE(checkWaitingMessages(testLink, 40));
+    EXPECT_EQ(testLink.Start, 40u);
+    EXPECT_EQ(testLink.linkProgress, 16u);
+    EXPECT_EQ(testLink.stringbuffer, "");
+    EXPECT_EQ(testLink.replyEnd, ReplyEnd::None);
     reply({{0x84, 0x00, 0x10, 0x00, 0x00}, {0x81, 0x01, 0x02}});
-    EXPECT_TRUE(checkWaitingMessages(41));
-    EXPECT_EQ(stringbuffer, "EPROM Read");
-    EXPECT_EQ(replyEnd, ReplyEnd::ReadComplete);
+    EXPECT_TRUE(checkWaitingMessages(testLink, 41));
+    EXPECT_EQ(testLink.stringbuffer, "EPROM Read");
+    EXPECT_EQ(testLink.replyEnd, ReplyEnd::ReadComplete);
     for (unsigned a = 0; a < kImageSize; ++a) ASSERT_EQ(FileBuffer[a], a < 16 ? a : 0xFF) << a;
-    EXPECT_EQ(serialWaiting(), frameOf({0x81, 0x01, 0x02}).size()) << "bytes after the ending frame stay";
+    EXPECT_EQ(serialWaiting(testLink), frameOf({0x81, 0x01, 0x02}).size())
+        << "bytes after the ending frame stay";
 }
 
 TEST_F(Exchange, FramesEndingTheExchangeLeaveStartAlone) {
-    beginExchange(1);
-    Start = 7;
+    beginExchange(testLink, 1);
+    testLink.Start = 7;
     reply({{0x82, 0x00, 0x00}});
-    EXPECT_TRUE(checkWaitingMessages(30));
-    EXPECT_EQ(Start, 7u);
-    EXPECT_EQ(blankFailed, 1);
-    EXPECT_EQ(stringbuffer, "Blank Check FAIL Addr 0000 hex ");
+    EXPECT_TRUE(checkWaitingMessages(testLink, 30));
+    EXPECT_EQ(testLink.Start, 7u);
+    EXPECT_EQ(testLink.blankFailed, 1);
+    EXPECT_EQ(testLink.stringbuffer, "Blank Check FAIL Addr 0000 hex ");
 }
 
 TEST_F(Exchange, OnlyAFailingAddressMarksTheBlankCheckFailed) {
@@ -251,64 +252,64 @@ TEST_F(Exchange, OnlyAFailingAddressMarksTheBlankCheckFailed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        blankFailed = 0;
-        beginExchange(1);
+        testLink.blankFailed = 0;
+        beginExchange(testLink, 1);
         reply({c.reply});
-        EXPECT_TRUE(checkWaitingMessages(2));
-        EXPECT_EQ(blankFailed, c.failed);
-        EXPECT_EQ(stringbuffer, c.text);
+        EXPECT_TRUE(checkWaitingMessages(testLink, 2));
+        EXPECT_EQ(testLink.blankFailed, c.failed);
+        EXPECT_EQ(testLink.stringbuffer, c.text);
     }
 }
 
 TEST_F(Exchange, SetTypeSuccessLeavesTheTextEmpty) {
-    beginExchange(5);
+    beginExchange(testLink, 5);
     receive(8);
     reply({{0x86, 0x01}});
-    EXPECT_TRUE(checkWaitingMessages(1));
-    EXPECT_EQ(stringbuffer, "");
-    EXPECT_EQ(replyEnd, ReplyEnd::TypeSet);
-    EXPECT_EQ(blankFailed, 0);
+    EXPECT_TRUE(checkWaitingMessages(testLink, 1));
+    EXPECT_EQ(testLink.stringbuffer, "");
+    EXPECT_EQ(testLink.replyEnd, ReplyEnd::TypeSet);
+    EXPECT_EQ(testLink.blankFailed, 0);
 }
 
 TEST_F(Exchange, BlockRequestIsAnsweredFromTheImage) {
     for (unsigned i = 0; i < kImageSize; ++i) FileBuffer[i] = static_cast<uint8_t>(i * 3);
-    beginExchange(3);
+    beginExchange(testLink, 3);
     receive(11);
     reply({{0x83, 0x00, 0x20, 0x01, 0x05}});
-    EXPECT_FALSE(checkWaitingMessages(12));
-    EXPECT_EQ(Start, 12u);
-    EXPECT_EQ(linkProgress, 5u);
+    EXPECT_FALSE(checkWaitingMessages(testLink, 12));
+    EXPECT_EQ(testLink.Start, 12u);
+    EXPECT_EQ(testLink.linkProgress, 5u);
     Bytes block = {0x05, 0x00, 0x20, 0x01, 0x05};
     for (unsigned i = 0; i < 5; ++i) block.push_back(FileBuffer[0x20 + i]);
     const Bytes line = frameOf(block);
     EXPECT_EQ(receive(line.size()), line);
     reply({{0x83, 0x00, 0x25, 0x00, 0x00}});
-    EXPECT_TRUE(checkWaitingMessages(13));
-    EXPECT_EQ(stringbuffer, "Programming Complete!");
-    EXPECT_EQ(replyEnd, ReplyEnd::ProgramComplete);
+    EXPECT_TRUE(checkWaitingMessages(testLink, 13));
+    EXPECT_EQ(testLink.stringbuffer, "Programming Complete!");
+    EXPECT_EQ(testLink.replyEnd, ReplyEnd::ProgramComplete);
 }
 
 TEST_F(Exchange, BadBlockRequestSendsNothing) {
-    beginExchange(3);
+    beginExchange(testLink, 3);
     receive(11);
     reply({{0x83, 0x07, 0xF8, 0x00, 0x09}});
-    EXPECT_TRUE(checkWaitingMessages(3));
-    EXPECT_EQ(stringbuffer, "Error at 0x7f8");
-    EXPECT_EQ(replyEnd, ReplyEnd::BadBlock);
-    callOption(4);  // the next bytes on the line must be this request, not a data block
+    EXPECT_TRUE(checkWaitingMessages(testLink, 3));
+    EXPECT_EQ(testLink.stringbuffer, "Error at 0x7f8");
+    EXPECT_EQ(testLink.replyEnd, ReplyEnd::BadBlock);
+    callOption(testLink, 4);  // the next bytes on the line must be this request, not a data block
     EXPECT_EQ(receive(7), (Bytes{0x16, 0x10, 0x02, 0x01, 0x10, 0x03, 0x16}));
 }
 
 TEST_F(Exchange, OneByteCheckEndsOnTheLastByteOfTheFrame) {
-    beginExchange(4);
+    beginExchange(testLink, 4);
     receive(7);
     const Bytes line = frameOf({0x81, 0x02, 0x07});
     reply({{0x81, 0x02, 0x07}});
-    for (size_t i = 0; i + 1 < line.size(); ++i) ASSERT_FALSE(checkMessage(5)) << i;
-    EXPECT_EQ(stringbuffer, "");
-    EXPECT_TRUE(checkMessage(5));
-    EXPECT_EQ(stringbuffer, "Tarvo V2.7");
-    EXPECT_FALSE(checkMessage(5));
+    for (size_t i = 0; i + 1 < line.size(); ++i) ASSERT_FALSE(checkMessage(testLink, 5)) << i;
+    EXPECT_EQ(testLink.stringbuffer, "");
+    EXPECT_TRUE(checkMessage(testLink, 5));
+    EXPECT_EQ(testLink.stringbuffer, "Tarvo V2.7");
+    EXPECT_FALSE(checkMessage(testLink, 5));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "link/pcserial.h"
 #include "link/serprtcl.h"
 #include "link/tarvotest.h"
+#include "link/test_link.h"
 #include "unitprocess.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ protected:
         setenv("TARVO_COM1", link.c_str(), 1);
     }
     void TearDown() override {
-        SE_Close();
+        SE_Close(testLink);
         unit.stop();
         unsetenv("TARVO_COM1");
         std::system(("rm -rf '" + dir + "'").c_str());
@@ -58,10 +59,10 @@ protected:
 
     // One exchange run the way the Communications dialog runs it; false when nothing ended it.
     static bool exchange(unsigned char option) {
-        beginExchange(option);
-        pollfd wake{serialEventFd(), POLLIN, 0};
+        beginExchange(testLink, option);
+        pollfd wake{serialEventFd(testLink), POLLIN, 0};
         for (int waited = 0; waited < kPatienceMs; ++waited) {
-            if (checkWaitingMessages(linkClock())) return true;
+            if (checkWaitingMessages(testLink, linkClock())) return true;
             poll(&wake, 1, 1);
         }
         return false;
@@ -101,36 +102,36 @@ TEST_F(UnitTool, ReadGivesTheLoadedChip) {
     fillPattern(chip, 5);
     start({"--no-pacing", "--load", writeImage("chip.dat", chip)});
     std::memset(FileBuffer, 0xFF, kImageSize);
-    SE_Init(1);
+    SE_Init(testLink, 1);
     ASSERT_TRUE(exchange(5));
-    EXPECT_EQ(replyEnd, ReplyEnd::TypeSet);
+    EXPECT_EQ(testLink.replyEnd, ReplyEnd::TypeSet);
     ASSERT_TRUE(exchange(2));
-    EXPECT_EQ(replyEnd, ReplyEnd::ReadComplete);
-    EXPECT_EQ(linkProgress, unsigned(kImageSize));
+    EXPECT_EQ(testLink.replyEnd, ReplyEnd::ReadComplete);
+    EXPECT_EQ(testLink.linkProgress, unsigned(kImageSize));
     EXPECT_EQ(0, std::memcmp(FileBuffer, chip, kImageSize));
 }
 
 TEST_F(UnitTool, PacedAnswersArriveWhole) {
     start({"--unit-version", "4.21"});
-    SE_Init(1);
+    SE_Init(testLink, 1);
     ASSERT_TRUE(exchange(4));
-    EXPECT_EQ(stringbuffer, "Tarvo V4.21");
+    EXPECT_EQ(testLink.stringbuffer, "Tarvo V4.21");
     ASSERT_TRUE(exchange(1));
-    EXPECT_EQ(stringbuffer, "Blank Check PASS");
+    EXPECT_EQ(testLink.stringbuffer, "Blank Check PASS");
 }
 
 TEST_F(UnitTool, ProgrammedChipIsSavedAfterTheRun) {
     const std::string saved = dir + "/saved.dat";
     start({"--no-pacing", "--save", saved});
     fillPattern(FileBuffer, 9);
-    SE_Init(1);
+    SE_Init(testLink, 1);
     ASSERT_TRUE(exchange(5));
     ASSERT_TRUE(exchange(3));
-    EXPECT_EQ(stringbuffer, "Programming Complete!");
+    EXPECT_EQ(testLink.stringbuffer, "Programming Complete!");
     const std::vector<uint8_t> image(FileBuffer, FileBuffer + kImageSize);
     EXPECT_TRUE(waitFor([&] { return readFile(saved) == image; }));
     ASSERT_TRUE(exchange(1));
-    EXPECT_EQ(stringbuffer, "Blank Check FAIL Addr 0000 hex ");
+    EXPECT_EQ(testLink.stringbuffer, "Blank Check FAIL Addr 0000 hex ");
 }
 
 TEST_F(UnitTool, FaultsReachTheProgram) {
@@ -149,11 +150,11 @@ TEST_F(UnitTool, FaultsReachTheProgram) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
         start({"--no-pacing", "--fault", c.fault});
-        SE_Init(1);
+        SE_Init(testLink, 1);
         ASSERT_TRUE(exchange(c.option));
-        EXPECT_EQ(replyEnd, c.end);
-        EXPECT_EQ(stringbuffer, c.text);
-        SE_Close();
+        EXPECT_EQ(testLink.replyEnd, c.end);
+        EXPECT_EQ(testLink.stringbuffer, c.text);
+        SE_Close(testLink);
         EXPECT_EQ(unit.stop(), 0);
     }
 }
@@ -161,10 +162,10 @@ TEST_F(UnitTool, FaultsReachTheProgram) {
 TEST_F(UnitTool, TracesEveryFrameOnItsLine) {
     const std::string trace = dir + "/unit.trace";
     start({"--no-pacing", "--trace", trace});
-    SE_Init(1);
+    SE_Init(testLink, 1);
     ASSERT_TRUE(exchange(5));
     ASSERT_TRUE(exchange(4));
-    SE_Close();
+    SE_Close(testLink);
     EXPECT_EQ(unit.stop(), 0);
     std::ifstream in(trace);
     std::vector<std::string> lines;
@@ -185,9 +186,9 @@ TEST_F(UnitTool, TracesEveryFrameOnItsLine) {
 
 TEST_F(UnitTool, ATraceThatCannotBeWrittenStopsNothing) {
     start({"--no-pacing", "--trace", dir + "/missing/unit.trace"});
-    SE_Init(1);
+    SE_Init(testLink, 1);
     ASSERT_TRUE(exchange(4));
-    EXPECT_EQ(stringbuffer, "Tarvo V1.2");
+    EXPECT_EQ(testLink.stringbuffer, "Tarvo V1.2");
 }
 
 TEST_F(UnitTool, EndsCleanlyOnStopSignals) {
