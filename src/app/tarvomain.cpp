@@ -204,8 +204,8 @@ void TVDemo::startUp(int argc, char** argv) {
 
 void TVDemo::buildDesktopWindows(const DeskLayout& layout) {
     channelWindow = buildChannelListWindow(layout.channelList);
-    scanWindowA = buildScanWindowA(layout.scanA);
-    scanWindowB = buildScanWindowB(layout.scanB);
+    scanWindowA = buildScanWindow(kScanListA, layout.scanA);
+    scanWindowB = buildScanWindow(kScanListB, layout.scanB);
     optionsWindow = buildOptionsOverview(layout.options);
     channelsWindow = buildChannelsOverview(layout.channels);
     // The channel list is where work starts.
