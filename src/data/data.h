@@ -216,6 +216,8 @@ uint8_t DT_GetParity(uint32_t word);
 uint8_t DT_CalculateAuxData(double aux, uint8_t direction, uint8_t highInjection);
 
 // ---- Reports ----
+// Upper-case hexadecimal with leading zeros to the given digits, as "%0*X" gives it: "03F0".
+std::string hexText(unsigned value, int digits);
 // A number as gcvt gives it with 9 significant digits.
 std::string DT_NumberText(double value);
 // A frequency as the report prints it: with a point and at least 8 characters (160.0000).
