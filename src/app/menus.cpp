@@ -34,57 +34,43 @@ void closeAndShowHelp(Menu& menu, finalcut::FKeyEvent* ev) {
 
 }  // namespace
 
+namespace {
+
+struct MenuTitle {
+    TVDemo::MenuId id;
+    const char* title;
+    unsigned helpCtx;
+};
+
+// The menus in bar order; their entries come from the command table.
+const MenuTitle menuTitles[]{
+    {TVDemo::MenuId::System, "~\u2261~", hcSystemMenu},
+    {TVDemo::MenuId::File, "~F~ile", hcFileMenu},
+    {TVDemo::MenuId::Eprom, "~E~prom", hcEpromMenu},
+    {TVDemo::MenuId::Channels, "~C~hannels", hcChannelsMenu},
+    {TVDemo::MenuId::Options, "~O~ptions", hcOptionsMenu},
+};
+
+std::vector<MenuEntry> entriesOf(TVDemo::MenuId id) {
+    std::vector<MenuEntry> entries;
+    for (const TVDemo::CommandRow& row : TVDemo::commandTable()) {
+        if (row.place.menu != id) continue;
+        if (row.place.lineBefore) entries.push_back(separator);
+        entries.push_back({row.place.text, row.cmd, row.place.shortcut});
+    }
+    return entries;
+}
+
+std::vector<MenuDefinition> buildMenuTree() {
+    std::vector<MenuDefinition> tree;
+    for (const MenuTitle& menu : menuTitles) tree.push_back({menu.title, menu.helpCtx, entriesOf(menu.id)});
+    return tree;
+}
+
+}  // namespace
+
 const std::vector<MenuDefinition>& menuTree() {
-    static const std::vector<MenuDefinition> tree{
-        {"~\u2261~",
-         hcSystemMenu,
-         {{"~M~ouse...", cmMouseOptions, nullptr},
-          {"~C~olours...", cmColours, nullptr},
-          {"Com ~P~ort...", cmComPort, nullptr},
-          separator,
-          {"~A~bout...", cmAbout, nullptr}}},
-        {"~F~ile",
-         hcFileMenu,
-         {{"~N~ew", cmNewImage, nullptr},
-          {"~O~pen...", cmOpenImage, "F3"},
-          {"~S~ave", cmSaveImage, "F2"},
-          {"save ~A~s...", cmSaveImageAs, nullptr},
-          {"~E~xport CSV...", cmExportCsv, nullptr},
-          {"~I~mport CSV...", cmImportCsv, nullptr},
-          {"~C~ompare...", cmCompareImage, nullptr},
-          {"~P~rint...", cmPrintReport, nullptr},
-          {"~H~ex Print...", cmPrintHex, nullptr},
-          separator,
-          {"~U~ndo", cmUndo, "Alt-BkSp"},
-          {"~R~edo", cmRedo, "Ctrl-Y"},
-          separator,
-          {"~D~OS Shell", cmRunShell, nullptr},
-          separator,
-          {"E~x~it", cmQuit, "Alt-X"}}},
-        {"~E~prom",
-         hcEpromMenu,
-         {{"~T~ype...", cmEpromType, nullptr},
-          {"~B~lank", cmEpromBlank, nullptr},
-          {"~P~rogram", cmEpromProgram, nullptr},
-          {"~V~erify", cmEpromVerify, nullptr},
-          {"~A~uto (B & P)", cmEpromAuto, nullptr},
-          {"~R~ead...", cmEpromRead, nullptr},
-          {"Version ~I~nfo", cmEpromVersion, nullptr},
-          {"~M~anual Edit", cmManualEdit, nullptr}}},
-        {"~C~hannels",
-         hcChannelsMenu,
-         {{"~B~and", cmBand, nullptr},
-          {"~M~odifier Codes", cmModifierCodes, nullptr},
-          {"~C~enter Frequency", cmCentreFrequency, nullptr}}},
-        {"~O~ptions",
-         hcOptionsMenu,
-         {{"Function Codes ~1~", cmFunctionCodes1, nullptr},
-          {"Function Codes ~2~", cmFunctionCodes2, nullptr},
-          {"~H~eading Input", cmHeadingInput, nullptr},
-          {"~R~T 85 Options", cmRT85Options, nullptr},
-          {"~T~X Carrier", cmTxCarrier, nullptr},
-          {"~S~can Interval", cmScanInterval, nullptr}}},
-    };
+    static const std::vector<MenuDefinition> tree = buildMenuTree();
     return tree;
 }
 

@@ -37,10 +37,21 @@ public:
     // Callers from the menu and the status line check first that the command is enabled.
     void handleCommand(int cmd);
 
-    // One row per command: its handler, the help context of its menu entry, the radio type it
-    // is for and the name of the undo step it makes when it changes the data.
+    // The menu a command's entry stands in; None for a command with no entry.
+    enum class MenuId { None, System, File, Eprom, Channels, Options };
+    struct MenuPlace {
+        MenuId menu = MenuId::None;
+        const char* text = nullptr;      // hot letter between tildes
+        const char* shortcut = nullptr;  // shown at the right edge of the menu, or null
+        bool lineBefore = false;         // a separator line stands above the entry
+    };
+
+    // One row per command: its menu entry, its handler, the help context of its entry, the radio
+    // type it is for and the name of the undo step it makes when it changes the data. The menus
+    // list their entries in the order of this table.
     struct CommandRow {
         int cmd;
+        MenuPlace place;
         void (*handler)();
         unsigned helpCtx;
         RadioRule radio;

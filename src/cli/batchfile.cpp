@@ -8,6 +8,7 @@
 
 #include "cli/json.h"
 #include "data/csv.h"
+#include "data/data.h"
 #include "link/epromflow.h"
 
 namespace {
@@ -61,11 +62,7 @@ std::string imagePath(const std::string& cell, const std::string& batchPath) {
     return (std::filesystem::path(batchPath).parent_path() / image).lexically_normal().string();
 }
 
-std::string crcText(uint32_t crc) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", crc);
-    return text;
-}
+std::string crcText(uint32_t crc) { return hexText(crc, 8); }
 
 std::string secondsText(long long milliseconds) {
     if (milliseconds < 0) return "-";

@@ -15,6 +15,7 @@
 #include "data/codec.h"
 #include "data/crc32.h"
 #include "data/csv.h"
+#include "data/data.h"
 #include "data/diff.h"
 #include "data/imageformat.h"
 #include "data/imagemap.h"
@@ -69,11 +70,7 @@ bool openAndDecode(const std::string& path, const Arguments& args) {
     return openImage(path, args) && decodeOpened(path);
 }
 
-std::string hex32(uint32_t value) {
-    char out[16];
-    std::snprintf(out, sizeof out, "0x%08X", value);
-    return out;
-}
+std::string hex32(uint32_t value) { return "0x" + hexText(value, 8); }
 
 bool hasHeading() {
     return currentEprom != RT85 && FileBuffer[codec::kHeadingMarker] == codec::kHeadingPresent;

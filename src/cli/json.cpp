@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "data/data.h"
+
 namespace {
 
 const char* const kReplacement = "\xEF\xBF\xBD";
@@ -44,9 +46,7 @@ void appendEscaped(std::string& out, char c) {
     case '\t': out += "\\t"; return;
     }
     if (static_cast<unsigned char>(c) < 0x20) {
-        char code[8];
-        std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned>(c));
-        out += code;
+        out += "\\u" + hexText(static_cast<unsigned char>(c), 4);
     } else {
         out += c;
     }

@@ -10,13 +10,12 @@ namespace codec {
 
 void headingFields(HeadingField fields[kHeadingFields]) {
     HeadingRecord& h = storeHeading;
-    fields[0] = {0x5F0, 4, h.modelNo, sizeof h.modelNo - 1};
-    fields[1] = {0x5F2, 8, h.serialNo, sizeof h.serialNo - 1};
-    fields[2] = {0x5F6, 4, h.cust1No, sizeof h.cust1No - 1};
-    fields[3] = {0x5F8, 8, h.cust2No, sizeof h.cust2No - 1};
-    fields[4] = {0x5FC, 2, h.month, sizeof h.month - 1};
-    fields[5] = {0x5FD, 2, h.day, sizeof h.day - 1};
-    fields[6] = {0x5FE, 2, h.year, sizeof h.year - 1};
+    char* const texts[kHeadingFields]{h.modelNo, h.serialNo, h.cust1No, h.cust2No, h.month, h.day, h.year};
+    const int capacities[kHeadingFields]{sizeof h.modelNo, sizeof h.serialNo, sizeof h.cust1No,
+                                         sizeof h.cust2No, sizeof h.month,    sizeof h.day,
+                                         sizeof h.year};
+    for (int i = 0; i < kHeadingFields; ++i)
+        fields[i] = {kHeadingPlaces[i].offset, kHeadingPlaces[i].nibbles, texts[i], capacities[i] - 1};
 }
 
 // Low part width of each arrangement; the high part always starts at bit 7.

@@ -7,15 +7,21 @@
 
 namespace codec {
 
-// Areas of the image, each holding 128 four-byte slots.
-constexpr int kRxArea = 0x000;
-constexpr int kRxCopyArea = 0x200;
-constexpr int kTxArea = 0x400;
-constexpr int kTxCopyArea = 0x600;
+// Areas of the image, each holding 128 four-byte slots in blocks of 16, of which the first 10
+// belong to channels and the other 6 are unused.
+constexpr int kAreaSize = 0x200;
+constexpr int kRxArea = 0 * kAreaSize;
+constexpr int kRxCopyArea = 1 * kAreaSize;
+constexpr int kTxArea = 2 * kAreaSize;
+constexpr int kTxCopyArea = 3 * kAreaSize;
+constexpr int kSlotSize = 4;
+constexpr int kSlotsPerBlock = 16;
+constexpr int kChannelsPerBlock = 10;
 
-constexpr int kScanABase = 0x000;
-constexpr int kScanBBase = 0x100;
-constexpr int kScanStride = 4;
+// The scan lists use byte 0 of the receive slots, list B after the 64 slots of list A.
+constexpr int kScanStride = kSlotSize;
+constexpr int kScanABase = kRxArea;
+constexpr int kScanBBase = kScanABase + kScanSlots * kScanStride;
 
 constexpr int kOptionBytes = 0x3F0;  // four bytes: 0x3F0..0x3F3
 constexpr int kRt85HighestChannel = 0x3F0;
@@ -33,7 +39,26 @@ constexpr int kDelayMarker = 0x7F0;
 
 constexpr uint8_t kBlank = 0xFF;
 
-// Placement of one heading text in the image.
+// Where one heading text lies in the image and what a report calls that field.
+struct HeadingPlace {
+    int offset;
+    int nibbles;
+    const char* name;
+};
+
+// The heading fields in image order of decoding and encoding.
+constexpr int kHeadingFields = 7;
+constexpr HeadingPlace kHeadingPlaces[kHeadingFields]{
+    {0x5F0, 4, "heading model number"},
+    {0x5F2, 8, "heading serial number"},
+    {0x5F6, 4, "heading customer 1 number"},
+    {0x5F8, 8, "heading customer 2 number"},
+    {0x5FC, 2, "heading month"},
+    {0x5FD, 2, "heading day"},
+    {0x5FE, 2, "heading year"},
+};
+
+// Placement of one heading text in the image with the model's field it holds.
 struct HeadingField {
     int offset;
     int nibbles;
@@ -41,12 +66,17 @@ struct HeadingField {
     int capacity;  // characters the model's field holds
 };
 
-// The heading fields in image order of decoding and encoding.
-constexpr int kHeadingFields = 7;
 void headingFields(HeadingField fields[kHeadingFields]);
 
 // Offset of channel i's slot within an area.
-inline int slotOffset(int channel) { return 64 * (channel / 10) + 4 * (channel % 10); }
+inline int slotOffset(int channel) {
+    return kSlotSize * (kSlotsPerBlock * (channel / kChannelsPerBlock) + channel % kChannelsPerBlock);
+}
+// The channel whose slot is the slot-th of an area, or -1 for an unused slot.
+inline int channelOfSlot(int slot) {
+    if (slot % kSlotsPerBlock >= kChannelsPerBlock) return -1;
+    return slot / kSlotsPerBlock * kChannelsPerBlock + slot % kSlotsPerBlock;
+}
 
 uint32_t arrangeDivider(uint32_t divider, Arrangement arrangement);
 uint32_t dividerFromArranged(uint32_t arranged, Arrangement arrangement);

@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 
+#include "data/data.h"
+
 namespace {
 
 const char* const kStandardColumns[] = {"Location",   "Name",      "Frequency", "Duplex",   "Offset",
@@ -105,9 +107,7 @@ std::string visible(const std::string& text) {
         if (c == '\t') {
             out += "\\t";
         } else if (c < 0x20 || c == 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", c);
-            out += escape;
+            out += "\\x" + hexText(c, 2);
         } else {
             out += static_cast<char>(c);
         }

@@ -57,6 +57,17 @@ struct FunctionName {
     uint8_t code;
 };
 
+// Modifier numbers 1 to 6 are the codes A to F; 0 is no modifier.
+constexpr uint8_t kHighestModifier = 6;
+constexpr char modifierCodeLetter(uint8_t modifier) { return static_cast<char>('A' + modifier - 1); }
+// A modifier number as the report names it: "No Mod", "MOD A".
+constexpr FunctionName modifierFunctionName(uint8_t modifier) {
+    if (modifier == 0) return {"No Mod", 0};
+    FunctionName entry{"MOD ?", modifier};
+    entry.name[4] = modifierCodeLetter(modifier);
+    return entry;
+}
+
 // How a row's channel words hold the synthesizer divider N: split32 and split64 keep N mod 32
 // (or 64) in the low bits and the rest from bit 7; plain holds N as it is.
 enum class Arrangement : uint8_t { split32, split64, plain };
@@ -205,6 +216,8 @@ uint8_t DT_GetParity(uint32_t word);
 uint8_t DT_CalculateAuxData(double aux, uint8_t direction, uint8_t highInjection);
 
 // ---- Reports ----
+// Upper-case hexadecimal with leading zeros to the given digits, as "%0*X" gives it: "03F0".
+std::string hexText(unsigned value, int digits);
 // A number as gcvt gives it with 9 significant digits.
 std::string DT_NumberText(double value);
 // A frequency as the report prints it: with a point and at least 8 characters (160.0000).

@@ -12,11 +12,7 @@ std::string frequency(double mhz) { return mhz == 0 ? "none" : DT_FrequencyText(
 std::string aux(double value) { return value == 0 ? "none" : DT_NumberText(value); }
 std::string slot(uint8_t channel) { return channel == SCAN_EMPTY ? "empty" : std::to_string(channel); }
 std::string text(const char* value) { return *value ? value : "empty"; }
-std::string hexByte(uint8_t value) {
-    char out[8];
-    std::snprintf(out, sizeof out, "0x%02X", value);
-    return out;
-}
+std::string hexByte(uint8_t value) { return "0x" + hexText(value, 2); }
 
 // A label names the place and ends where the values start: "band: ", "channel 12: RX ".
 void change(Lines& lines, const std::string& label, const std::string& from, const std::string& to) {

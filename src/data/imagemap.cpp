@@ -1,15 +1,12 @@
 #include "data/imagemap.h"
 
+#include <vector>
+
 #include "data/codec.h"
 
 using namespace codec;
 
 namespace {
-
-constexpr int kAreaSize = 0x200;
-constexpr int kSlotSize = 4;
-constexpr int kSlotsPerBlock = 16;
-constexpr int kChannelsPerBlock = 10;
 
 constexpr const char* kUnused = "unused";
 
@@ -39,13 +36,6 @@ const Span z273Spans[] = {
     {kRxCentreWord, 3, "receive centre word"},
     {kTxCentreWord, 3, "transmit centre word"},
     {kZ273HighestChannel, 1, "highest channel number"},
-    {0x5F0, 2, "heading model number"},
-    {0x5F2, 4, "heading serial number"},
-    {0x5F6, 2, "heading customer 1 number"},
-    {0x5F8, 4, "heading customer 2 number"},
-    {0x5FC, 1, "heading month"},
-    {0x5FD, 1, "heading day"},
-    {0x5FE, 1, "heading year"},
     {kHeadingMarker, 1, "heading marker"},
 };
 
@@ -56,16 +46,26 @@ const Span rt85Spans[] = {
     {kOptionBytes + 3, 1, "scan interval byte"},
 };
 
-template <std::size_t N>
-const Span* spanAt(const Span (&spans)[N], int address) {
+template <typename Spans>
+const Span* spanAt(const Spans& spans, int address) {
     for (const Span& span : spans)
         if (address >= span.first && address < span.first + span.size) return &span;
     return nullptr;
 }
 
+// The heading's text fields, as the codec places them.
+const std::vector<Span> headingSpans = [] {
+    std::vector<Span> spans;
+    for (const HeadingPlace& place : kHeadingPlaces)
+        spans.push_back({place.offset, place.nibbles / 2, place.name});
+    return spans;
+}();
+
 const Span* namedSpanAt(int address, bool rt85) {
     if (const Span* span = spanAt(commonSpans, address)) return span;
-    return rt85 ? spanAt(rt85Spans, address) : spanAt(z273Spans, address);
+    if (rt85) return spanAt(rt85Spans, address);
+    if (const Span* span = spanAt(headingSpans, address)) return span;
+    return spanAt(z273Spans, address);
 }
 
 // Byte 0 of the receive slots: the scan lists.
@@ -82,8 +82,8 @@ std::string slotName(int address, bool rt85) {
     const int slot = inArea / kSlotSize;
     const int byte = inArea % kSlotSize;
     if (area == 0 && byte == 0) return scanSlotName(address, rt85);
-    if (slot % kSlotsPerBlock >= kChannelsPerBlock) return kUnused;
-    const int channel = slot / kSlotsPerBlock * kChannelsPerBlock + slot % kSlotsPerBlock;
+    const int channel = channelOfSlot(slot);
+    if (channel < 0) return kUnused;
     const std::string prefix = "channel " + std::to_string(channel);
     const char* direction = area < 2 ? " receive" : " transmit";
     const bool copy = area % 2 == 1;

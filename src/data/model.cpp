@@ -138,8 +138,8 @@ NameTable nameTable(uint8_t table) {
 }
 
 // The RT 85 uses modifier F in band 2, which the shared name table stops short of.
-constexpr uint8_t kModifierF = 6;
-constexpr const char* kModifierFName = "MOD F";
+constexpr uint8_t kModifierF = kHighestModifier;
+constexpr FunctionName kModifierFName = modifierFunctionName(kModifierF);
 // Foreign images can carry option codes that name no entry.
 constexpr const char* kUndefinedName = "Undefined";
 
@@ -149,7 +149,7 @@ const char* DT_GetFunctionName(uint8_t table, uint8_t index) {
     const NameTable names = nameTable(table);
     if (!names.entries) return nullptr;
     if (index < names.size) return names.entries[index].name;
-    if (names.entries == functionModifier && index == kModifierF) return kModifierFName;
+    if (names.entries == functionModifier && index == kModifierF) return kModifierFName.name;
     return kUndefinedName;
 }
 

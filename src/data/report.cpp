@@ -6,6 +6,12 @@
 #include "data/data.h"
 #include "data/version.h"
 
+std::string hexText(unsigned value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*X", digits, value);
+    return text;
+}
+
 std::string DT_NumberText(double value) {
     // gcvt with 9 significant digits gives exactly this.
     char text[32];

@@ -132,7 +132,8 @@ const FunctionName functionBand[5] = {
     {"50 MHz", 0}, {"80 MHz", 1}, {"150 MHz", 2}, {"400 MHz", 3}, {"800 MHz", 4}};
 
 const FunctionName functionModifier[6] = {
-    {"No Mod", 0}, {"MOD A", 1}, {"MOD B", 2}, {"MOD C", 3}, {"MOD D", 4}, {"MOD E", 5},
+    modifierFunctionName(0), modifierFunctionName(1), modifierFunctionName(2),
+    modifierFunctionName(3), modifierFunctionName(4), modifierFunctionName(5),
 };
 
 const CenterPair centerFreqA[kCentrePairs] = {

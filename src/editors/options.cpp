@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/data.h"
@@ -284,38 +285,87 @@ void runRTOptions() {
     enterOptionsWord(fromRecord<uint16_t>(portRec));
 }
 
+namespace {
+
+// One group of radio buttons with its label.
+struct RadioGroup {
+    const char* label;
+    int labelColumn;
+    int labelRow;
+    const std::vector<std::string>& texts;
+    Bounds at;
+};
+
+// A dialog of radio groups: the groups and the OK and Cancel buttons in Tab order, the focus on
+// the first group.
+struct RadioDialog {
+    const char* title;
+    Bounds at;
+    unsigned helpCtx;
+    std::vector<RadioGroup> groups;
+    std::size_t buttonsAfter;  // groups before the OK and Cancel buttons
+    int okColumn;
+    int cancelColumn;
+    int buttonsRow;
+};
+
+// The choice of each group, or nothing when the dialog is cancelled.
+std::optional<std::vector<uint16_t>> runRadioDialog(const RadioDialog& layout,
+                                                    const std::vector<uint16_t>& values) {
+    TModalDialog dialog(layout.title, layout.at);
+    dialog.setHelpCtx(layout.helpCtx);
+    std::vector<TRadioButtons*> groups;
+    for (const RadioGroup& group : layout.groups) {
+        if (groups.size() == layout.buttonsAfter)
+            addOkCancel(dialog, layout.okColumn, layout.cancelColumn, layout.buttonsRow);
+        groups.push_back(addLabelledRadios(&dialog, group.label, group.labelColumn, group.labelRow,
+                                           group.texts, group.at));
+    }
+    for (std::size_t i = 0; i < groups.size(); ++i) groups[i]->setValue(values[i]);
+    groups.front()->setFocus();
+    if (dialog.execute() != cmOK) return std::nullopt;
+    std::vector<uint16_t> chosen;
+    for (const TRadioButtons* group : groups) chosen.push_back(group->value());
+    return chosen;
+}
+
+const RadioDialog kTxCarrierDialog{"RT 85 Eprom TX Carrier",
+                                   {10, 2, 56, 17},
+                                   hcTxCarrier,
+                                   {{"~T~ime Out", 22, 1, kTimeOutTexts, {22, 2, 40, 11}},
+                                    {"TX ~C~arrier Release", 1, 1, kCarrierReleaseTexts, {2, 2, 17, 10}}},
+                                   1,
+                                   12,
+                                   25,
+                                   12};
+
+const RadioDialog kScanIntervalDialog{"RT 85 Eprom Scan Interval",
+                                      {15, 2, 56, 16},
+                                      hcScanInterval,
+                                      {{"Scan Hold ~T~imer", 19, 1, kHoldTimerTexts, {20, 2, 35, 6}},
+                                       {"Scan Hold ~C~ondition", 1, 6, kHoldConditionTexts, {2, 7, 32, 10}},
+                                       {"Scan ~I~nterval", 1, 1, kIntervalTexts, {2, 2, 18, 4}}},
+                                      2,
+                                      12,
+                                      25,
+                                      11};
+
+}  // namespace
+
 void runRTTxCarrier() {
     toRecord(txCarrierRec, txCarrierOf(RTdata[1]));
-    TModalDialog dialog("RT 85 Eprom TX Carrier", Bounds{10, 2, 56, 17});
-    dialog.setHelpCtx(hcTxCarrier);
-    auto* timeOut = addLabelledRadios(&dialog, "~T~ime Out", 22, 1, kTimeOutTexts, {22, 2, 40, 11});
-    addOkCancel(dialog, 12, 25, 12);
-    auto* release =
-        addLabelledRadios(&dialog, "TX ~C~arrier Release", 1, 1, kCarrierReleaseTexts, {2, 2, 17, 10});
     const auto rec = fromRecord<TxCarrierRecord>(txCarrierRec);
-    timeOut->setValue(rec.timeOut);
-    release->setValue(rec.carrierRelease);
-    timeOut->setFocus();
-    if (dialog.execute() != cmOK) return;
-    toRecord(txCarrierRec, TxCarrierRecord{timeOut->value(), release->value()});
+    const auto chosen = runRadioDialog(kTxCarrierDialog, {rec.timeOut, rec.carrierRelease});
+    if (!chosen) return;
+    toRecord(txCarrierRec, TxCarrierRecord{(*chosen)[0], (*chosen)[1]});
     enterTxCarrier(fromRecord<TxCarrierRecord>(txCarrierRec));
 }
 
 void runRTScanInt() {
     toRecord(scanIntRec, scanIntervalOf(RTdata[2]));
-    TModalDialog dialog("RT 85 Eprom Scan Interval", Bounds{15, 2, 56, 16});
-    dialog.setHelpCtx(hcScanInterval);
-    auto* timer = addLabelledRadios(&dialog, "Scan Hold ~T~imer", 19, 1, kHoldTimerTexts, {20, 2, 35, 6});
-    auto* condition =
-        addLabelledRadios(&dialog, "Scan Hold ~C~ondition", 1, 6, kHoldConditionTexts, {2, 7, 32, 10});
-    addOkCancel(dialog, 12, 25, 11);
-    auto* interval = addLabelledRadios(&dialog, "Scan ~I~nterval", 1, 1, kIntervalTexts, {2, 2, 18, 4});
     const auto rec = fromRecord<ScanIntervalRecord>(scanIntRec);
-    timer->setValue(rec.holdTimer);
-    condition->setValue(rec.holdCondition);
-    interval->setValue(rec.interval);
-    timer->setFocus();
-    if (dialog.execute() != cmOK) return;
-    toRecord(scanIntRec, ScanIntervalRecord{timer->value(), condition->value(), interval->value()});
+    const auto chosen = runRadioDialog(kScanIntervalDialog, {rec.holdTimer, rec.holdCondition, rec.interval});
+    if (!chosen) return;
+    toRecord(scanIntRec, ScanIntervalRecord{(*chosen)[0], (*chosen)[1], (*chosen)[2]});
     enterScanInterval(fromRecord<ScanIntervalRecord>(scanIntRec));
 }

@@ -15,8 +15,10 @@ constexpr std::size_t kEntryTextLength = 2;
 
 }  // namespace
 
-TDataWindow* newScanWindow(const ScanListLayout& layout, const Bounds& onDesktop) {
-    return new TDataWindow(layout.title, onDesktop, hcScanWindow, "Scan No.  Chn");
+TFixedWindow* buildScanWindow(const ScanListLayout& layout, const Bounds& onDesktop) {
+    auto* window = new TDataWindow(layout.title, onDesktop, hcScanWindow, "Scan No.  Chn");
+    new TScanList(window, layout);
+    return window;
 }
 
 // ---- The list ----

@@ -22,8 +22,8 @@ struct ScanListLayout {
     void (*setUpRows)();  // rebuilds rows from entries
 };
 
-// The list's window on the desktop, still without its list.
-TDataWindow* newScanWindow(const ScanListLayout& layout, const Bounds& onDesktop);
+// Builds the list's window with its list on the desktop.
+TFixedWindow* buildScanWindow(const ScanListLayout& layout, const Bounds& onDesktop);
 
 class TScanList : public TDataList {
 public:

@@ -1,4 +1,4 @@
-// Scan list B: its window, row texts and entry editing.
+// Scan list B: its rows, its editing state and its layout for the shared scan-list view.
 #pragma once
 
 #include "editors/scanview.h"
@@ -11,10 +11,5 @@ extern uint8_t ScanBChoice;
 
 void SetUpScanB();
 
-class TScanListB : public TScanList {
-public:
-    explicit TScanListB(TDataWindow* window);
-};
-
-// Builds the "Scan B" window with its list on the desktop.
-TFixedWindow* buildScanWindowB(const Bounds& onDesktop);
+// What the shared scan-list view needs to show list B.
+extern const ScanListLayout kScanListB;

@@ -8,17 +8,5 @@ uint8_t ScanAChoice = 0;
 
 void SetUpScanA() { buildScanRows(scanArrayA, scanA); }
 
-namespace {
-
 const ScanListLayout kScanListA{ScanListId::A, "Scan A",     scanArrayA,  scanA,
                                 &focusScanA,   &ScanAChoice, cmEditScanA, SetUpScanA};
-
-}  // namespace
-
-TScanListA::TScanListA(TDataWindow* window) : TScanList(window, kScanListA) {}
-
-TFixedWindow* buildScanWindowA(const Bounds& onDesktop) {
-    TDataWindow* window = newScanWindow(kScanListA, onDesktop);
-    new TScanListA(window);
-    return window;
-}

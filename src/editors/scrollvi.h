@@ -1,4 +1,4 @@
-// Scan list A: its window, row texts and entry editing.
+// Scan list A: its rows, its editing state and its layout for the shared scan-list view.
 #pragma once
 
 #include "editors/scanview.h"
@@ -11,10 +11,5 @@ extern uint8_t ScanAChoice;
 
 void SetUpScanA();
 
-class TScanListA : public TScanList {
-public:
-    explicit TScanListA(TDataWindow* window);
-};
-
-// Builds the "Scan A" window with its list on the desktop.
-TFixedWindow* buildScanWindowA(const Bounds& onDesktop);
+// What the shared scan-list view needs to show list A.
+extern const ScanListLayout kScanListA;

@@ -110,16 +110,7 @@ HexEntry hexParseEntry(const std::string& text) {
     return entry;
 }
 
-namespace {
-
-// Upper-case hexadecimal with leading zeros, as "%02X" and "%04X" give it.
-std::string hexText(unsigned value, int digits) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%0*X", digits, value);
-    return text;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string hexByteText(uint8_t value) { return hexText(value, 2); }
 

@@ -1,5 +1,6 @@
 #include "link/trace.h"
 
+#include "data/data.h"
 #include "link/codes.h"
 #include "link/reply.h"
 #include "platform/clock.h"
@@ -69,11 +70,7 @@ unsigned fieldsNeeded(uint8_t code) {
 
 std::string hexBytes(const std::vector<uint8_t>& bytes) {
     std::string text;
-    char pair[4];
-    for (uint8_t b : bytes) {
-        std::snprintf(pair, sizeof pair, text.empty() ? "%02X" : " %02X", b);
-        text += pair;
-    }
+    for (uint8_t b : bytes) text += (text.empty() ? "" : " ") + hexText(b, 2);
     return text;
 }
 

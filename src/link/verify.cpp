@@ -12,17 +12,7 @@ const char* const kNotProgrammedHint =
     "not programmed: the chip may be weak; program it again or use another chip";
 const char* const kNotBlankHint = "the chip was not blank: erase it first";
 
-std::string hex4(unsigned address) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", address);
-    return text;
-}
-
-std::string hex2(uint8_t byte) {
-    char text[4];
-    std::snprintf(text, sizeof text, "%02X", byte);
-    return text;
-}
+std::string hex4(unsigned address) { return "0x" + hexText(address, 4); }
 
 std::string countLine(const VerifyResult& r) {
     if (r.differing == 1) return "1 byte differs";
@@ -52,8 +42,8 @@ VerifyResult compareImages(const uint8_t* expected, const uint8_t* found) {
 
 std::string verifyText(const VerifyResult& r, uint8_t radioType) {
     if (r.equal) return "Verify OK: " + std::to_string(kImageSize) + " bytes";
-    return "Verify FAILED at " + hex4(r.first) + ": file " + hex2(r.expected) + ", chip " + hex2(r.found) +
-           "\n" + countLine(r) + "\n" + DT_ImageFieldName(int(r.first), radioType);
+    return "Verify FAILED at " + hex4(r.first) + ": file " + hexText(r.expected, 2) + ", chip " +
+           hexText(r.found, 2) + "\n" + countLine(r) + "\n" + DT_ImageFieldName(int(r.first), radioType);
 }
 
 // Only right after programming does the way the bits went tell what the chip did.

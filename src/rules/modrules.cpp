@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
 #include "data/codec.h"
 #include "data/data.h"
@@ -32,11 +31,16 @@ std::string bandChoiceText(uint8_t band) {
     return text;
 }
 
-// Choice names by modifier number.
-constexpr const char* kModifierNames[] = {
-    "~N~O Modifier",       "Modifier Code - ~A~", "Modifier Code - ~B~", "Modifier Code - ~C~",
-    "Modifier Code - ~D~", "Modifier Code - ~E~", "Modifier Code - ~F~",
-};
+// Choice names by modifier number: "~N~O Modifier", "Modifier Code - ~A~".
+const std::vector<std::string>& modifierNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> built{"~N~O Modifier"};
+        for (uint8_t modifier = 1; modifier <= kHighestModifier; ++modifier)
+            built.push_back(std::string("Modifier Code - ~") + modifierCodeLetter(modifier) + "~");
+        return built;
+    }();
+    return names;
+}
 
 // Names padded so that the ranges beside them line up.
 constexpr std::size_t kModifierNameWidth = 19;
@@ -89,8 +93,8 @@ uint8_t chosenBand(uint8_t radioType, int button, uint8_t storedBand) {
 std::vector<ModifierChoice> modifierChoices(uint8_t radioType, uint8_t band) {
     std::vector<ModifierChoice> choices;
     for (const BandEntry& row : codec::bandTable(radioType))
-        if (row.band == band && row.modifier < std::size(kModifierNames))
-            choices.push_back({kModifierNames[row.modifier], row.modifier});
+        if (row.band == band && row.modifier < modifierNames().size())
+            choices.push_back({modifierNames()[row.modifier].c_str(), row.modifier});
     return choices;
 }
 

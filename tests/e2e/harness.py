@@ -430,6 +430,33 @@ class Tarvo:
 
     # ---- common steps of the program ----
 
+    def dismiss(self, text, key="Enter"):
+        """Waits for a box showing text and closes it with key."""
+        self.wait_for(text)
+        self.press(key)
+        self.wait_gone(text)
+
+    def marker(self):
+        """The unsaved-data marker of the status row."""
+        return marker_of(self.text())
+
+    def wait_marker(self, shown):
+        self.wait_until(lambda s: marker_of(s) == shown, "the changed marker %r" % shown)
+
+    def choose_entry(self, menu_key, entry, letter, title):
+        """Opens a menu by its key, waits for one of its entries, picks an entry by its hot letter
+        and waits for the title of what it opens."""
+        self.press(menu_key)
+        self.wait_for(entry)
+        self.press(letter)
+        self.wait_for(title)
+
+    def file_command(self, letter, title):
+        self.choose_entry("M-f", "Compare...", letter, title)
+
+    def system_command(self, letter, title):
+        self.choose_entry("M-space", "Colours...", letter, title)
+
     def dismiss_about(self):
         self.wait_for("Version 1.3.1")
         self.press("Enter")
@@ -700,6 +727,11 @@ def _parse_styles(line, width):
         pos += 1
     plain = (None, None, frozenset())
     return (cells + [plain] * width)[:width]
+
+
+def marker_of(screen):
+    """The unsaved-data marker of the status row of a screen's text."""
+    return screen.split("\n")[24][58]
 
 
 def image(fill=0xFF, **bytes_at):

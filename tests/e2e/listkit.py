@@ -17,7 +17,6 @@ SCAN_ROW0 = 3              # entry 1 while a scan list shows its top
 SCAN_VISIBLE = 8
 SCAN_A_TEXT = slice(1, 15)
 SCAN_B_TEXT = slice(17, 31)
-CHANGE_MARKER = (58, 24)
 FILE_NAME = (slice(60, 80), 24)
 
 # The "Channel Settings" dialog: its input row and the channel number.
@@ -82,10 +81,8 @@ def start(test, data, **kwargs):
 def save_and_reopen(test, t):
     """Saves the image with F2, quits and starts the program again on the saved file."""
     t.press("F2")
-    t.wait_for("Saved!")
-    t.press("Enter")
-    t.wait_gone("Saved!")
-    wait_marker(t, " ")
+    t.dismiss("Saved!")
+    t.wait_marker(" ")
     t.press("M-x")
     test.assertEqual(t.wait_exit(), 0)
     return start(test, t.read(IMAGE))
@@ -103,15 +100,6 @@ def settle(t):
     t.wait_for("save As")
     t.press("Escape")
     t.wait_gone("save As")
-
-
-def marker(t):
-    col, row = CHANGE_MARKER
-    return t.row(row)[col]
-
-
-def wait_marker(t, text):
-    t.wait_until(lambda s: marker(t) == text, "change marker %r" % text)
 
 
 def file_name(t):

@@ -134,7 +134,7 @@ class Quit(unittest.TestCase):
     def unsaved(self, t):
         t.dismiss_about()
         t.edit_channel0("67", rx_freq="30.5")   # an aux needs a receive frequency
-        t.wait_until(lambda s: s.split("\n")[24][58] == "*", "the unsaved-data marker")
+        t.wait_marker("*")
 
     def test_no_question_without_changes(self):
         with Tarvo() as t:

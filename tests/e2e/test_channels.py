@@ -3,8 +3,8 @@
 import unittest
 
 from listkit import (CHANNEL_DIALOG, channel_row, dialog_channel, dialog_values, fill,
-                     marker, open_channel_at, rt85_image, save_and_reopen, settle, start,
-                     wait_channel_row, wait_marker, z273_image)
+                     open_channel_at, rt85_image, save_and_reopen, settle, start,
+                     wait_channel_row, z273_image)
 
 CHANNEL_5_ROW = "5     146.9800     67.00      147.1500      023"
 
@@ -41,7 +41,7 @@ def start_with_channel_5(test):
 class ChannelEditing(unittest.TestCase):
     def test_edited_channel_shows_its_row_and_marks_the_data(self):
         t = start(self, z273_image())
-        self.assertEqual(marker(t), " ")
+        self.assertEqual(t.marker(), " ")
         open_channel_at(t, 5)
         self.assertEqual(dialog_channel(t), "5")
         enter_channel(t, "146.98", "67", "147.15", "23")
@@ -49,7 +49,7 @@ class ChannelEditing(unittest.TestCase):
         t.assert_not_on_screen(CHANNEL_DIALOG)
         self.assertEqual(channel_row(t, 5), CHANNEL_5_ROW)
         wait_channel_row(t, 4, "4     0            0          0             0")
-        wait_marker(t, "*")
+        t.wait_marker("*")
 
     def test_ok_without_a_change_leaves_the_data_unchanged(self):
         t = start(self, z273_image(rx={5: 146.98}))
@@ -58,7 +58,7 @@ class ChannelEditing(unittest.TestCase):
         t.press("Enter")
         t.wait_gone(CHANNEL_DIALOG)
         settle(t)
-        self.assertEqual(marker(t), " ")
+        self.assertEqual(t.marker(), " ")
         wait_channel_row(t, 5, "5     146.9800     0          0             0")
 
     def test_refused_values_reopen_as_typed_on_the_field_at_fault(self):
@@ -102,7 +102,7 @@ class ChannelEditing(unittest.TestCase):
         t.wait_gone(CHANNEL_DIALOG)
         settle(t)
         wait_channel_row(t, 5, "5     146.9800     0          0             0")
-        self.assertEqual(marker(t), " ")
+        self.assertEqual(t.marker(), " ")
 
     def test_only_the_first_failing_value_is_reported(self):
         t = start(self, z273_image())

@@ -8,8 +8,8 @@ import unittest
 
 from harness import REPO
 from clikit import FolderCase
-from listkit import marker, start, wait_channel_row, z273_image
-from test_plans import ORIGINAL_ROW, dismiss, import_plan
+from listkit import start, wait_channel_row, z273_image
+from test_plans import ORIGINAL_ROW, import_plan
 
 sys.path.insert(0, str(REPO / "tests" / "unit" / "fixtures"))
 import make_fixtures  # noqa: E402
@@ -75,9 +75,9 @@ class ScreenImport(unittest.TestCase):
         wait_channel_row(t, 5, ORIGINAL_ROW)
         t.write("head.csv", "Location,Frequency\r\n")
         import_plan(t, "head.csv")
-        dismiss(t, "head.csv: no channel rows")
+        t.dismiss("head.csv: no channel rows")
         wait_channel_row(t, 5, ORIGINAL_ROW)
-        self.assertEqual(marker(t), " ")
+        self.assertEqual(t.marker(), " ")
         t.press("M-f")
         t.wait_for("Compare...")
         t.assert_not_on_screen("Undo Import CSV")

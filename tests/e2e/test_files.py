@@ -25,10 +25,6 @@ def shown_as(t, name):
     return path if len(path) < 20 else "....." + path[path.rfind("/"):]
 
 
-def marker(t):
-    return t.row(24)[58]
-
-
 def channel0_row(t):
     col, row = t.find("Chan   RX Freq")
     return t.row(row + 1)
@@ -38,7 +34,7 @@ def channel0_row(t):
 # 25-55 MHz band, the RT 85 fixture as its 66-88 MHz band.
 def make_unsaved(t, rx_aux="67", freq="30.5", tx_freq=None):
     t.edit_channel0(rx_aux, rx_freq=freq, tx_freq=tx_freq or freq)
-    t.wait_until(lambda s: s.split("\n")[24][58] == "*", "the unsaved-data marker")
+    t.wait_marker("*")
 
 
 def wait_gadgets(t, name=None, mark=None):
@@ -50,19 +46,13 @@ def wait_gadgets(t, name=None, mark=None):
     t.wait_until(shown, "file name %r and marker %r" % (name, mark))
 
 
-def dismiss(t, text):
-    t.wait_for(text)
-    t.press("Enter")
-    t.wait_gone(text)
-
-
 class SaveAs(unittest.TestCase):
     def test_new_file_round_trip(self):
         with Tarvo() as t:
             t.dismiss_about()
             make_unsaved(t)
             t.save_as("one.dat")
-            dismiss(t, "Saved!")
+            t.dismiss("Saved!")
             wait_gadgets(t, shown_as(t, "one.dat"), " ")
             first = t.read("one.dat")
             self.assertEqual(len(first), 2048)
@@ -73,7 +63,7 @@ class SaveAs(unittest.TestCase):
             t.press("Enter")
             t.wait_until(lambda s: "67.00" in s and "Open a File" not in s, "one.dat loaded")
             t.save_as("two.dat")
-            dismiss(t, "Saved!")
+            t.dismiss("Saved!")
             self.assertEqual(t.read("two.dat"), first)
 
     def test_save_without_a_current_file_asks_for_a_name(self):
@@ -83,7 +73,7 @@ class SaveAs(unittest.TestCase):
             t.wait_for("Save File As")
             t.type("named.dat")
             t.press("Enter")
-            dismiss(t, "Saved!")
+            t.dismiss("Saved!")
             wait_gadgets(t, shown_as(t, "named.dat"))
             self.assertEqual(len(t.read("named.dat")), 2048)
 
@@ -92,7 +82,7 @@ class SaveAs(unittest.TestCase):
             t.dismiss_about()
             make_unsaved(t)
             t.press("F2")
-            dismiss(t, "Saved!")
+            t.dismiss("Saved!")
             self.assertNotEqual(t.read("cur.dat"), OLD_BYTES)
             self.assertEqual(len(t.read("cur.dat")), 2048)
             wait_gadgets(t, mark=" ")
@@ -108,12 +98,12 @@ class SaveAs(unittest.TestCase):
                 t.press(key)
                 t.wait_gone(OVERWRITE)
                 if replaced:
-                    dismiss(t, "Saved!")
+                    t.dismiss("Saved!")
                     wait_gadgets(t, shown_as(t, "old.dat"), " ")
                 else:
                     self.assertIn(CHANNEL_LIST_TOPIC, t.help_probe())
                     self.assertEqual(file_gadget(t), "")
-                    self.assertEqual(marker(t), "*")
+                    self.assertEqual(t.marker(), "*")
                 self.assertEqual(t.read("old.dat") != OLD_BYTES, replaced)
                 self.assertEqual(len(t.read("old.dat")), 2048)
 
@@ -131,7 +121,7 @@ class SaveAs(unittest.TestCase):
             t.press("BTab")
             t.type("new.dat")
             t.press("Enter")
-            dismiss(t, "Saved!")
+            t.dismiss("Saved!")
             wait_gadgets(t, shown_as(t, "new.dat"))
             self.assertEqual(len(t.read("new.dat")), 2048)
             self.assertEqual(t.read("old.dat"), OLD_BYTES)
@@ -141,7 +131,7 @@ class SaveAs(unittest.TestCase):
             os.mkdir(t.path("sub"))
             t.dismiss_about()
             t.save_as("sub/deep.dat")
-            dismiss(t, "Saved!")
+            t.dismiss("Saved!")
             self.assertEqual(len(t.read("sub/deep.dat")), 2048)
             t.wait_until(lambda s: file_gadget(t).endswith("/deep.dat"), "deep.dat current")
 
@@ -152,10 +142,10 @@ class SaveAs(unittest.TestCase):
             t.dismiss_about()
             make_unsaved(t)
             t.save_as("blocker/x.dat")
-            dismiss(t, "Problem Opening File")
+            t.dismiss("Problem Opening File")
             t.assert_not_on_screen("Saved!")
             self.assertEqual(file_gadget(t), "")
-            self.assertEqual(marker(t), "*")
+            self.assertEqual(t.marker(), "*")
             self.assertEqual(t.read("blocker"), b"not a folder")
 
 
@@ -165,8 +155,8 @@ class SaveFailures(unittest.TestCase):
             t.dismiss_about()
             make_unsaved(t)
             t.press("F2")
-            dismiss(t, "Problem Opening File")
-            self.assertEqual(marker(t), "*")
+            t.dismiss("Problem Opening File")
+            self.assertEqual(t.marker(), "*")
             self.assertEqual(t.read("blocker"), b"not a folder")
 
     @unittest.skipIf(os.geteuid() == 0, "permissions do not bind the superuser")
@@ -194,7 +184,7 @@ class Open(unittest.TestCase):
             t.open_file("rt85.dat")
             t.wait_for("AWA Mobile-RT85")
             self.assertEqual(file_gadget(t), shown_as(t, "rt85.dat"))
-            self.assertEqual(marker(t), " ")
+            self.assertEqual(t.marker(), " ")
 
     def test_image_that_cannot_be_decoded(self):
         # Once the radio is an RT 85, a blank image has no band row to decode with.
@@ -204,7 +194,7 @@ class Open(unittest.TestCase):
             t.open_file("rt85.dat")
             t.wait_for("AWA Mobile-RT85")
             t.open_file("blank.dat")
-            dismiss(t, "Problem reading file")
+            t.dismiss("Problem reading file")
             self.assertEqual(file_gadget(t), shown_as(t, "rt85.dat"))
             self.assertEqual(t.row(0)[36:58].rstrip(), "AWA Mobile-RT85")
 
@@ -214,7 +204,7 @@ class Open(unittest.TestCase):
             with self.subTest(size=size), Tarvo(files={"odd.dat": data}) as t:
                 t.dismiss_about()
                 t.open_file("odd.dat")
-                dismiss(t, "File is %d bytes, an image is 2048" % size)
+                t.dismiss("File is %d bytes, an image is 2048" % size)
                 wait_gadgets(t, shown_as(t, "odd.dat"), " ")
 
     def test_an_empty_file_shows_no_stale_data(self):
@@ -223,9 +213,9 @@ class Open(unittest.TestCase):
             t.open_file("rt85.dat")
             t.wait_for("AWA Mobile-RT85")
             t.open_file("empty.dat")
-            dismiss(t, "File is 0 bytes, an image is 2048")
+            t.dismiss("File is 0 bytes, an image is 2048")
             # An erased image has no RT 85 band row: nothing of rt85.dat is taken for it.
-            dismiss(t, "Problem reading file")
+            t.dismiss("Problem reading file")
             self.assertEqual(file_gadget(t), shown_as(t, "rt85.dat"))
 
     def test_unsaved_data_is_offered_for_saving_first(self):
@@ -248,7 +238,7 @@ class Open(unittest.TestCase):
             t.wait_gone("Save File As")
             self.assertIn(CHANNEL_LIST_TOPIC, t.help_probe())
             self.assertIn("67.00", channel0_row(t))
-            self.assertEqual(marker(t), "*")
+            self.assertEqual(t.marker(), "*")
             # No: the file is opened and the changes are gone.
             t.press("F3")
             t.wait_for(SAVE_FIRST)
@@ -270,7 +260,7 @@ class Open(unittest.TestCase):
             t.press("Escape")
             t.wait_gone("Open a File")
             self.assertIn("67.00", channel0_row(t))
-            self.assertEqual(marker(t), "*")
+            self.assertEqual(t.marker(), "*")
 
 
 class SpecialFiles(unittest.TestCase):
@@ -282,7 +272,7 @@ class SpecialFiles(unittest.TestCase):
             t.start()
             t.dismiss_about()
             t.open_file("pipe.dat")
-            dismiss(t, "Problem opening file")
+            t.dismiss("Problem opening file")
             self.assertIn(CHANNEL_LIST_TOPIC, t.help_probe())
             self.assertEqual(file_gadget(t), "")
 
@@ -292,7 +282,7 @@ class SpecialFiles(unittest.TestCase):
             os.mkfifo(t.path("tarvo.opt"))
             t.start()
             # The named file is read before the About box shows.
-            dismiss(t, "Problem opening file")
+            t.dismiss("Problem opening file")
             t.dismiss_about()
             self.assertEqual(file_gadget(t), "")
 
@@ -305,9 +295,9 @@ class SpecialFiles(unittest.TestCase):
             t.save_as("pipe.dat")
             t.wait_for(OVERWRITE)
             t.press("y")
-            dismiss(t, "Problem Opening File")
+            t.dismiss("Problem Opening File")
             self.assertTrue(stat.S_ISFIFO(os.lstat(t.path("pipe.dat")).st_mode))
-            self.assertEqual(marker(t), "*")
+            self.assertEqual(t.marker(), "*")
 
 
 CHANGED_ON_DISK = "File Changed On Disk. Overwrite?"
@@ -331,18 +321,18 @@ class ChangedOnDisk(unittest.TestCase):
             t.dismiss_about()
             make_unsaved(t)
             other = self.change_and_refuse_to_save(t)
-            self.assertEqual(marker(t), "*")
+            self.assertEqual(t.marker(), "*")
             self.assertIn("67.00", channel0_row(t))
             t.press("F2")
             t.wait_for(CHANGED_ON_DISK)
             t.press("y")
-            dismiss(t, "Saved!")
+            t.dismiss("Saved!")
             self.assertNotEqual(t.read("cur.dat"), other)
             wait_gadgets(t, mark=" ")
             # Saved by this program: the next Save asks nothing.
             make_unsaved(t, rx_aux="71.9")
             t.press("F2")
-            dismiss(t, "Saved!")
+            t.dismiss("Saved!")
 
     def test_hex_editor_save_asks_too(self):
         with Tarvo(files={"cur.dat": harness.z273_image()}, args=["cur.dat"]) as t:
@@ -367,7 +357,7 @@ class New(unittest.TestCase):
             t.press("n")
             t.wait_gone(LOSE_DATA)
             self.assertIn("67.00", channel0_row(t))
-            self.assertEqual(marker(t), "*")
+            self.assertEqual(t.marker(), "*")
             self.assertEqual(file_gadget(t), "cur.dat")
 
     def test_yes_starts_afresh_and_keeps_the_type(self):

@@ -98,15 +98,9 @@ def click_text(t, text):
     t.click(pos[0] + 1, pos[1])
 
 
-def dismiss(t, text):
-    t.wait_for(text)
-    t.press("Enter")
-    t.wait_gone(text)
-
-
 def change_a_channel(t):
     t.edit_channel0("67", rx_freq="147.0125")   # an aux needs a receive frequency
-    t.wait_until(lambda s: s.split("\n")[24][58] == "*", "the unsaved-data marker")
+    t.wait_marker("*")
 
 
 class Refusals(unittest.TestCase):
@@ -123,7 +117,7 @@ class Refusals(unittest.TestCase):
                 t.press("M-e")
                 t.wait_for("Manual Edit")
                 t.press("m")
-                dismiss(t, message)
+                t.dismiss(message)
                 t.assert_not_on_screen(GRID_ANCHOR)
 
 
@@ -346,13 +340,13 @@ class Saving(EditorCase):
     def test_save_writes_the_copy_and_the_windows_show_it(self):
         # F2 of the status line saves from the editor as its Save button does.
         self.t.press("F2")
-        dismiss(self.t, "Saved!")
+        self.t.dismiss("Saved!")
         self.assertEqual(self.t.read(IMAGE), self.expected_image())
         self.t.assert_on_screen(GRID_ANCHOR)
         self.t.type("5a")
         self.ed.wait_cell(1, 0, "5A")
         self.ed.press_button("Save  \u2584")
-        dismiss(self.t, "Saved!")
+        self.t.dismiss("Saved!")
         self.assertEqual(self.t.read(IMAGE), self.expected_image(at_0x010=0x5A))
         self.leave_editor()
         self.assertEqual(rx_freq_shown(self.t, 3), rx_freq_of_channel3_low_byte(0x41))
@@ -364,7 +358,7 @@ class Saving(EditorCase):
         self.t.type("61")
         self.ed.wait_cell(1, 0, "61")
         self.ed.press_button("Save  \u2584")
-        dismiss(self.t, "Saved!")
+        self.t.dismiss("Saved!")
         self.leave_editor()
         self.t.wait_for("AWA Mobile-RT85")
         # The RT 85 option entries are greyed, and their hot letters dead, on a Z-273.
@@ -385,7 +379,7 @@ class Saving(EditorCase):
         self.t.wait_for("Save File As")
         self.t.type("new.dat")
         self.t.press("Enter")
-        dismiss(self.t, "Saved!")
+        self.t.dismiss("Saved!")
         self.assertEqual(self.t.read("new.dat"), self.expected_image())
         self.assertEqual(self.t.read(IMAGE), self.original)
         self.leave_editor()
@@ -425,7 +419,7 @@ class SaveFailure(unittest.TestCase):
             t.wait_for("Save File As")
             t.type("missing/new.dat")
             t.press("Enter")
-            dismiss(t, "Problem Opening File")
+            t.dismiss("Problem Opening File")
             t.assert_not_on_screen("Saved!")
             t.assert_not_on_screen("Problem opening file")
             self.assertEqual(ed.cell(0, 0), "41")
@@ -447,7 +441,7 @@ class SaveFailure(unittest.TestCase):
             # The file is gone since it was opened: a change on disk, asked about first.
             t.wait_for("File Changed On Disk. Overwrite?")
             t.press("y")
-            dismiss(t, "Problem Opening File")
+            t.dismiss("Problem Opening File")
             t.assert_not_on_screen("Saved!")
             t.assert_not_on_screen("Problem opening file")
             self.assertEqual(ed.cell(0, 0), "41")

@@ -194,7 +194,7 @@ class Screen(unittest.TestCase):
             t.open_file("z.hex")
             t.wait_until(lambda s: "147.0125" in s and "Open a File" not in s, "z.hex again")
             t.edit_channel0("67", rx_freq="147.5", tx_freq="147.5")
-            t.wait_until(lambda s: s.split("\n")[24][58] == "*", "the unsaved-data marker")
+            t.wait_marker("*")
             t.press("F2")
             t.wait_for("Saved!")
             t.press("Enter")

@@ -71,14 +71,6 @@ def missing_file_box(t):
     t.wait_for(MISSING_FILE_BOX)
 
 
-def marker(t):
-    return t.row(24)[58]
-
-
-def wait_marker(t, shown):
-    t.wait_until(lambda s: s.split("\n")[24][58] == shown, "the changed marker %r" % shown)
-
-
 # ---- ways of opening a modal run and ending it ----
 
 def about_box(t):
@@ -189,14 +181,14 @@ class ChangedMarkerAroundSave(unittest.TestCase):
         with Tarvo(args=["cur.dat"], files={"cur.dat": image(0x55)}) as t:
             t.dismiss_about()
             t.edit_channel0("67", rx_freq="30.5", tx_freq="30.5")
-            wait_marker(t, "*")
+            t.wait_marker("*")
             t.press("F2")
             t.wait_for("Saved!")
-            wait_marker(t, " ")
+            t.wait_marker(" ")
             t.assert_on_screen("Saved!")
             t.press("Enter")
             t.wait_gone("Saved!")
-            self.assertEqual(marker(t), " ")
+            self.assertEqual(t.marker(), " ")
             t.press("M-x")
             self.assertEqual(t.wait_exit(), 0)  # nothing unsaved: no question
 

@@ -8,8 +8,8 @@ import unittest
 
 from harness import REPO
 from clikit import FolderCase
-from listkit import marker, rt85_image, start, wait_channel_row, z273_image
-from test_plans import dismiss, import_plan
+from listkit import rt85_image, start, wait_channel_row, z273_image
+from test_plans import import_plan
 
 PLANS = REPO / "tests" / "e2e" / "plans"
 # Band 2 on its 5 kHz raster, channels 5 and 7 programmed.
@@ -149,7 +149,7 @@ class PartialScreen(unittest.TestCase):
         t.wait_gone("Imported 6 channels")
         wait_channel_row(t, 0, "0     146.5200     0          146.5200      0")
         wait_channel_row(t, 5, "5     162.5500     0          0             0")
-        self.assertEqual(marker(t), "*")
+        self.assertEqual(t.marker(), "*")
         # One undo step takes every row back.
         t.press("M-BSpace")
         wait_channel_row(t, 5, ORIGINAL_ROW)
@@ -161,7 +161,7 @@ class PartialScreen(unittest.TestCase):
         t.wait_gone(TAKE)
         wait_channel_row(t, 5, ORIGINAL_ROW)
         wait_channel_row(t, 0, EMPTY_ROW_0)
-        self.assertEqual(marker(t), " ")
+        self.assertEqual(t.marker(), " ")
         t.press("M-f")
         t.wait_for("Compare...")
         t.assert_not_on_screen("Undo Import CSV")
@@ -187,8 +187,8 @@ class PartialScreen(unittest.TestCase):
         # With no row that fits there is nothing to take: the problems are listed as a refusal.
         t.write("none.csv", "Location,Frequency\n80,146.5\n")
         import_plan(t, "none.csv")
-        dismiss(t, 'none.csv:2: Location "80" is no channel 0-79')
-        self.assertEqual(marker(t), " ")
+        t.dismiss('none.csv:2: Location "80" is no channel 0-79')
+        self.assertEqual(t.marker(), " ")
 
 
 if __name__ == "__main__":

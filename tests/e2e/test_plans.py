@@ -2,7 +2,7 @@
 
 import unittest
 
-from listkit import edit_channel_rx, marker, start, wait_channel_row, wait_marker, z273_image
+from listkit import edit_channel_rx, start, wait_channel_row, z273_image
 
 ORIGINAL_ROW = "5     146.9800     0          0             0"
 EDITED_ROW = "5     147.0000     0          0             0"
@@ -12,36 +12,22 @@ PLAN_HEADER = ("Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,D
 OVERWRITE = "WARNING: Overwrite Existing File ?"
 
 
-def file_command(t, letter, title):
-    """Opens the File menu, picks an entry by its hot letter and waits for its file dialog."""
-    t.press("M-f")
-    t.wait_for("Compare...")
-    t.press(letter)
-    t.wait_for(title)
-
-
 def export_plan(t, name):
-    file_command(t, "e", "Export CSV")
+    t.file_command("e", "Export CSV")
     t.type(name)
     t.press("Enter")
 
 
 def import_plan(t, name):
-    file_command(t, "i", "Import CSV")
+    t.file_command("i", "Import CSV")
     t.type(name)
     t.press("Enter")
 
 
 def compare_with(t, name):
-    file_command(t, "c", "Compare With File")
+    t.file_command("c", "Compare With File")
     t.type(name)
     t.press("Enter")
-
-
-def dismiss(t, text):
-    t.wait_for(text)
-    t.press("Enter")
-    t.wait_gone(text)
 
 
 def edit_channel_5(t):
@@ -55,14 +41,14 @@ class Plans(unittest.TestCase):
         wait_channel_row(self.t, 5, ORIGINAL_ROW)
         # The image as this program writes it: the reference for every later save.
         self.t.save_as(SAVED)
-        dismiss(self.t, "Saved!")
-        wait_marker(self.t, " ")
+        self.t.dismiss("Saved!")
+        self.t.wait_marker(" ")
         self.saved = self.t.read(SAVED)
 
     def test_export_then_import_gives_the_saved_bytes_again(self):
         t = self.t
         export_plan(t, "plan.csv")
-        dismiss(t, "Exported 2 channels to plan.csv")
+        t.dismiss("Exported 2 channels to plan.csv")
         lines = t.read("plan.csv").decode().splitlines()
         self.assertEqual(lines[0], PLAN_HEADER)
         self.assertEqual([line.split(",")[:4] for line in lines[1:]],
@@ -70,11 +56,11 @@ class Plans(unittest.TestCase):
 
         edit_channel_5(t)
         import_plan(t, "plan.csv")
-        dismiss(t, "Imported 2 channels from plan.csv")
+        t.dismiss("Imported 2 channels from plan.csv")
         wait_channel_row(t, 5, ORIGINAL_ROW)
-        self.assertEqual(marker(t), "*")
+        self.assertEqual(t.marker(), "*")
         t.press("F2")
-        dismiss(t, "Saved!")
+        t.dismiss("Saved!")
         self.assertEqual(t.read(SAVED), self.saved)
 
         # An existing plan is replaced only after the overwrite question.
@@ -86,7 +72,7 @@ class Plans(unittest.TestCase):
         export_plan(t, "plan.csv")
         t.wait_for(OVERWRITE)
         t.press("y")
-        dismiss(t, "Exported 2 channels to plan.csv")
+        t.dismiss("Exported 2 channels to plan.csv")
         self.assertEqual(t.read("plan.csv").decode().splitlines()[0], PLAN_HEADER)
 
     def test_a_refused_plan_lists_its_problems_and_changes_nothing(self):
@@ -102,17 +88,17 @@ class Plans(unittest.TestCase):
         t.press("Enter")
         t.wait_gone("... and 2 more")
         wait_channel_row(t, 5, ORIGINAL_ROW)
-        self.assertEqual(marker(t), " ")
+        self.assertEqual(t.marker(), " ")
 
         import_plan(t, "missing.csv")
-        dismiss(t, "Problem opening file")
-        self.assertEqual(marker(t), " ")
+        t.dismiss("Problem opening file")
+        self.assertEqual(t.marker(), " ")
 
     def test_undo_takes_the_whole_import_back(self):
         t = self.t
         t.write("plan.csv", "Location,Frequency\n5,147\n6,148\n")
         import_plan(t, "plan.csv")
-        dismiss(t, "Imported 2 channels from plan.csv")
+        t.dismiss("Imported 2 channels from plan.csv")
         wait_channel_row(t, 5, "5     147.0000     0          147.0000      0")
         t.press("M-f")
         t.wait_for("Undo Import CSV")
@@ -121,7 +107,7 @@ class Plans(unittest.TestCase):
         t.press("M-BSpace")
         wait_channel_row(t, 5, ORIGINAL_ROW)
         wait_channel_row(t, 6, "6     0            0          0             0")
-        self.assertEqual(marker(t), "*")
+        self.assertEqual(t.marker(), "*")
 
     def test_compare_lists_the_differences_or_none(self):
         t = self.t

@@ -5,7 +5,7 @@ import os
 import subprocess
 import unittest
 
-from harness import BUILD, REPO, Tarvo
+from harness import BUILD, REPO, Tarvo, marker_of
 from programmer import choose_file, expect_box, past_about_box
 
 FIXTURES = REPO / "tests" / "unit" / "fixtures"
@@ -35,11 +35,6 @@ def hex_dump(data, name):
             offset = block * 256 + row * 16
             out += "\n\r\t%04X\t" % offset + "".join("%02X " % b for b in data[offset:offset + 16])
     return (out + "\x0c").encode()
-
-
-def marker(screen):
-    """The unsaved-data marker of the status row."""
-    return screen.split("\n")[24][58]
 
 
 def file_menu(t, letter):
@@ -96,7 +91,7 @@ class Printouts(PrintCase):
     def test_unsaved_data_is_offered_for_saving_first(self):
         t = self.start()
         t.edit_channel0("67", rx_freq="30.5", tx_freq="30.5")
-        t.wait_until(lambda s: marker(s) == "*", "the unsaved-data marker")
+        t.wait_until(lambda s: marker_of(s) == "*", "the unsaved-data marker")
         # Cancel ends the command: no file dialog, nothing printed.
         file_menu(t, REPORT_ENTRY)
         t.wait_for(SAVE_FIRST)
@@ -112,7 +107,7 @@ class Printouts(PrintCase):
         expected = reference("report", os.path.realpath(t.path("rt85.dat")))
         t.wait_until(lambda s: t.path("printer.out").exists() and t.read("printer.out") == expected,
                      "the printout of the chosen file")
-        t.wait_until(lambda s: marker(s) == " " and RT85_TYPE in s, "the loaded file's type, no marker")
+        t.wait_until(lambda s: marker_of(s) == " " and RT85_TYPE in s, "the loaded file's type, no marker")
 
     def test_file_that_cannot_be_opened_prints_nothing(self):
         t = self.start()

@@ -5,8 +5,8 @@ import re
 import unittest
 
 from listkit import (SCAN_A_TEXT, SCAN_B_TEXT, SCAN_DIALOG_MARK, SCAN_ROW0, dialog_entry,
-                     fill, marker, rt85_image, save_and_reopen, scan_row, settle, start,
-                     wait_marker, wait_scan_row, z273_image)
+                     fill, rt85_image, save_and_reopen, scan_row, settle, start,
+                     wait_scan_row, z273_image)
 
 ACCESS = "ERROR: Unable to access this item"
 NOT_PROGRAMMED = "Incorrect Program Channel"
@@ -82,7 +82,7 @@ class ScanFilling(unittest.TestCase):
         t.wait_gone(SCAN_DIALOG_MARK)
         settle(t)
         self.assertEqual(scan_row(t, 1, SCAN_A_TEXT), "1")
-        self.assertEqual(marker(t), " ")
+        self.assertEqual(t.marker(), " ")
 
     def test_channels_that_are_not_programmed_are_refused(self):
         t = start(self, z273_image(rx=PROGRAMMED))
@@ -95,7 +95,7 @@ class ScanFilling(unittest.TestCase):
                 settle(t)
                 t.assert_not_on_screen(SCAN_DIALOG_MARK)
                 wait_scan_row(t, 1, SCAN_A_TEXT, "1")
-        self.assertEqual(marker(t), " ")
+        self.assertEqual(t.marker(), " ")
 
     def test_filling_in_order_and_emptying_from_the_end(self):
         t = start(self, z273_image(rx=PROGRAMMED))
@@ -104,7 +104,7 @@ class ScanFilling(unittest.TestCase):
         type_entry(t, "5", key="M-n")        # Next stores the entry and opens the next one
         wait_dialog(t, 2)
         wait_scan_row(t, 1, SCAN_A_TEXT, "1        5")
-        wait_marker(t, "*")
+        t.wait_marker("*")
         type_entry(t, "79")
         t.wait_gone(SCAN_DIALOG_MARK)
         wait_scan_row(t, 2, SCAN_A_TEXT, "2        79")
@@ -143,7 +143,7 @@ class ScanTyping(unittest.TestCase):
         wait_scan_row(t, 1, SCAN_A_TEXT, "1        3")
         settle(t)
         t.assert_not_on_screen("Incorrect Program Channel")
-        wait_marker(t, "*")
+        t.wait_marker("*")
 
 
 class ScanEnds(unittest.TestCase):
@@ -166,7 +166,7 @@ class ScanEnds(unittest.TestCase):
         t.assert_not_on_screen(SCAN_DIALOG_MARK)
         wait_scan_row(t, 64, SCAN_A_TEXT, "64", top=57)
         wait_scan_row(t, 63, SCAN_A_TEXT, "63       5", top=57)
-        wait_marker(t, "*")
+        t.wait_marker("*")
 
     def test_previous_on_the_first_entry_does_nothing(self):
         t = start(self, z273_image(rx=PROGRAMMED, scan_a=[5, 3]))
@@ -178,7 +178,7 @@ class ScanEnds(unittest.TestCase):
         t.wait_gone(SCAN_DIALOG_MARK)
         settle(t)
         t.assert_not_on_screen(SCAN_DIALOG_MARK)
-        self.assertEqual(marker(t), " ")
+        self.assertEqual(t.marker(), " ")
 
 
 class Rt85Lists(unittest.TestCase):
@@ -200,7 +200,7 @@ class Rt85Lists(unittest.TestCase):
         settle(t)
         t.assert_not_on_screen(SCAN_DIALOG_MARK)
         wait_scan_row(t, 1, SCAN_B_TEXT, "1")
-        self.assertEqual(marker(t), " ")
+        self.assertEqual(t.marker(), " ")
 
     def test_entries_fill_out_of_order_and_empty_from_the_end(self):
         t = start(self, rt85_image(rx={2: 70.0}))

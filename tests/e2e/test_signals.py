@@ -8,7 +8,7 @@ import unittest
 
 from harness import Tarvo
 from programmer import Unit
-from test_files import dismiss, make_unsaved, wait_gadgets
+from test_files import make_unsaved, wait_gadgets
 
 EXPECTED = "expected.dat"
 SAVED_AS = "plan.dat"
@@ -18,7 +18,7 @@ NOTICE = "tarvo: unsaved changes saved to "
 
 def save_as(t, name):
     t.save_as(name)
-    dismiss(t, "Saved!")
+    t.dismiss("Saved!")
 
 
 def leave_unsaved(t, current_file):
@@ -47,12 +47,6 @@ def open_something(t, what):
     elif what == "file dialog":
         t.press("F3")
         t.wait_for("Open a File")
-
-
-def dismiss_with(t, text, key):
-    t.wait_for(text)
-    t.press(key)
-    t.wait_gone(text)
 
 
 def child_running(pid, name):
@@ -143,7 +137,7 @@ class StopSignals(unittest.TestCase):
             t.press("M-f")
             t.wait_for("Hex Print...")
             t.press("p")
-            dismiss_with(t, "WARNING: Data Has Changed. Save First?", "n")
+            t.dismiss("WARNING: Data Has Changed. Save First?", "n")
             # No file chosen: what is in memory is printed, and stays unsaved. The screen is not
             # drawn again while the print runs.
             t.wait_for("Print a File")

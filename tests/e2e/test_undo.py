@@ -3,8 +3,7 @@ the change marker."""
 
 import unittest
 
-from listkit import (FileMenu, channel_row, edit_channel_rx, file_name, marker, start,
-                     wait_channel_row, wait_marker, z273_image)
+from listkit import FileMenu, channel_row, edit_channel_rx, file_name, start, wait_channel_row, z273_image
 
 IMAGE = "radio.dat"
 ORIGINAL_ROW = "5     146.9800     0          0             0"
@@ -40,12 +39,12 @@ class UndoRedo(unittest.TestCase):
 
         t.press("M-BSpace")
         wait_channel_row(t, 5, ORIGINAL_ROW)
-        self.assertEqual(marker(t), "*")
+        self.assertEqual(t.marker(), "*")
         self.assertEqual(self.menu_entries(), (("ndo", False), ("edo Channel 5", True)))
 
         t.press("C-y")
         wait_channel_row(t, 5, EDITED_ROW)
-        self.assertEqual(marker(t), "*")
+        self.assertEqual(t.marker(), "*")
         self.assertEqual(self.menu_entries(), (("ndo Channel 5", True), ("edo", False)))
 
     def test_entries_run_from_the_menu_and_a_save_keeps_the_history(self):
@@ -55,12 +54,12 @@ class UndoRedo(unittest.TestCase):
         t.wait_for("Saved!")
         t.press("Enter")
         t.wait_gone("Saved!")
-        wait_marker(t, " ")
+        t.wait_marker(" ")
 
         FileMenu(t)
         t.press("u")
         wait_channel_row(t, 5, ORIGINAL_ROW)
-        wait_marker(t, "*")
+        t.wait_marker("*")
         FileMenu(t)
         t.press("r")
         wait_channel_row(t, 5, EDITED_ROW)

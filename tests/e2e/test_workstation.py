@@ -7,13 +7,6 @@ from harness import Tarvo
 CHANNEL_LIST_TOPIC = "The 80 channels, one per row"
 
 
-def open_system_entry(t, letter, title):
-    t.press("M-space")
-    t.wait_for("Colours...")
-    t.press(letter)
-    t.wait_for(title)
-
-
 def menu_title_style(t):
     col, row = t.find("File")
     return t.styles(row)[col + 1]  # past the hot letter
@@ -26,7 +19,7 @@ def status_style(t):
 
 class Colours(unittest.TestCase):
     def change_menu_normal_foreground(self, t):
-        open_system_entry(t, "c", "Foreground")
+        t.system_command("c", "Foreground")
         t.press("Down")        # group Menus
         t.wait_for("Selected disabled")
         t.press("Tab")         # item Normal
@@ -73,7 +66,7 @@ class MouseOptions(unittest.TestCase):
     def test_speed_bar_acts_at_once(self):
         with Tarvo() as t:
             t.dismiss_about()
-            open_system_entry(t, "m", "Mouse options")
+            t.system_command("m", "Mouse options")
             col, row = t.find("Fast       Medium      Slow")
             plain = tester_style(t)
             # Fastest: the two clicks of the harness are further apart than the delay.
@@ -91,20 +84,20 @@ class MouseOptions(unittest.TestCase):
     def test_cancel_restores_the_delay_and_ok_keeps_it(self):
         with Tarvo() as t:
             t.dismiss_about()
-            open_system_entry(t, "m", "Mouse options")
+            t.system_command("m", "Mouse options")
             start = speed_thumb(t)
             t.press("End")
             t.wait_until(lambda s: speed_thumb(t) != start, "the bar to move")
             t.press("Escape")
             t.wait_gone("Mouse options")
-            open_system_entry(t, "m", "Mouse options")
+            t.system_command("m", "Mouse options")
             self.assertEqual(speed_thumb(t), start)
             t.press("End")
             t.wait_until(lambda s: speed_thumb(t) != start, "the bar to move")
             moved = speed_thumb(t)
             t.press("Enter")
             t.wait_gone("Mouse options")
-            open_system_entry(t, "m", "Mouse options")
+            t.system_command("m", "Mouse options")
             self.assertEqual(speed_thumb(t), moved)
 
 
