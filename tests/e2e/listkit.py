@@ -175,3 +175,12 @@ class FileMenu:
     def close(self):
         self.t.press("Escape")
         self.t.wait_gone("DOS Shell")
+
+
+def assert_no_undo_step(t, name):
+    """The File menu offers no Undo of the named step."""
+    t.press("M-f")
+    t.wait_for("Compare...")
+    t.assert_not_on_screen("Undo " + name)
+    t.press("Escape")
+    t.wait_gone("Compare...")

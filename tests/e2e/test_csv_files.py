@@ -8,7 +8,7 @@ import unittest
 
 from harness import REPO
 from clikit import FolderCase
-from listkit import start, wait_channel_row, z273_image
+from listkit import assert_no_undo_step, start, wait_channel_row, z273_image
 from test_plans import ORIGINAL_ROW, import_plan
 
 sys.path.insert(0, str(REPO / "tests" / "unit" / "fixtures"))
@@ -78,11 +78,7 @@ class ScreenImport(unittest.TestCase):
         t.dismiss("head.csv: no channel rows")
         wait_channel_row(t, 5, ORIGINAL_ROW)
         self.assertEqual(t.marker(), " ")
-        t.press("M-f")
-        t.wait_for("Compare...")
-        t.assert_not_on_screen("Undo Import CSV")
-        t.press("Escape")
-        t.wait_gone("Compare...")
+        assert_no_undo_step(t, "Import CSV")
 
 
 if __name__ == "__main__":

@@ -8,7 +8,7 @@ import unittest
 
 from harness import REPO
 from clikit import FolderCase
-from listkit import rt85_image, start, wait_channel_row, z273_image
+from listkit import assert_no_undo_step, rt85_image, start, wait_channel_row, z273_image
 from test_plans import import_plan
 
 PLANS = REPO / "tests" / "e2e" / "plans"
@@ -162,11 +162,7 @@ class PartialScreen(unittest.TestCase):
         wait_channel_row(t, 5, ORIGINAL_ROW)
         wait_channel_row(t, 0, EMPTY_ROW_0)
         self.assertEqual(t.marker(), " ")
-        t.press("M-f")
-        t.wait_for("Compare...")
-        t.assert_not_on_screen("Undo Import CSV")
-        t.press("Escape")
-        t.wait_gone("Compare...")
+        assert_no_undo_step(t, "Import CSV")
 
     def test_a_long_list_scrolls(self):
         t = start(self, BASE)
