@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <utility>
 
@@ -90,16 +89,11 @@ PreparedRadio prepare(const BatchRadio& row, const Arguments& args) {
     return radio;
 }
 
-std::string readLog() {
-    const std::string path = operationsLogPath(std::getenv("TARVO_LOG"));
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void takeDoneBefore(std::vector<PreparedRadio>& radios) {
-    const std::vector<LoggedOperation> log = loggedOperations(readLog());
+    // A log that is missing, off or no regular file (a FIFO would block) has no radio done.
+    std::vector<LoggedOperation> log;
+    unsigned unreadLines = 0;
+    readOperationsLog(operationsLogPath(std::getenv("TARVO_LOG")), log, unreadLines);
     for (PreparedRadio& radio : radios) {
         if (!waiting(radio) || !doneBefore(log, radio.loggedSerial, radio.result.crc)) continue;
         radio.result.result = kLoggedOk;

@@ -126,18 +126,6 @@ std::vector<std::string> portList(const std::string& text) {
     }
 }
 
-std::vector<LoggedOperation> loggedOperations(const std::string& logText) {
-    std::vector<LoggedOperation> operations;
-    std::size_t from = 0;
-    while (from < logText.size()) {
-        std::size_t end = logText.find('\n', from);
-        if (end == std::string::npos) end = logText.size();
-        if (auto operation = parseLogLine(logText.substr(from, end - from))) operations.push_back(*operation);
-        from = end + 1;
-    }
-    return operations;
-}
-
 bool doneBefore(const std::vector<LoggedOperation>& log, const std::string& serial, uint32_t crc) {
     const LoggedOperation* last = lastOperationFor(log, serial);
     return last && last->field("result") == kLoggedOk && last->field("crc32") == crcText(crc);

@@ -34,9 +34,6 @@ std::vector<std::string> portList(const std::string& text);
 // very image: its last line in the log says result=ok with the same CRC-32.
 bool doneBefore(const std::vector<LoggedOperation>& log, const std::string& serial, uint32_t crc);
 
-// The log's lines read back, lines that are none left out.
-std::vector<LoggedOperation> loggedOperations(const std::string& logText);
-
 // What became of one radio.
 struct RadioResult {
     std::string serial;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 TEST(BatchFile, RowsWithTheirHeadingAndImageFromTheBatchFolder) {
@@ -66,7 +68,11 @@ TEST(BatchFile, DoneBeforeOnlyWhenTheRadiosLastLineIsOkForTheSameImage) {
         "2024-05-01 10:03:00\tPROGRAM\tfile=/a.dat\tcrc32=0000ABCD\tserial=1003\tresult=verify ok\n"
         "not a log line\n"
         "2024-05-01 10:04:00\tVERSION\tserial=-\tresult=ok";
-    const std::vector<LoggedOperation> operations = loggedOperations(log);
+    const std::string path = ::testing::TempDir() + "batchfile_test.log";
+    std::ofstream(path, std::ios::binary) << log;
+    std::vector<LoggedOperation> operations;
+    unsigned skipped = 0;
+    ASSERT_TRUE(readOperationsLog(path, operations, skipped));
     EXPECT_EQ(operations.size(), 5u);
     EXPECT_TRUE(doneBefore(operations, "1001", 0xABCD));
     EXPECT_FALSE(doneBefore(operations, "1001", 0xABCE)) << "another image";
