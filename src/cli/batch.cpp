@@ -65,8 +65,7 @@ PreparedRadio prepare(const BatchRadio& row, const Arguments& args) {
     const std::string failure = loadImage(row.image);
     if (!failure.empty()) return refuse(radio, exitcode::kTrouble, failure), radio;
     std::string note;
-    radio.radioType = args.values.count("--type") ? uint8_t(args.value("--type", "") == "rt85" ? RT85 : Z273)
-                                                   : fittingRadioType(row.image, FileBuffer, note);
+    radio.radioType = imageRadioType(args, row.image, FileBuffer, note);
     if (!note.empty()) radio.details.push_back(note);
     const StampedImage stamped = stampHeading(FileBuffer, radio.radioType, row.stamp);
     if (!stamped.problems.empty()) return refuse(radio, exitcode::kTrouble, joined(stamped.problems, "; ")), radio;

@@ -37,11 +37,10 @@ bool typeGiven(const Arguments& args) { return args.values.count("--type") != 0;
 // The type --type gives; the Z-273 without one.
 uint8_t givenRadioType(const Arguments& args) { return args.value("--type", "") == "rt85" ? RT85 : Z273; }
 
-// The type the image from path is read as: --type as given, else the type it fits.
+// The type the image from path is read as, with the note on standard error.
 uint8_t radioTypeOf(const Arguments& args, const std::string& path, const uint8_t* image) {
-    if (typeGiven(args)) return givenRadioType(args);
     std::string note;
-    const uint8_t radioType = fittingRadioType(path, image, note);
+    const uint8_t radioType = imageRadioType(args, path, image, note);
     if (!note.empty()) message(note);
     return radioType;
 }
@@ -332,6 +331,10 @@ bool writeImage(const std::string& out, const uint8_t* image, const Arguments& a
 }
 
 }  // namespace
+
+uint8_t imageRadioType(const Arguments& args, const std::string& path, const uint8_t* image, std::string& note) {
+    return typeGiven(args) ? givenRadioType(args) : fittingRadioType(path, image, note);
+}
 
 int runInfo(const Arguments& args) {
     const std::string& path = args.files[0];

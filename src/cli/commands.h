@@ -2,6 +2,9 @@
 // error, and returns the exit code.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "cli/cliargs.h"
 
 namespace exitcode {
@@ -11,6 +14,10 @@ constexpr int kTrouble = 2;      // a usage or file error
 constexpr int kLinkFailure = 3;  // no unit, a refused type, an error reply, a lost block, a time-out
 constexpr int kNotBlank = 4;     // the blank check found a programmed byte
 }  // namespace exitcode
+
+// The type the image from path is read as: --type as given, else the type it fits (note says
+// so when that is the RT 85).
+uint8_t imageRadioType(const Arguments& args, const std::string& path, const uint8_t* image, std::string& note);
 
 int runInfo(const Arguments& args);
 int runReport(const Arguments& args);
