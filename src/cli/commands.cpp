@@ -220,6 +220,11 @@ int runOperation(const Arguments& args, const std::function<void(EpromHost&)>& f
     return success ? finishOutput(code) : code;
 }
 
+// A small whole number written in digits only.
+bool isNumber(const std::string& text) {
+    return !text.empty() && text.size() <= 3 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 // The import options of the command line; false with the message given when they do not fit.
 bool importOptionsOf(const Arguments& args, CsvImportOptions& options) {
     options.replace = args.has("--replace");
@@ -231,9 +236,7 @@ bool importOptionsOf(const Arguments& args, CsvImportOptions& options) {
         return false;
     }
     const std::string first = args.value("--first-channel", "");
-    const bool digits =
-        !first.empty() && first.size() <= 2 && first.find_first_not_of("0123456789") == std::string::npos;
-    if (!digits || std::stoi(first) >= kNumChannels) {
+    if (!isNumber(first) || std::stoi(first) >= kNumChannels) {
         message("--first-channel is a channel 0-79, not " + first);
         return false;
     }
@@ -265,10 +268,6 @@ HeadingStamp stampOf(const Arguments& args) {
 }
 
 const char* radioName(uint8_t radioType) { return radioType == RT85 ? "the RT 85" : "the Z-273"; }
-
-bool isNumber(const std::string& text) {
-    return !text.empty() && text.size() <= 3 && text.find_first_not_of("0123456789") == std::string::npos;
-}
 
 // "band 2, modifier D (4): 136-174 MHz, 2.5 kHz" for every row of the radio type.
 std::string bandRowLines(uint8_t radioType) {
